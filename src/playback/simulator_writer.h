@@ -1,0 +1,11 @@
+#pragma once
+// Writes the converted current data point into the simulator's datarefs.
+
+namespace tarnwick {
+
+void SetEngineAndPositionData();
+void SetControlAndInstrumentData();
+// 1 hands the aircraft to the plug-in, 0 gives it back to the simulator.
+void SetOverrides(int on);
+
+}  // namespace tarnwick

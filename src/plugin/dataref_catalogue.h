@@ -1,0 +1,60 @@
+#pragma once
+// Every simulator dataref the plug-in reads or writes for playback, Run and
+// Quit, and their handles, looked up once at start.
+#include "XPLMDataAccess.h"
+
+namespace tarnwick {
+
+constexpr int DatarefNameSize = 255;
+constexpr int FlightRefCount = 34;
+constexpr int AircraftRefTableCount = 15;
+constexpr int OverrideRefCount = 7;
+constexpr int SingleRefCount = 75;
+constexpr int CatalogueLookupCount = FlightRefCount + AircraftRefTableCount + OverrideRefCount + SingleRefCount;
+
+extern const char FlightRefNames[FlightRefCount][DatarefNameSize];
+extern const char AircraftRefNames[AircraftRefTableCount][DatarefNameSize];
+extern const char OverrideRefNames[OverrideRefCount][DatarefNameSize];
+extern const char *const SingleRefNames[SingleRefCount];
+
+extern XPLMDataRef FlightRefHandles[FlightRefCount];
+extern XPLMDataRef AircraftRefHandles[AircraftRefTableCount];
+extern XPLMDataRef OverrideRefHandles[OverrideRefCount];
+extern XPLMDataRef DatarefHandles[SingleRefCount];
+
+// Indices into FlightRefHandles.
+enum FlightRef {
+    FlightLocalX, FlightLocalY, FlightLocalZ, FlightLatRef, FlightLonRef, FlightTheta, FlightPhi, FlightPsi,
+    FlightLatitude, FlightLongitude, FlightElevation, FlightJoystickPitch, FlightJoystickRoll,
+    FlightJoystickHeading, FlightThrottleMaxForward, FlightThrottleMaxReverse, FlightSpeedBrakeRatio,
+    FlightSpeedBrakeRequest, FlightLeftSpoilerDeflection, FlightRightSpoilerDeflection, FlightAutoBrake,
+    FlightLeftBrake, FlightRightBrake, FlightHPath, FlightVPath, FlightMachNumber, FlightGroundSpeed,
+    FlightMagneticVariation, FlightIndicatedHeight, FlightHorizonPitch, FlightHorizonRoll, FlightOuterMarker,
+    FlightMiddleMarker, FlightInnerMarker
+};
+
+// Indices into AircraftRefHandles.
+enum AircraftRef {
+    AircraftElevatorUp, AircraftElevatorDown, AircraftAileronUp, AircraftAileronDown, AircraftRudder,
+    AircraftHeightAgl, AircraftBarometer, AircraftAlpha, AircraftElevatorTrim, AircraftFlapRatio,
+    AircraftNormalForce, AircraftPropAxialForce, AircraftAeroNormalForce, AircraftAeroAxialForce,
+    AircraftIndicatedAirspeed
+};
+
+// Indices into DatarefHandles, in lookup order.
+enum SingleRef {
+    RefThrust, RefN1, RefN2, RefEpr, RefItt, RefThrustSecond, RefFuelFlow, RefEgt, RefOilTemp, RefOilPress,
+    RefThrottle, RefIndicatedAirspeed, RefVerticalSpeed, RefGearDeploy, RefGearHandle, RefFlapRequest,
+    RefFlapRatio, RefLandingLights, RefEngineSpeed, RefPropSpeed, RefCht, RefBatteryAmps, RefBatteryVolts,
+    RefGeneratorAmps, RefManifoldPressure, RefMixture, RefTorque, RefEngineHeat, RefCowlFlaps, RefPropPitch,
+    RefGeneratorOn, RefInverterOn, RefIgnitersOn, RefFuelPumpOn,
+    RefFirstSwitch,  // PitotHeatOn: the 36 int switches follow in record order
+    RefLastSwitch = RefFirstSwitch + 35,
+    RefFixedMass, RefFuelMass1, RefFuelMass2, RefFuelMass3, RefJettisonMass
+};
+static_assert(RefJettisonMass == SingleRefCount - 1, "the list holds 75 names");
+
+// Looks up every name, in catalogue order (131 host calls).
+void LookUpDatarefs();
+
+}  // namespace tarnwick

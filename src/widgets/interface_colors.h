@@ -1,0 +1,15 @@
+#pragma once
+// The host's interface colours for custom drawing, with fixed fallbacks.
+
+namespace tarnwick {
+
+constexpr int InterfaceColorCount = 12;
+
+// Colour index 0..11 into rgbOut (three floats), or, with rgbOut null, into
+// the current drawing colour with the alpha of SetInterfaceAlpha.
+void SetInterfaceColor(int index, float *rgbOut);
+void SetInterfaceAlpha(float alpha);
+// Positive halves round up, negative values toward zero.
+double RoundHalfUp(double x);
+
+}  // namespace tarnwick

@@ -1,0 +1,104 @@
+#include "support/plugin_fixture.h"
+
+#include <XPStandardWidgets.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace tarnwick_test {
+
+namespace fs = std::filesystem;
+
+void PluginTest::SetUp() {
+    char pattern[] = "/tmp/tarnwick-test-XXXXXX";
+    const char *made = mkdtemp(pattern);
+    ASSERT_NE(made, nullptr);
+    systemPath_ = std::string(made) + "/";
+    pluginFolder_ = systemPath_ + "Resources/plugins/Tarnwick/";
+    fs::create_directories(pluginFolder_);
+    simhost::SetSystemPath(systemPath_);
+    if (LoadOnSetUp()) LoadPlugin();
+}
+
+void PluginTest::TearDown() {
+    if (loaded_) simhost::UnloadPlugin();
+    loaded_ = false;
+    std::error_code ignored;
+    fs::remove_all(systemPath_, ignored);
+}
+
+void PluginTest::LoadPlugin() {
+    std::string error;
+    ASSERT_TRUE(simhost::LoadPlugin(TARNWICK_PLUGIN_PATH, &error)) << error;
+    loaded_ = true;
+}
+
+void PluginTest::WriteFile(const std::string &name, const std::vector<unsigned char> &bytes) {
+    std::ofstream out(pluginFolder_ + name, std::ios::binary);
+    out.write(reinterpret_cast<const char *>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    ASSERT_TRUE(out.good());
+}
+
+std::vector<unsigned char> PluginTest::ReadFile(const std::string &name) const {
+    std::ifstream in(pluginFolder_ + name, std::ios::binary);
+    return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+bool PluginTest::FileExists(const std::string &name) const { return fs::exists(pluginFolder_ + name); }
+
+void PluginTest::PickMenu(const std::string &item) {
+    ASSERT_TRUE(simhost::PickMenuItem({"Tarnwick", item})) << item;
+}
+
+XPWidgetID PluginTest::ControlWindowWidget() {
+    for (XPWidgetID root : simhost::RootWidgets())
+        if (simhost::Descriptor(root).rfind("Tarnwick v2.50", 0) == 0 && simhost::IsLiveWidget(root)) return root;
+    return nullptr;
+}
+
+XPWidgetID PluginTest::ControlWidget(const char *descriptor) {
+    // The newest control window: a Run after Quit builds a fresh one.
+    XPWidgetID window = nullptr;
+    for (XPWidgetID root : simhost::RootWidgets())
+        if (simhost::Descriptor(root).rfind("Tarnwick v2.50", 0) == 0) window = root;
+    if (window == nullptr) return nullptr;
+    for (XPWidgetID child : simhost::Children(window))
+        if (simhost::Descriptor(child) == descriptor) return child;
+    return nullptr;
+}
+
+RecordBuilder::RecordBuilder(int count) : bytes_(static_cast<std::size_t>(count) * 772, 0) {}
+
+namespace {
+template <typename T>
+void Put(std::vector<unsigned char> &bytes, int record, int offset, T value) {
+    std::memcpy(bytes.data() + static_cast<std::size_t>(record) * 772 + offset, &value, sizeof value);
+}
+}  // namespace
+
+RecordBuilder &RecordBuilder::Double(int record, int offset, double value) {
+    Put(bytes_, record, offset, value);
+    return *this;
+}
+RecordBuilder &RecordBuilder::Float(int record, int offset, float value) {
+    Put(bytes_, record, offset, value);
+    return *this;
+}
+RecordBuilder &RecordBuilder::Int32(int record, int offset, std::int32_t value) {
+    Put(bytes_, record, offset, value);
+    return *this;
+}
+RecordBuilder &RecordBuilder::Int16(int record, int offset, std::int16_t value) {
+    Put(bytes_, record, offset, value);
+    return *this;
+}
+RecordBuilder &RecordBuilder::UInt8(int record, int offset, std::uint8_t value) {
+    Put(bytes_, record, offset, value);
+    return *this;
+}
+
+}  // namespace tarnwick_test
