@@ -24,6 +24,10 @@ void CloseDataFile();
 
 // Returns 1 when the file was opened and read, 0 otherwise.
 int LoadDataFile(const char *path);
+// 1 when the last failed LoadDataFile already told the user why (not enough
+// memory, a failed read); 0 when it only could not open the file, which the
+// caller reports.
+extern int LoadFailureReported;
 // Number of whole records in DataFile; 0 when none or no file is open.
 int CountDataPoints();
 // Writes records SegmentStart-1 .. SegmentEnd-1; 1 on success.

@@ -7,5 +7,8 @@ void SetEngineAndPositionData();
 void SetControlAndInstrumentData();
 // 1 hands the aircraft to the plug-in, 0 gives it back to the simulator.
 void SetOverrides(int on);
+// Sets the gear deployment elements of this simulator version's window to
+// ratio, keeping the simulator's values in the rest of the array.
+void SetGearDeployment(float ratio);
 
 }  // namespace tarnwick

@@ -1,0 +1,116 @@
+// A host whose calls cost next to nothing, so that a benchmark measures the
+// plug-in's own work. Handles are distinct non-null tokens; every value read
+// is 1 and every write is dropped.
+#include <GL/gl.h>
+#include <XPLMDataAccess.h>
+#include <XPLMGraphics.h>
+#include <XPLMMenus.h>
+#include <XPLMProcessing.h>
+#include <XPLMUtilities.h>
+#include <XPUIGraphics.h>
+#include <XPWidgetUtils.h>
+#include <XPWidgets.h>
+
+#include <cstring>
+
+namespace {
+char tokens[4096];
+int nextToken = 0;
+void *NewToken() { return &tokens[(nextToken++) % sizeof tokens]; }
+}  // namespace
+
+XPLMDataRef XPLMFindDataRef(const char *) { return NewToken(); }
+int XPLMGetDatai(XPLMDataRef) { return 1; }
+void XPLMSetDatai(XPLMDataRef, int) {}
+float XPLMGetDataf(XPLMDataRef) { return 1.0f; }
+void XPLMSetDataf(XPLMDataRef, float) {}
+double XPLMGetDatad(XPLMDataRef) { return 1.0; }
+void XPLMSetDatad(XPLMDataRef, double) {}
+int XPLMGetDatavi(XPLMDataRef, int *, int, int) { return 0; }
+void XPLMSetDatavi(XPLMDataRef, int *, int, int) {}
+int XPLMGetDatavf(XPLMDataRef, float *, int, int) { return 0; }
+void XPLMSetDatavf(XPLMDataRef, float *, int, int) {}
+
+XPLMMenuID XPLMFindPluginsMenu(void) { return NewToken(); }
+XPLMMenuID XPLMCreateMenu(const char *, XPLMMenuID, int, XPLMMenuHandler_f, void *) { return NewToken(); }
+int XPLMAppendMenuItem(XPLMMenuID, const char *, void *, int) { return 0; }
+void XPLMRegisterFlightLoopCallback(XPLMFlightLoop_f, float, void *) {}
+void XPLMUnregisterFlightLoopCallback(XPLMFlightLoop_f, void *) {}
+void XPLMGetSystemPath(char *out) { std::strcpy(out, "/tmp/"); }
+void XPLMGetVersions(int *xplane, int *xplm, XPLMHostApplicationID *host) {
+    if (xplane) *xplane = 11550;
+    if (xplm) *xplm = 400;
+    if (host) *host = xplm_Host_XPlane;
+}
+int XPLMGetDirectoryContents(const char *, int, char *, int, char **, int, int *total, int *returned) {
+    if (total) *total = 0;
+    if (returned) *returned = 0;
+    return 1;
+}
+void XPLMDebugString(const char *) {}
+void XPLMSetGraphicsState(int, int, int, int, int, int, int) {}
+void XPLMBindTexture2d(int, int) {}
+int XPLMGetTexture(XPLMTextureID) { return 1; }
+void XPLMWorldToLocal(double lat, double lon, double alt, double *x, double *y, double *z) {
+    *x = lon;
+    *y = alt;
+    *z = -lat;
+}
+void XPLMDrawString(float *, int, int, const char *, int *, XPLMFontID) {}
+void XPLMGetFontDimensions(XPLMFontID, int *w, int *h, int *d) {
+    if (w) *w = 7;
+    if (h) *h = 10;
+    if (d) *d = 0;
+}
+
+XPWidgetID XPCreateWidget(int, int, int, int, int, const char *, int, XPWidgetID, XPWidgetClass) {
+    return NewToken();
+}
+XPWidgetID XPCreateCustomWidget(int, int, int, int, int, const char *, int, XPWidgetID, XPWidgetFunc_t) {
+    return NewToken();
+}
+void XPDestroyWidget(XPWidgetID, int) {}
+int XPSendMessageToWidget(XPWidgetID, XPWidgetMessage, XPDispatchMode, intptr_t, intptr_t) { return 0; }
+void XPPlaceWidgetWithin(XPWidgetID, XPWidgetID) {}
+int XPCountChildWidgets(XPWidgetID) { return 0; }
+XPWidgetID XPGetNthChildWidget(XPWidgetID, int) { return nullptr; }
+XPWidgetID XPGetParentWidget(XPWidgetID) { return nullptr; }
+void XPShowWidget(XPWidgetID) {}
+void XPHideWidget(XPWidgetID) {}
+int XPIsWidgetVisible(XPWidgetID) { return 1; }
+XPWidgetID XPFindRootWidget(XPWidgetID w) { return w; }
+void XPBringRootWidgetToFront(XPWidgetID) {}
+int XPIsWidgetInFront(XPWidgetID) { return 1; }
+void XPGetWidgetGeometry(XPWidgetID, int *l, int *t, int *r, int *b) {
+    if (l) *l = 0;
+    if (t) *t = 100;
+    if (r) *r = 100;
+    if (b) *b = 0;
+}
+void XPSetWidgetGeometry(XPWidgetID, int, int, int, int) {}
+XPWidgetID XPGetWidgetForLocation(XPWidgetID, int, int, int, int) { return nullptr; }
+void XPSetWidgetDescriptor(XPWidgetID, const char *) {}
+int XPGetWidgetDescriptor(XPWidgetID, char *out, int max) {
+    if (out && max > 1) std::strcpy(out, "1");
+    return 1;
+}
+void XPSetWidgetProperty(XPWidgetID, XPWidgetPropertyID, intptr_t) {}
+intptr_t XPGetWidgetProperty(XPWidgetID, XPWidgetPropertyID, int *exists) {
+    if (exists) *exists = 0;
+    return 0;
+}
+XPWidgetID XPSetKeyboardFocus(XPWidgetID w) { return w; }
+void XPLoseKeyboardFocus(XPWidgetID) {}
+XPWidgetID XPGetWidgetWithFocus(void) { return nullptr; }
+void XPAddWidgetCallback(XPWidgetID, XPWidgetFunc_t) {}
+XPWidgetFunc_t XPGetWidgetClassFunc(XPWidgetClass) { return nullptr; }
+int XPUSelectIfNeeded(XPWidgetMessage, XPWidgetID, intptr_t, intptr_t, int) { return 0; }
+void XPDrawWindow(int, int, int, int, XPWindowStyle) {}
+void XPDrawTrack(int, int, int, int, int, int, int, XPTrackStyle, int) {}
+void XPGetTrackMetrics(int, int, int, int, int, int, int, XPTrackStyle, int *, int *, int *, int *, int *, int *) {}
+
+void glColor4f(GLfloat, GLfloat, GLfloat, GLfloat) {}
+void glColor4fv(const GLfloat *) {}
+void glBegin(GLenum) {}
+void glVertex2i(GLint, GLint) {}
+void glEnd(void) {}

@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Builds everything and runs every test: the normal build, the build with
+# address and undefined-behaviour sanitizers, and a bounded fuzzing run.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/install-deps.sh
+
+jobs=$(nproc)
+
+run_suite() {
+  local dir=$1
+  shift
+  cmake -S . -B "$dir" -G Ninja "$@"
+  cmake --build "$dir" -j "$jobs"
+  ctest --test-dir "$dir" -j "$jobs" --output-on-failure --timeout 300
+}
+
+run_suite build
+scripts/check-plugin-binary.sh build/Tarnwick/64/lin.xpl
+run_suite build-sanitize -DTARNWICK_SANITIZE=ON
+if [ -x scripts/fuzz.sh ]; then
+  scripts/fuzz.sh
+fi
+echo "All tests passed."

@@ -1,0 +1,153 @@
+#include "data/data_file_store.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#if defined(_WIN32)
+#include <windows.h>
+#endif
+
+#include "playback/data_point_decoder.h"
+#include "playback/playback_controller.h"
+#include "ui/message_dialog.h"
+
+namespace tarnwick {
+
+unsigned char *DataPointBuffer = nullptr;
+std::FILE *DataFile = nullptr;
+int LastRecord = 0;
+int LoadFailureReported = 0;
+
+namespace {
+
+constexpr std::size_t kBufferBytes = static_cast<std::size_t>(MaxDataPoints) * DataPointSize;
+
+void ShowNoDataFile() { ShowMessageDialog(ErrorTitle, "No Data File Loaded", "Please Load a Data File"); }
+
+// Size of an open file in bytes, or -1.
+std::int64_t FileSize(std::FILE *file) {
+#if defined(_WIN32)
+    if (_fseeki64(file, 0, SEEK_END) != 0) return -1;
+    return _ftelli64(file);
+#else
+    if (fseeko(file, 0, SEEK_END) != 0) return -1;
+    return static_cast<std::int64_t>(ftello(file));
+#endif
+}
+
+// Replaces target with the finished file at temporary.
+bool ReplaceFile(const std::string &temporary, const char *target) {
+#if defined(_WIN32)
+    return MoveFileExA(temporary.c_str(), target, MOVEFILE_REPLACE_EXISTING) != 0;
+#else
+    return std::rename(temporary.c_str(), target) == 0;
+#endif
+}
+
+// Fails the load after the file was opened: the user is told why, and only
+// the records really read count as loaded.
+int FailLoad(int recordsRead, const char *line1, const char *line2) {
+    CloseDataFile();
+    LastRecord = recordsRead - 1;
+    LoadFailureReported = 1;
+    ShowMessageDialog(ErrorTitle, line1, line2);
+    return 0;
+}
+
+// The records of the segment that lie inside the loaded file.
+void SegmentRange(int *first, int *count) {
+    const std::int64_t start = std::max<std::int64_t>(static_cast<std::int64_t>(SegmentStart) - 1, 0);
+    const std::int64_t end = std::min<std::int64_t>(static_cast<std::int64_t>(SegmentEnd) - 1, LastRecord);
+    *first = static_cast<int>(start);
+    *count = end >= start ? static_cast<int>(end - start + 1) : 0;
+}
+
+// Writes the records and closes the file; false when either fails.
+bool WriteRecordsAndClose(std::FILE *file, int first, int count) {
+    const std::size_t written =
+        count > 0 ? std::fwrite(RecordAt(first), DataPointSize, static_cast<std::size_t>(count), file) : 0;
+    const bool closed = std::fclose(file) == 0;
+    return written == static_cast<std::size_t>(count) && closed;
+}
+
+}  // namespace
+
+void AllocateDataPointBuffer() {
+    // Zeroed, so that no record is ever read uninitialised.
+    DataPointBuffer = static_cast<unsigned char *>(std::calloc(kBufferBytes, 1));
+}
+
+void FreeDataPointBuffer() {
+    std::free(DataPointBuffer);
+    DataPointBuffer = nullptr;
+}
+
+void CloseDataFile() {
+    if (DataFile != nullptr) std::fclose(DataFile);
+    DataFile = nullptr;
+}
+
+const unsigned char *RecordAt(int index) {
+    return DataPointBuffer + static_cast<std::size_t>(index) * DataPointSize;
+}
+
+int CountDataPoints() {
+    if (DataFile == nullptr) {
+        ShowNoDataFile();
+        return 0;
+    }
+    const std::int64_t size = FileSize(DataFile);
+    if (size <= 0) return 0;
+    const std::int64_t records = size / DataPointSize;
+    return records > INT32_MAX ? INT32_MAX : static_cast<int>(records);
+}
+
+int LoadDataFile(const char *path) {
+    LoadFailureReported = 0;
+    CloseDataFile();
+    DataFile = std::fopen(path, "rb");
+    if (DataFile == nullptr) return 0;
+    if (DataPointBuffer == nullptr)
+        return FailLoad(LastRecord + 1, "Not enough memory for Data Files.", "Restart X-Plane and try again");
+
+    const int count = CountDataPoints();
+    const int toRead = count > MaxDataPoints ? MaxDataPoints : count;
+    std::rewind(DataFile);
+    const std::size_t read =
+        toRead > 0 ? std::fread(DataPointBuffer, DataPointSize, static_cast<std::size_t>(toRead), DataFile) : 0;
+    if (read != static_cast<std::size_t>(toRead))
+        return FailLoad(static_cast<int>(read), "Unable to read the whole Data File.", "Check the file and try again");
+
+    LastRecord = toRead - 1;
+    LoadCurrentDataPoint();
+    if (count > MaxDataPoints)
+        ShowMessageDialog(ErrorTitle, "Data File too long: only the first", "250000 data points were loaded");
+    return 1;
+}
+
+int SaveSegmentFile(const char *path) {
+    if (DataFile == nullptr) return 0;
+    int first = 0;
+    int count = 0;
+    SegmentRange(&first, &count);
+
+    // Written beside the target and then moved over it, so a failed save never
+    // leaves a partial file or damages an existing one.
+    const std::string temporary = std::string(path) + ".tarnwick-part";
+    std::FILE *file = std::fopen(temporary.c_str(), "wb");
+    if (file == nullptr) {
+        ShowNoDataFile();
+        return 0;
+    }
+    if (!WriteRecordsAndClose(file, first, count) || !ReplaceFile(temporary, path)) {
+        std::remove(temporary.c_str());
+        ShowMessageDialog(ErrorTitle, "Unable to write the Segment File.", "Check the disk and try again");
+        return 0;
+    }
+    return 1;
+}
+
+}  // namespace tarnwick

@@ -1,0 +1,228 @@
+#include "playback/simulator_writer.h"
+
+#include <XPLMDataAccess.h>
+#include <XPLMGraphics.h>
+
+#include "playback/conversions.h"
+#include "playback/data_point_decoder.h"
+#include "plugin/dataref_catalogue.h"
+#include "plugin/plugin_state.h"
+
+namespace tarnwick {
+
+namespace {
+
+constexpr int kEngineArraySize = 8;
+constexpr int kNormalForceSize = 73;
+constexpr int kGearArrayMax = 73;
+constexpr int kSwitchCount = RefLastSwitch - RefFirstSwitch + 1;
+constexpr double kMetresPerFoot = 0.3048;
+
+// The engine gauge arrays in writing order; thrust's handle depends on the
+// engine type and is chosen when written.
+struct EngineArray {
+    int Ref;
+    float EngineGauges::*Gauge;
+};
+
+const EngineArray kGaugeArrays[] = {
+    {RefN1, &EngineGauges::N1},           {RefN2, &EngineGauges::N2},
+    {RefEpr, &EngineGauges::Epr},         {RefItt, &EngineGauges::Itt},
+    {RefThrust, &EngineGauges::Thrust},   {RefFuelFlow, &EngineGauges::FuelFlow},
+    {RefEgt, &EngineGauges::Egt},         {RefOilTemp, &EngineGauges::OilTemp},
+    {RefOilPress, &EngineGauges::OilPress}, {RefThrottle, &EngineGauges::Throttle},
+};
+
+// Per-engine float fields after the gauges, in writing order.
+struct PerEngineArray {
+    int Ref;
+    const float *Values;  // four engines
+};
+
+void WriteFloats8(XPLMDataRef ref, const float *fourValues) {
+    float values[kEngineArraySize] = {};
+    for (int e = 0; e < EngineSlots; ++e) values[e] = fourValues[e];
+    XPLMSetDatavf(ref, values, 0, kEngineArraySize);
+}
+
+void WriteInts(XPLMDataRef ref, const std::int32_t *values, int given, int size) {
+    int out[kEngineArraySize] = {};
+    for (int i = 0; i < given; ++i) out[i] = values[i];
+    XPLMSetDatavi(ref, out, 0, size);
+}
+
+XPLMDataRef ThrustHandle() {
+    return DatarefHandles[CurrentValues.EngineType != 0 ? RefThrustSecond : RefThrust];
+}
+
+void WriteEngineGauges() {
+    const DataPointValues &v = CurrentValues;
+    for (const EngineArray &array : kGaugeArrays) {
+        float four[EngineSlots];
+        for (int e = 0; e < EngineSlots; ++e) four[e] = v.Engine[e].*array.Gauge;
+        WriteFloats8(array.Ref == RefThrust ? ThrustHandle() : DatarefHandles[array.Ref], four);
+    }
+    float engineSpeed[EngineSlots], propSpeed[EngineSlots];
+    for (int e = 0; e < EngineSlots; ++e) {
+        engineSpeed[e] = v.Tach[e].EngineSpeed;
+        propSpeed[e] = v.Tach[e].PropSpeed;
+    }
+    const PerEngineArray perEngine[] = {
+        {RefEngineSpeed, engineSpeed},     {RefPropSpeed, propSpeed},         {RefCht, v.Cht},
+        {RefBatteryAmps, v.BatteryAmps},   {RefBatteryVolts, v.BatteryVolts}, {RefGeneratorAmps, v.GeneratorAmps},
+        {RefManifoldPressure, v.ManifoldPressure}, {RefMixture, v.Mixture}, {RefTorque, v.Torque},
+        {RefEngineHeat, v.EngineHeat},     {RefCowlFlaps, v.CowlFlaps},       {RefPropPitch, v.PropPitch},
+    };
+    for (const PerEngineArray &array : perEngine) WriteFloats8(DatarefHandles[array.Ref], array.Values);
+}
+
+void WriteSwitchArrays() {
+    const DataPointValues &v = CurrentValues;
+    WriteInts(DatarefHandles[RefGeneratorOn], v.GeneratorOn, 4, kEngineArraySize);
+    WriteInts(DatarefHandles[RefInverterOn], v.InverterOn, 2, 2);
+    WriteInts(DatarefHandles[RefIgnitersOn], v.IgnitersOn, 4, kEngineArraySize);
+    WriteInts(DatarefHandles[RefFuelPumpOn], v.FuelPumpOn, 4, kEngineArraySize);
+}
+
+// The 36 single switches lie in record order, one int32 after another, from
+// PitotHeatOn to BleedAirMode; their handles follow in the same order.
+void WriteSwitches() {
+    const std::int32_t *first = &CurrentValues.PitotHeatOn;
+    static_assert(offsetof(DataPointValues, BleedAirMode) - offsetof(DataPointValues, PitotHeatOn) ==
+                      (kSwitchCount - 1) * sizeof(std::int32_t),
+                  "the switches are contiguous");
+    for (int i = 0; i < kSwitchCount; ++i) XPLMSetDatai(DatarefHandles[RefFirstSwitch + i], first[i]);
+}
+
+void WriteWeights() {
+    const DataPointValues &v = CurrentValues;
+    XPLMSetDataf(DatarefHandles[RefFixedMass], v.FixedMass);
+    XPLMSetDataf(DatarefHandles[RefFuelMass1], v.FuelMass1);
+    XPLMSetDataf(DatarefHandles[RefFuelMass2], v.FuelMass2);
+    XPLMSetDataf(DatarefHandles[RefFuelMass3], v.FuelMass3);
+    XPLMSetDataf(DatarefHandles[RefJettisonMass], v.JettisonMass);
+}
+
+void WritePosition() {
+    const DataPointValues &v = CurrentValues;
+    const double altitude = TargetAltitude * kMetresPerFoot;
+    double x = 0.0, y = 0.0, z = 0.0;
+    XPLMWorldToLocal(v.Latitude, v.Longitude, altitude, &x, &y, &z);
+    XPLMSetDatad(FlightRefHandles[FlightLatitude], v.Latitude);
+    XPLMSetDatad(FlightRefHandles[FlightLongitude], v.Longitude);
+    XPLMSetDatad(FlightRefHandles[FlightElevation], altitude);
+    XPLMSetDatad(FlightRefHandles[FlightLocalX], x);
+    XPLMSetDatad(FlightRefHandles[FlightLocalY], y);
+    XPLMSetDatad(FlightRefHandles[FlightLocalZ], z);
+}
+
+void WriteAttitudeAndControls() {
+    const DataPointValues &v = CurrentValues;
+    XPLMSetDataf(FlightRefHandles[FlightTheta], v.Pitch);
+    XPLMSetDataf(FlightRefHandles[FlightPhi], v.Roll);
+    XPLMSetDataf(FlightRefHandles[FlightPsi], v.Heading);
+    XPLMSetDataf(FlightRefHandles[FlightJoystickPitch], PitchCommand);
+    XPLMSetDataf(FlightRefHandles[FlightJoystickRoll], RollCommand);
+    XPLMSetDataf(FlightRefHandles[FlightJoystickHeading], YawCommand);
+}
+
+// The gear deployment window of each simulator version: elements read and
+// written back, and the elements set.
+struct GearWindow {
+    int Count, First, Last;
+};
+
+GearWindow GearWindowForVersion() {
+    if (XPlaneVersion >= 800) return {10, 0, 5};
+    if (XPlaneVersion >= 700) return {73, 67, 72};
+    return {57, 52, 56};
+}
+
+void WriteSpeedBrakeAndBrakes() {
+    const DataPointValues &v = CurrentValues;
+    const float speedBrake = v.SpoilerArm != 0 ? 0.0f : v.SpoilerCtrl;
+    XPLMSetDataf(FlightRefHandles[FlightSpeedBrakeRatio], speedBrake);
+    XPLMSetDataf(FlightRefHandles[FlightSpeedBrakeRequest], speedBrake);
+    XPLMSetDatai(FlightRefHandles[FlightAutoBrake], static_cast<int>(v.AutoBrake) - 1);
+    XPLMSetDataf(FlightRefHandles[FlightLeftBrake], v.LeftBrake);
+    XPLMSetDataf(FlightRefHandles[FlightRightBrake], v.RightBrake);
+}
+
+void WriteForces() {
+    const DataPointValues &v = CurrentValues;
+    XPLMSetDataf(AircraftRefHandles[AircraftAlpha], v.Alpha);
+    XPLMSetDataf(AircraftRefHandles[AircraftElevatorTrim], v.ElevatorTrim);
+    XPLMSetDataf(AircraftRefHandles[AircraftFlapRatio], v.FlapRatio);
+    float normalForce[kNormalForceSize] = {};
+    normalForce[8] = v.NormalForce[0];
+    normalForce[9] = v.NormalForce[1];
+    normalForce[16] = v.NormalForce[2];
+    normalForce[17] = v.NormalForce[3];
+    XPLMSetDatavf(AircraftRefHandles[AircraftNormalForce], normalForce, 0, kNormalForceSize);
+    XPLMSetDataf(AircraftRefHandles[AircraftPropAxialForce], v.PropAxialForce);
+    XPLMSetDataf(AircraftRefHandles[AircraftAeroNormalForce], v.AeroNormalForce);
+    XPLMSetDataf(AircraftRefHandles[AircraftAeroAxialForce], v.AeroAxialForce);
+    XPLMSetDataf(AircraftRefHandles[AircraftIndicatedAirspeed], v.IndicatedAirspeed);
+}
+
+void WriteFlightPathAndInstruments() {
+    const DataPointValues &v = CurrentValues;
+    XPLMSetDataf(FlightRefHandles[FlightHPath], v.HPath);
+    XPLMSetDataf(FlightRefHandles[FlightVPath], v.VPath);
+    XPLMSetDataf(FlightRefHandles[FlightMachNumber], v.MachNumber);
+    XPLMSetDataf(FlightRefHandles[FlightGroundSpeed], v.GroundSpeed);
+    XPLMSetDataf(FlightRefHandles[FlightHorizonPitch], v.HorizonPitch);
+    XPLMSetDataf(FlightRefHandles[FlightHorizonRoll], v.HorizonRoll);
+}
+
+// Simulators without the marker datarefs get no marker writes.
+void WriteMarker(int ref, float value) {
+    if (FlightRefHandles[ref] != nullptr) XPLMSetDatai(FlightRefHandles[ref], TruncateToInt(value));
+}
+
+}  // namespace
+
+void SetGearDeployment(float ratio) {
+    const GearWindow window = GearWindowForVersion();
+    float gear[kGearArrayMax] = {};
+    XPLMDataRef ref = DatarefHandles[RefGearDeploy];
+    XPLMGetDatavf(ref, gear, 0, window.Count);
+    for (int i = window.First; i <= window.Last; ++i) gear[i] = ratio;
+    XPLMSetDatavf(ref, gear, 0, window.Count);
+}
+
+void SetEngineAndPositionData() {
+    const DataPointValues &v = CurrentValues;
+    WriteEngineGauges();
+    WriteSwitchArrays();
+    WriteSwitches();
+    WriteWeights();
+    XPLMSetDataf(DatarefHandles[RefIndicatedAirspeed], v.Airspeed);
+    XPLMSetDataf(DatarefHandles[RefVerticalSpeed], v.Vvi);
+    WritePosition();
+    WriteAttitudeAndControls();
+    XPLMSetDataf(AircraftRefHandles[AircraftHeightAgl], static_cast<float>(v.AltitudeAgl * kMetresPerFoot));
+}
+
+void SetControlAndInstrumentData() {
+    const DataPointValues &v = CurrentValues;
+    XPLMSetDataf(DatarefHandles[RefFlapRequest], FlapDetentRatio);
+    XPLMSetDataf(DatarefHandles[RefFlapRatio], FlapDetentRatio);
+    XPLMSetDatai(DatarefHandles[RefGearHandle], TruncateToInt(v.LandingGear));
+    XPLMSetDatai(DatarefHandles[RefLandingLights], TruncateToInt(v.LandingLight));
+    SetGearDeployment(v.LandingGear);
+    WriteSpeedBrakeAndBrakes();
+    WriteForces();
+    WriteFlightPathAndInstruments();
+    WriteMarker(FlightOuterMarker, v.OverOuterMarker);
+    WriteMarker(FlightMiddleMarker, v.OverMiddleMarker);
+    WriteMarker(FlightInnerMarker, v.OverInnerMarker);
+}
+
+void SetOverrides(int on) {
+    int planePath[kEngineArraySize] = {on, 0, 0, 0, 0, 0, 0, 0};
+    XPLMSetDatavi(OverrideRefHandles[0], planePath, 0, kEngineArraySize);
+    for (int i = 1; i < OverrideRefCount; ++i) XPLMSetDatai(OverrideRefHandles[i], on);
+}
+
+}  // namespace tarnwick

@@ -1,0 +1,212 @@
+// Loading data files and saving segments, with the problems a user can meet:
+// odd file sizes, huge files, unreadable values, failed writes.
+#include <XPStandardWidgets.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "support/flight_loading.h"
+#include "support/host_queries.h"
+#include "support/plugin_fixture.h"
+
+namespace tarnwick_test {
+namespace {
+
+namespace fs = std::filesystem;
+
+class DataFileTest : public PluginTest {
+protected:
+    void SetUp() override {
+        PluginTest::SetUp();
+        PickMenu("Run");
+    }
+    void Load(const std::string &name) { LoadFlightThroughDialog(*this, ControlWidget(" Open File"), name); }
+    void Save(const std::string &name) { SaveSegmentThroughDialog(*this, ControlWidget(" Save Segment"), name); }
+    std::string GotoText() { return simhost::Descriptor(GotoField()); }
+    XPWidgetID GotoField() {
+        // The Goto field sits right of the " Goto DP" button, on its row.
+        int l, t, r, b;
+        simhost::Geometry(ControlWidget(" Goto DP"), &l, &t, &r, &b);
+        for (XPWidgetID w : simhost::FindWidgets(xpWidgetClass_TextField, nullptr, ControlWindowWidget())) {
+            int wl, wt, wr, wb;
+            simhost::Geometry(w, &wl, &wt, &wr, &wb);
+            if (wt == t && wl > r) return w;
+        }
+        return nullptr;
+    }
+    void PressLast() { simhost::Click(ControlWidget(" >|")); }
+    bool PlaybackEnabled() { return simhost::Property(ControlWidget(" >"), xpProperty_Enabled) == 1; }
+};
+
+// Four records whose odd-offset fields, engine count and cylinder head
+// temperatures differ from record to record.
+std::vector<unsigned char> DistinctRecords() {
+    RecordBuilder b(4);
+    for (int r = 0; r < 4; ++r) {
+        b.Double(r, 0, 40.0 + r).Float(r, 85, 0.1f * static_cast<float>(r + 1)).Int32(r, 93, 1000 + r);
+        b.Float(r, 97, 0.25f * static_cast<float>(r)).UInt8(r, 109, static_cast<std::uint8_t>(r));
+        b.Int16(r, 110, static_cast<std::int16_t>(r == 0 ? -1 : r));
+        for (int e = 0; e < 4; ++e) b.Float(r, 348 + 4 * e, 100.0f * static_cast<float>(r) + static_cast<float>(e));
+        b.Float(r, 768, 0.5f + static_cast<float>(r));
+    }
+    return b.Bytes();
+}
+
+std::vector<unsigned char> Slice(const std::vector<unsigned char> &bytes, int first, int count) {
+    return std::vector<unsigned char>(bytes.begin() + first * 772, bytes.begin() + (first + count) * 772);
+}
+
+TEST_F(DataFileTest, SavedSegmentHoldsTheLoadedRecordsByteForByte) {
+    const std::vector<unsigned char> source = DistinctRecords();
+    WriteFile("flight.frd", source);
+    Load("flight");
+    ASSERT_TRUE(PlaybackEnabled());
+    // After a load the segment runs from mark 1 to the last record's index.
+    Save("whole");
+    EXPECT_EQ(ReadFile("whole.xtd"), Slice(source, 0, 3));
+
+    // Marks 2 to 3: records 1 and 2.
+    simhost::TypeInto(GotoField(), "2");
+    simhost::Click(ControlWidget(" Goto DP"));
+    simhost::Click(ControlWidget(" ["));
+    Save("part");
+    EXPECT_EQ(ReadFile("part.xtd"), Slice(source, 1, 2));
+
+    // The saved file loads again and plays the same records.
+    Load("whole.xtd");
+    PressLast();
+    EXPECT_EQ(GotoText(), "2");
+    EXPECT_EQ(ShownMessage().First, "");
+}
+
+struct SizeCase {
+    int bytes;
+    const char *lastShown;  // the Goto field after Last
+    int progress;
+};
+
+class FileSizeTest : public DataFileTest, public ::testing::WithParamInterface<SizeCase> {};
+
+TEST_P(FileSizeTest, CountsOnlyWholeRecords) {
+    const SizeCase c = GetParam();
+    std::vector<unsigned char> bytes(static_cast<std::size_t>(c.bytes), 0x11);
+    WriteFile("sized.frd", bytes);
+    Load("sized");
+    EXPECT_TRUE(PlaybackEnabled()) << "a file of any size loads";
+    PressLast();
+    EXPECT_EQ(GotoText(), c.lastShown);
+    XPWidgetID progress = simhost::FindWidget(xpWidgetClass_Progress, nullptr, ControlWindowWidget());
+    EXPECT_EQ(simhost::Property(progress, xpProperty_ProgressPosition), c.progress);
+    simhost::AdvanceTime(3.0);
+    EXPECT_TRUE(simhost::Faults().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, FileSizeTest,
+                         ::testing::Values(SizeCase{773, "0", 100}, SizeCase{3 * 772 + 100, "2", 100},
+                                           SizeCase{2 * 772, "1", 100}));
+
+TEST_F(DataFileTest, FileWithNoWholeRecordNeverPlaysAnything) {
+    for (int size : {0, 771}) {
+        WriteFile("empty.frd", std::vector<unsigned char>(static_cast<std::size_t>(size), 0x22));
+        simhost::SetDatarefNumber("sim/flightmodel/position/latitude", 12.0);
+        Load("empty");
+        simhost::RecordCalls(true);
+        simhost::Click(ControlWidget(" >"));
+        simhost::AdvanceTime(2.0);
+        DismissMessage();
+        PressLast();
+        simhost::AdvanceTime(2.0);
+        DismissMessage();
+        EXPECT_TRUE(CallsTo("XPLMSetDatad").empty()) << "size " << size << ": nothing is applied";
+        EXPECT_EQ(simhost::GetDatarefNumber("sim/flightmodel/position/latitude"), 12.0);
+        EXPECT_EQ(GotoText(), "0");
+        simhost::RecordCalls(false);
+        simhost::ClearRecordedCalls();
+    }
+    EXPECT_TRUE(simhost::Faults().empty());
+}
+
+TEST_F(DataFileTest, FileOfMoreThanTheBufferLoadsItsFirstRecordsAndSaysSo) {
+    // A sparse file of 250,001 records.
+    const std::string path = PluginFolder() + "huge.frd";
+    { std::ofstream(path, std::ios::binary).put('\0'); }
+    fs::resize_file(path, 250001ull * 772);
+    Load("huge");
+    EXPECT_EQ(ShownMessage().First, "Data File too long: only the first");
+    EXPECT_TRUE(PlaybackEnabled());
+    DismissMessage();
+    PressLast();
+    EXPECT_EQ(GotoText(), "249999");
+}
+
+TEST_F(DataFileTest, UnreadableValuesAreAppliedWithoutHarm) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    RecordBuilder b(2);
+    b.Double(0, 0, std::numeric_limits<double>::infinity()).Double(0, 16, std::nan(""));
+    b.Float(0, 52, nan).Float(0, 56, -inf).Float(0, 72, nan).Float(0, 76, inf).Float(0, 80, -inf);
+    b.Float(0, 112 + 28, nan).Float(0, 152 + 28, -inf);
+    b.Float(0, 760, nan).Float(0, 764, 3e10f).Float(0, 768, -3e10f);
+    WriteFile("bad.frd", b.Bytes());
+    Load("bad");
+    simhost::Click(ControlWidget(" |<"));
+    simhost::AdvanceTime(2.0);
+    EXPECT_EQ(simhost::GetDatarefNumber("sim/flightmodel/controls/flaprqst"), 1.0);
+    EXPECT_EQ(simhost::GetDatarefNumber("sim/cockpit/switches/gear_handle_status"), 2147483647);
+    EXPECT_EQ(simhost::GetDatarefNumber("sim/cockpit/misc/over_outer_marker"), 0);
+    EXPECT_EQ(simhost::GetDatarefNumber("sim/cockpit/misc/over_middle_marker"), 2147483647);
+    EXPECT_EQ(simhost::GetDatarefNumber("sim/cockpit/misc/over_inner_marker"), -2147483647 - 1);
+    EXPECT_TRUE(simhost::Faults().empty());
+}
+
+TEST_F(DataFileTest, FailedLoadClosesThePreviousFileAndDisablesPlayback) {
+    WriteFile("flight.frd", DistinctRecords());
+    Load("flight");
+    ASSERT_TRUE(PlaybackEnabled());
+    Load("missing");
+    EXPECT_EQ(ShownMessage().First, "Unable to create Data File.");
+    EXPECT_EQ(ShownMessage().Second, "Check that Tarnwick directory exists");
+    EXPECT_FALSE(PlaybackEnabled());
+}
+
+TEST_F(DataFileTest, FailedWriteLeavesTheExistingFileAndNoPartialFile) {
+    WriteFile("flight.frd", DistinctRecords());
+    WriteFile("seg.xtd", {1, 2, 3});
+    Load("flight");
+    // Files may not grow beyond 1000 bytes: the 2316-byte segment cannot be written.
+    signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    const rlimit saved = limit;
+    limit.rlim_cur = 1000;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+    Save("seg");
+    setrlimit(RLIMIT_FSIZE, &saved);
+
+    EXPECT_EQ(ShownMessage().First, "Unable to write the Segment File.");
+    EXPECT_EQ(ReadFile("seg.xtd"), (std::vector<unsigned char>{1, 2, 3}));
+    std::vector<std::string> names;
+    for (const auto &entry : fs::directory_iterator(PluginFolder())) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"flight.frd", "seg.xtd"}));
+}
+
+TEST_F(DataFileTest, SaveThatCannotCreateItsFileSaysSo) {
+    WriteFile("flight.frd", DistinctRecords());
+    Load("flight");
+    Save("no-such-folder/seg");
+    EXPECT_EQ(ShownMessage().First, "No Data File Loaded");
+    EXPECT_EQ(ShownMessage().Second, "Please Load a Data File");
+    EXPECT_FALSE(fs::exists(PluginFolder() + "no-such-folder"));
+}
+
+}  // namespace
+}  // namespace tarnwick_test

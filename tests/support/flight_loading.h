@@ -1,0 +1,23 @@
+#pragma once
+// Loading and saving flight files the way a user does: through the control
+// window's Open File and Save Segment buttons and the file dialog.
+#include <string>
+
+#include "support/plugin_fixture.h"
+
+namespace tarnwick_test {
+
+// Run must have been picked. Dismisses a shown message (it covers the
+// control window's top rows), then types the name into the dialog, presses OK and
+// lets the flight loop close the dialog.
+void LoadFlightThroughDialog(PluginTest &test, XPWidgetID openFileButton, const std::string &name);
+void SaveSegmentThroughDialog(PluginTest &test, XPWidgetID saveSegmentButton, const std::string &name);
+// The message dialog's two lines, or empty texts when none is shown.
+struct MessageLines {
+    std::string First, Second;
+};
+MessageLines ShownMessage();
+// Presses OK on a shown message and lets the flight loop close it.
+void DismissMessage();
+
+}  // namespace tarnwick_test
