@@ -1,0 +1,16 @@
+#pragma once
+// A synthetic recorded flight: a circuit flown by a twin-engine aircraft
+// from take-off to touchdown, for demonstrations and for trying the plug-in.
+#include <string>
+#include <vector>
+
+#include "data/data_point.h"
+
+namespace tarnwick_tools {
+
+// One record per 1/25 second.
+std::vector<tarnwick::DataPointValues> MakeSampleFlight();
+// Writes records as a data file; false when the file cannot be written.
+bool WriteDataFile(const std::string &path, const std::vector<tarnwick::DataPointValues> &records);
+
+}  // namespace tarnwick_tools
