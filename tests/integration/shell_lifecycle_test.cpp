@@ -255,7 +255,9 @@ TEST_P(StopTest, LeavesNothingBehind) {
         simhost::Click(simhost::FindWidget(xpWidgetClass_Button, " OK", dialog));
         ASSERT_NE(simhost::FindWindow(state == StopState::Loaded ? "Load Flight Data File" : "Tarnwick Plugin Error"),
                   nullptr);
-        if (state == StopState::Loaded) ASSERT_GT(OpenFilesUnder(PluginFolder()), 0) << "the loaded file stays open";
+        if (state == StopState::Loaded) {
+            ASSERT_GT(OpenFilesUnder(PluginFolder()), 0) << "the loaded file stays open";
+        }
     }
     simhost::RecordCalls(true);
     simhost::UnloadPlugin();
