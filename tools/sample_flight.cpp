@@ -26,14 +26,17 @@ struct Leg {
 };
 
 const Leg kCircuit[] = {
-    {35, 140, 0, 0, 5, 1, 1.0f},        // take-off roll
-    {60, 160, 1500, 0, 5, 0, 0.95f},    // initial climb, gear up
-    {30, 180, 1000, 3, 0, 0, 0.85f},    // crosswind turn
-    {50, 200, 0, 0, 0, 0, 0.7f},        // downwind
-    {30, 170, -500, 3, 15, 1, 0.5f},    // base turn
-    {30, 150, -700, 3, 15, 1, 0.45f},   // final turn
-    {70, 135, -650, 0, 30, 1, 0.4f},    // final approach
-    {25, 40, 0, 0, 30, 1, 0.0f},        // roll-out
+    {35, 140, 0, 0, 5, 1, 1.0f},       // take-off roll
+    {60, 160, 1500, 0, 5, 0, 0.95f},   // initial climb, gear up
+    {30, 170, 800, 3, 0, 0, 0.85f},    // turn onto crosswind
+    {20, 180, 0, 0, 0, 0, 0.75f},      // crosswind
+    {30, 190, 0, 3, 0, 0, 0.7f},       // turn onto downwind
+    {60, 190, 0, 0, 0, 0, 0.65f},      // downwind
+    {30, 170, -500, 3, 15, 1, 0.5f},   // turn onto base
+    {20, 160, -600, 0, 15, 1, 0.45f},  // base
+    {30, 150, -700, 3, 30, 1, 0.45f},  // turn onto final
+    {70, 135, -950, 0, 30, 1, 0.4f},   // final approach
+    {25, 40, 0, 0, 30, 1, 0.0f},       // roll-out
 };
 
 struct AircraftState {

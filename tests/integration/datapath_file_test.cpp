@@ -111,7 +111,8 @@ TEST_P(FileSizeTest, CountsOnlyWholeRecords) {
 
 INSTANTIATE_TEST_SUITE_P(Sizes, FileSizeTest,
                          ::testing::Values(SizeCase{773, "0", 100}, SizeCase{3 * 772 + 100, "2", 100},
-                                           SizeCase{2 * 772, "1", 100}));
+                                           SizeCase{2 * 772, "1", 100}),
+                         [](const auto &info) { return "Bytes" + std::to_string(info.param.bytes); });
 
 TEST_F(DataFileTest, FileWithNoWholeRecordNeverPlaysAnything) {
     for (int size : {0, 771}) {

@@ -338,7 +338,8 @@ TEST_P(StepVersionTest, GearWindowAndAltitudeFollowTheSimulatorVersion) {
 INSTANTIATE_TEST_SUITE_P(Versions, StepVersionTest,
                          ::testing::Values(VersionCase{650, 57, 52, 56, true}, VersionCase{750, 73, 67, 72, true},
                                            VersionCase{799, 73, 67, 72, true}, VersionCase{800, 10, 0, 5, false},
-                                           VersionCase{900, 10, 0, 5, false}));
+                                           VersionCase{900, 10, 0, 5, false}),
+                         [](const auto &info) { return "Version" + std::to_string(info.param.version); });
 
 }  // namespace
 }  // namespace tarnwick_test

@@ -182,7 +182,8 @@ TEST_P(QuitGearTest, LowersTheGearInTheVersionsWindow) {
 INSTANTIATE_TEST_SUITE_P(Versions, QuitGearTest,
                          ::testing::Values(GearCase{650, 57, 52, 56}, GearCase{750, 73, 67, 72},
                                            GearCase{800, 10, 0, 5}, GearCase{1000, 10, 0, 5},
-                                           GearCase{11550, 10, 0, 5}));
+                                           GearCase{11550, 10, 0, 5}),
+                         [](const auto &info) { return "Version" + std::to_string(info.param.version); });
 
 TEST_F(ShellTest, AircraftLoadedFromTheHostReassertsTheOverrides) {
     // Without windows: remembered, no override written yet.
@@ -232,6 +233,11 @@ int OpenFilesUnder(const std::string &folder) {
 
 enum class StopState { Started, Running, ClosedBox, AfterQuit, WithDialogs, Loaded };
 
+std::string StopStateName(const ::testing::TestParamInfo<StopState> &info) {
+    const char *const names[] = {"Started", "Running", "ClosedBox", "AfterQuit", "WithDialogs", "Loaded"};
+    return names[static_cast<int>(info.param)];
+}
+
 class StopTest : public ShellTest, public ::testing::WithParamInterface<StopState> {};
 
 TEST_P(StopTest, LeavesNothingBehind) {
@@ -272,7 +278,8 @@ TEST_P(StopTest, LeavesNothingBehind) {
 INSTANTIATE_TEST_SUITE_P(States, StopTest,
                          ::testing::Values(StopState::Started, StopState::Running, StopState::ClosedBox,
                                            StopState::AfterQuit, StopState::WithDialogs,
-                                           StopState::Loaded));
+                                           StopState::Loaded),
+                         StopStateName);
 
 TEST_F(ShellStartTest, StartsWithASystemPathTooLongForItsFolder) {
     simhost::SetSystemPath("/" + std::string(300, 'x') + "/");

@@ -12,23 +12,46 @@
 
 namespace simhost {
 
-enum class DatarefType { Int, Float, Double, FloatArray, IntArray };
+// FloatAndDouble: a scalar that reads and writes as both (positions).
+enum class DatarefType { Int, Float, Double, FloatArray, IntArray, FloatAndDouble };
+
+// Host facts for drawing: every font is fixed-width with these cells, and
+// XPLMGetTexture(id) gives FirstTextureNumber + id.
+constexpr int FontCharWidth = 6;
+constexpr int FontCharHeight = 10;
+constexpr int FirstTextureNumber = 1;
 
 // One host call made by a plug-in, as recorded while recording is on.
 struct HostCall {
     std::string Function;       // e.g. "XPLMSetDatavf"
     std::string Dataref;        // the dataref's name for data access calls, "" for a null handle
-    std::vector<double> Values;  // scalar value written or array elements written
+    std::vector<double> Values;  // scalar value written, or the array elements the host took (clipped)
     int Offset = 0;             // array calls: first element
     int Count = 0;              // array calls: element count asked for
 };
 
-// One primitive drawn onto the simulated screen.
+// One primitive drawn onto the simulated screen. Kinds and their Ints:
+//  from the plug-in's calls
+//   "window"         XPDrawWindow: x1, y1, x2, y2, style
+//   "track"          XPDrawTrack: x1, y1, x2, y2, min, max, value, style, lit
+//   "string"         XPLMDrawString: x, y, font, wrap width (-1: none); Floats rgb; Text
+//   "quad"           glBegin(GL_QUADS) + 4 x glVertex2i: x0, y0, ... x3, y3; Floats: the colour (rgba)
+//   "primitive"      any other glBegin mode: mode, then the vertices; Floats: the colour
+//   "color"          glColor4f / glColor4fv; Floats rgba
+//   "graphics_state" XPLMSetGraphicsState: its seven arguments
+//   "bind_texture"   XPLMBindTexture2d: texture, unit
+//  from the standard widgets (rectangles as left, bottom, right, top)
+//   main window: "window" (style 1, Text the title), then "close_box" (its rectangle) when it has one
+//   sub window: "window" (style 2, 4 or 5); progress indicator and scroll bar: "track"
+//   "button"         rectangle, button type, state, hilited, enabled; Text
+//   "text_field"     rectangle, selection start, selection end, has focus; Text
+//   "caption"        rectangle, lit; Text
+//   "graphic"        rectangle, graphic type
 struct DrawOp {
-    std::string Kind;  // "window", "track", "string", "quad", "color", "graphics_state", "bind_texture"
-    std::vector<int> Ints;       // coordinates and integer arguments, in call order
-    std::vector<float> Floats;   // colours
-    std::string Text;            // strings
+    std::string Kind;
+    std::vector<int> Ints;
+    std::vector<float> Floats;
+    std::string Text;
 };
 
 struct PluginIdentity {
@@ -36,9 +59,13 @@ struct PluginIdentity {
 };
 
 // Loads a plug-in binary (dlopen), calls XPluginStart and XPluginEnable.
-// Returns false with a reason when the binary cannot be loaded or start fails.
+// Returns false with a reason when the binary cannot be loaded, lacks an
+// entry point, start fails, or enable fails (then it is stopped and unloaded
+// again), and when a plug-in is loaded already: the host holds one at a time.
 bool LoadPlugin(const std::string &path, std::string *error = nullptr);
-// Calls XPluginDisable and XPluginStop and unloads the binary.
+// Calls XPluginDisable and XPluginStop, removes the flight loops, menu items
+// and widgets the plug-in left behind (without calling into it) and unloads
+// the binary.
 void UnloadPlugin();
 PluginIdentity LoadedPluginIdentity();
 // Sends a message to the loaded plug-in's XPluginReceiveMessage.
@@ -54,21 +81,32 @@ std::string DebugLog();  // everything written with XPLMDebugString
 void AddDataref(const std::string &name, DatarefType type, int arraySize = 1);
 void RemoveDataref(const std::string &name);  // later lookups give null
 bool HasDataref(const std::string &name);
+int DatarefArraySize(const std::string &name);  // 1 for scalars
+bool DatarefHasType(const std::string &name, DatarefType type);
+// The getters and setters below throw std::invalid_argument for a name the
+// host does not know or a dataref of the other kind (scalar / array). Array
+// setters overwrite the first elements and leave the rest.
 double GetDatarefNumber(const std::string &name);             // int, float or double value
 std::vector<float> GetDatarefFloats(const std::string &name);  // whole float array
 std::vector<int> GetDatarefInts(const std::string &name);      // whole int array
 void SetDatarefNumber(const std::string &name, double value);
 void SetDatarefFloats(const std::string &name, const std::vector<float> &values);
 void SetDatarefInts(const std::string &name, const std::vector<int> &values);
+// Every name the plug-in looked up, in lookup order.
+std::vector<std::string> DatarefLookups();
 // Names the plug-in looked up that the host does not know, in lookup order.
 std::vector<std::string> UnknownDatarefLookups();
+// Typed accesses with a type the dataref does not have (they did nothing),
+// e.g. "XPLMSetDatai sim/flightmodel/position/theta (not int)".
+std::vector<std::string> TypeMismatches();
 
 // Record of host calls.
 void RecordCalls(bool on);
 std::vector<HostCall> RecordedCalls();
 void ClearRecordedCalls();
 
-// Faults: a plug-in passed a handle the host does not own.
+// Faults: a plug-in passed a handle the host does not own (junk, or of a
+// removed dataref or destroyed widget), or made a call the host forbids.
 std::vector<std::string> Faults();
 
 // Menus: picks an item by the texts on the way to it, e.g. {"Tarnwick", "Run"}
@@ -96,19 +134,25 @@ bool IsLiveWidget(XPWidgetID widget);
 int WidgetClass(XPWidgetID widget);  // 0 for custom widgets
 std::string Descriptor(XPWidgetID widget);
 intptr_t Property(XPWidgetID widget, int property);
-bool IsVisible(XPWidgetID widget);  // widget and every ancestor visible
+bool IsVisible(XPWidgetID widget);  // widget and every ancestor visible, the topmost a root window
 void Geometry(XPWidgetID widget, int *left, int *top, int *right, int *bottom);
 std::vector<XPWidgetID> Children(XPWidgetID widget);
+XPWidgetID Parent(XPWidgetID widget);
 XPWidgetID KeyboardFocus();
 
 // Mouse at screen coordinates: dispatched to the frontmost visible widget
-// under the pointer; drag and up go to the widget that took the down.
+// under the pointer (a rectangle includes its edges), then up its chain until
+// one takes it; drag and up go to the widget that took the down.
 void MouseDown(int x, int y);
 void MouseDrag(int x, int y);
 void MouseUp(int x, int y);
-// Mouse down and up at the widget's centre.
+// Mouse down and up at the widget's centre (throws std::invalid_argument for
+// a widget that is not live). A covered widget is not hit.
 void Click(XPWidgetID widget);
-// Clicks a text field, selects all its text and types the replacement.
+// Mouse down and up in a main window's close box (16 x 16 at its top right).
+void ClickCloseBox(XPWidgetID window);
+// Clicks a text field, selects all its text and types the replacement (no
+// typing when the click did not give it the keyboard focus).
 void TypeInto(XPWidgetID field, const std::string &text);
 // Key presses to the focused widget (8 backspace, 28/29 caret left/right).
 void PressKey(char key, int virtualKey = 0);

@@ -1,0 +1,31 @@
+#include "diagnostics.h"
+
+#include <cstdio>
+#include <utility>
+
+namespace simhost {
+
+void Diagnostics::Record(HostCall call) {
+    if (recording_) calls_.push_back(std::move(call));
+}
+
+void Diagnostics::Record(const char *function) {
+    if (!recording_) return;
+    HostCall call;
+    call.Function = function;
+    calls_.push_back(std::move(call));
+}
+
+void Diagnostics::Fault(const std::string &what) {
+    faults_.push_back(what);
+    // Also on stderr, so a failing test shows what the plug-in did wrong.
+    std::fprintf(stderr, "simhost: plug-in fault: %s\n", what.c_str());
+}
+
+std::string HandleText(const void *handle) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%p", handle);
+    return text;
+}
+
+}  // namespace simhost

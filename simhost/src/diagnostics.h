@@ -1,0 +1,49 @@
+#pragma once
+// What the host noticed about the plug-in: the call record, faults (handles
+// the host does not own, forbidden calls), typed accesses that did not match a
+// dataref's type, and the debug log.
+#include <string>
+#include <vector>
+
+#include "simhost/driver.h"
+
+namespace simhost {
+
+class Diagnostics {
+public:
+    void SetRecording(bool on) { recording_ = on; }
+    void Record(HostCall call);
+    void Record(const char *function);
+    void ClearCalls() { calls_.clear(); }
+    const std::vector<HostCall> &Calls() const { return calls_; }
+
+    void Fault(const std::string &what);
+    const std::vector<std::string> &Faults() const { return faults_; }
+
+    void TypeMismatch(const std::string &what) { mismatches_.push_back(what); }
+    const std::vector<std::string> &TypeMismatches() const { return mismatches_; }
+
+    void Lookup(const std::string &name, bool known) {
+        lookups_.push_back(name);
+        if (!known) unknownLookups_.push_back(name);
+    }
+    const std::vector<std::string> &Lookups() const { return lookups_; }
+    const std::vector<std::string> &UnknownLookups() const { return unknownLookups_; }
+
+    void Log(const std::string &text) { log_ += text; }
+    const std::string &Log() const { return log_; }
+
+private:
+    bool recording_ = false;
+    std::vector<HostCall> calls_;
+    std::vector<std::string> faults_;
+    std::vector<std::string> mismatches_;
+    std::vector<std::string> lookups_;
+    std::vector<std::string> unknownLookups_;
+    std::string log_;
+};
+
+// "0x..." text of a handle for fault messages.
+std::string HandleText(const void *handle);
+
+}  // namespace simhost

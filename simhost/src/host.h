@@ -1,0 +1,40 @@
+#pragma once
+// The one simulated host of the process: everything the C ABI and the driver
+// work on.
+#include <string>
+
+#include "canvas.h"
+#include "dataref_store.h"
+#include "diagnostics.h"
+#include "flight_loops.h"
+#include "menus.h"
+#include "plugin_slot.h"
+#include "widget_tree.h"
+
+namespace simhost {
+
+struct HostFacts {
+    std::string systemPath;
+    int xplaneVersion = 11550;
+    int xplmVersion = 400;
+};
+
+struct Host {
+    Host();
+
+    Diagnostics diagnostics;
+    HostFacts facts;
+    DatarefStore datarefs;
+    MenuTree menus;
+    FlightLoopScheduler flightLoops;
+    WidgetTree widgets;
+    Canvas canvas;
+    PluginSlot plugin;
+};
+
+Host &TheHost();
+
+// For functions of the C ABI: records the call and returns the host.
+Host &HostFor(const char *function);
+
+}  // namespace simhost

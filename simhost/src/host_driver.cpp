@@ -1,0 +1,85 @@
+// The driver's view of datarefs and diagnostics.
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "host.h"
+
+namespace simhost {
+namespace {
+
+Dataref &Known(const std::string &name, const char *function) {
+    Dataref *ref = TheHost().datarefs.ByName(name);
+    if (ref == nullptr) throw std::invalid_argument(std::string(function) + ": no dataref \"" + name + "\"");
+    return *ref;
+}
+
+Dataref &KnownArray(const std::string &name, int type, const char *function) {
+    Dataref &ref = Known(name, function);
+    if (!ref.Has(type)) throw std::invalid_argument(std::string(function) + ": \"" + name + "\" is not that kind of array");
+    return ref;
+}
+
+template <typename T>
+void Overwrite(std::vector<T> &array, const std::vector<T> &values) {
+    const std::size_t count = std::min(array.size(), values.size());
+    std::copy(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(count), array.begin());
+}
+
+}  // namespace
+
+void AddDataref(const std::string &name, DatarefType type, int arraySize) {
+    TheHost().datarefs.Add(name, TypeBitsOf(type), arraySize);
+}
+
+void RemoveDataref(const std::string &name) { TheHost().datarefs.Remove(name); }
+
+bool HasDataref(const std::string &name) { return TheHost().datarefs.ByName(name) != nullptr; }
+
+int DatarefArraySize(const std::string &name) { return Known(name, "DatarefArraySize").ArraySize(); }
+
+bool DatarefHasType(const std::string &name, DatarefType type) {
+    return (Known(name, "DatarefHasType").types & TypeBitsOf(type)) == TypeBitsOf(type);
+}
+
+double GetDatarefNumber(const std::string &name) {
+    Dataref &ref = Known(name, "GetDatarefNumber");
+    if (!ref.Has(kIntType | kFloatType | kDoubleType))
+        throw std::invalid_argument("GetDatarefNumber: \"" + name + "\" is an array");
+    return ref.scalar;
+}
+
+std::vector<float> GetDatarefFloats(const std::string &name) {
+    return KnownArray(name, kFloatArrayType, "GetDatarefFloats").floats;
+}
+
+std::vector<int> GetDatarefInts(const std::string &name) {
+    return KnownArray(name, kIntArrayType, "GetDatarefInts").ints;
+}
+
+void SetDatarefNumber(const std::string &name, double value) {
+    Dataref &ref = Known(name, "SetDatarefNumber");
+    if (!ref.Has(kIntType | kFloatType | kDoubleType))
+        throw std::invalid_argument("SetDatarefNumber: \"" + name + "\" is an array");
+    ref.StoreScalar(value);
+}
+
+void SetDatarefFloats(const std::string &name, const std::vector<float> &values) {
+    Overwrite(KnownArray(name, kFloatArrayType, "SetDatarefFloats").floats, values);
+}
+
+void SetDatarefInts(const std::string &name, const std::vector<int> &values) {
+    Overwrite(KnownArray(name, kIntArrayType, "SetDatarefInts").ints, values);
+}
+
+std::vector<std::string> DatarefLookups() { return TheHost().diagnostics.Lookups(); }
+std::vector<std::string> UnknownDatarefLookups() { return TheHost().diagnostics.UnknownLookups(); }
+std::vector<std::string> TypeMismatches() { return TheHost().diagnostics.TypeMismatches(); }
+
+void RecordCalls(bool on) { TheHost().diagnostics.SetRecording(on); }
+std::vector<HostCall> RecordedCalls() { return TheHost().diagnostics.Calls(); }
+void ClearRecordedCalls() { TheHost().diagnostics.ClearCalls(); }
+
+std::vector<std::string> Faults() { return TheHost().diagnostics.Faults(); }
+
+}  // namespace simhost

@@ -1,0 +1,115 @@
+// Loading a plug-in binary the way the simulator does: dlopen, the five entry
+// points, start and enable; and unloading it with everything it left behind.
+#include "plugin_slot.h"
+
+#include <dlfcn.h>
+
+#include <cstring>
+
+#include "host.h"
+
+namespace simhost {
+namespace {
+
+constexpr std::size_t kIdentityBufferSize = 256;
+
+template <typename Function>
+bool Bind(void *library, const char *name, Function &function, std::string *error) {
+    function = reinterpret_cast<Function>(dlsym(library, name));
+    if (function != nullptr) return true;
+    if (error != nullptr) *error = std::string("the plug-in does not export ") + name;
+    return false;
+}
+
+std::string Terminated(char *buffer) {
+    buffer[kIdentityBufferSize - 1] = '\0';
+    return buffer;
+}
+
+}  // namespace
+
+bool PluginSlot::Load(const std::string &path, std::string *error) {
+    if (Loaded()) {
+        if (error != nullptr) *error = "a plug-in is already loaded";
+        return false;
+    }
+    library_ = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (library_ == nullptr) {
+        const char *reason = dlerror();
+        if (error != nullptr) *error = reason != nullptr ? reason : "dlopen failed";
+        return false;
+    }
+    if (!BindEntryPoints(error)) {
+        Close();
+        return false;
+    }
+    owner_ = nextOwner_++;
+    char name[kIdentityBufferSize] = {};
+    char signature[kIdentityBufferSize] = {};
+    char description[kIdentityBufferSize] = {};
+    if (start_(name, signature, description) == 0) {
+        if (error != nullptr) *error = "XPluginStart returned 0";
+        ReleaseEverythingOwned();
+        Close();
+        return false;
+    }
+    identity_ = PluginIdentity{Terminated(name), Terminated(signature), Terminated(description)};
+    if (enable_() == 0) {
+        // A plug-in that refuses to be enabled is stopped and unloaded again.
+        if (error != nullptr) *error = "XPluginEnable returned 0";
+        stop_();
+        ReleaseEverythingOwned();
+        Close();
+        return false;
+    }
+    enabled_ = true;
+    return true;
+}
+
+bool PluginSlot::BindEntryPoints(std::string *error) {
+    return Bind(library_, "XPluginStart", start_, error) && Bind(library_, "XPluginStop", stop_, error) &&
+           Bind(library_, "XPluginEnable", enable_, error) && Bind(library_, "XPluginDisable", disable_, error) &&
+           Bind(library_, "XPluginReceiveMessage", receive_, error);
+}
+
+void PluginSlot::Unload() {
+    if (!Loaded()) return;
+    if (enabled_) disable_();
+    enabled_ = false;
+    stop_();
+    ReleaseEverythingOwned();
+    Close();
+}
+
+void PluginSlot::Receive(int from, int message, void *param) {
+    if (Loaded() && enabled_) receive_(from, message, param);
+}
+
+void PluginSlot::ReleaseEverythingOwned() {
+    // The plug-in's code is about to go: nothing may call into it any more.
+    Host &host = TheHost();
+    host.flightLoops.RemoveOwnedBy(owner_);
+    host.menus.RemoveOwnedBy(owner_);
+    host.widgets.RemoveOwnedBy(owner_);
+}
+
+void PluginSlot::Close() {
+    if (library_ != nullptr) dlclose(library_);
+    library_ = nullptr;
+    owner_ = 0;
+    identity_ = PluginIdentity();
+    start_ = nullptr;
+    stop_ = nullptr;
+    enable_ = nullptr;
+    disable_ = nullptr;
+    receive_ = nullptr;
+}
+
+// Driver.
+
+bool LoadPlugin(const std::string &path, std::string *error) { return TheHost().plugin.Load(path, error); }
+void UnloadPlugin() { TheHost().plugin.Unload(); }
+PluginIdentity LoadedPluginIdentity() { return TheHost().plugin.Identity(); }
+void SendPluginMessage(int from, int message, void *param) { TheHost().plugin.Receive(from, message, param); }
+
+}  // namespace simhost

@@ -1,0 +1,121 @@
+// XPLMUtilities (system path, versions, directory listing, debug log),
+// XPLMWorldToLocal, and the driver's host facts.
+#include <XPLMGraphics.h>
+#include <XPLMUtilities.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "host.h"
+
+namespace simhost {
+namespace {
+
+constexpr std::size_t kSystemPathBufferSize = 512;
+constexpr double kEarthRadiusMetres = 6378137.0;
+constexpr double kRadiansPerDegree = 3.14159265358979323846 / 180.0;
+
+// The names in a folder, sorted byte-wise so that listings are deterministic.
+bool ListFolder(const char *folder, std::vector<std::string> &names) {
+    std::error_code error;
+    std::filesystem::directory_iterator entries(folder, error);
+    if (error) return false;
+    for (const auto &entry : entries) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return true;
+}
+
+double ReferenceDegrees(const char *name) {
+    const Dataref *ref = TheHost().datarefs.ByName(name);
+    return ref != nullptr ? ref->scalar : 0.0;
+}
+
+}  // namespace
+
+void SetSystemPath(const std::string &path) {
+    std::string &systemPath = TheHost().facts.systemPath;
+    systemPath = path;
+    if (systemPath.empty() || systemPath.back() != '/') systemPath += '/';
+}
+
+void SetVersions(int xplaneVersion, int xplmVersion) {
+    TheHost().facts.xplaneVersion = xplaneVersion;
+    TheHost().facts.xplmVersion = xplmVersion;
+}
+
+std::string DebugLog() { return TheHost().diagnostics.Log(); }
+
+}  // namespace simhost
+
+using namespace simhost;
+
+void XPLMGetSystemPath(char *outSystemPath) {
+    Host &host = HostFor("XPLMGetSystemPath");
+    if (outSystemPath == nullptr) {
+        host.diagnostics.Fault("XPLMGetSystemPath: null buffer");
+        return;
+    }
+    const std::string &path = host.facts.systemPath;
+    const std::size_t copied = std::min(path.size(), kSystemPathBufferSize - 1);
+    if (copied < path.size()) host.diagnostics.Fault("XPLMGetSystemPath: the system path does not fit in 512 bytes");
+    std::memcpy(outSystemPath, path.data(), copied);
+    outSystemPath[copied] = '\0';
+}
+
+void XPLMGetVersions(int *outXPlaneVersion, int *outXPLMVersion, XPLMHostApplicationID *outHostID) {
+    Host &host = HostFor("XPLMGetVersions");
+    if (outXPlaneVersion != nullptr) *outXPlaneVersion = host.facts.xplaneVersion;
+    if (outXPLMVersion != nullptr) *outXPLMVersion = host.facts.xplmVersion;
+    if (outHostID != nullptr) *outHostID = xplm_Host_XPlane;
+}
+
+int XPLMGetDirectoryContents(const char *inDirectoryPath, int inFirstReturn, char *outFileNames, int inFileNameBufSize,
+                             char **outIndices, int inIndexCount, int *outTotalFiles, int *outReturnedFiles) {
+    Host &host = HostFor("XPLMGetDirectoryContents");
+    std::vector<std::string> names;
+    const bool listed = inDirectoryPath != nullptr && ListFolder(inDirectoryPath, names);
+    if (inDirectoryPath == nullptr) host.diagnostics.Fault("XPLMGetDirectoryContents: null folder");
+    const std::size_t first = static_cast<std::size_t>(std::max(inFirstReturn, 0));
+    const std::size_t room = outFileNames != nullptr ? static_cast<std::size_t>(std::max(inFileNameBufSize, 0)) : 0;
+    const std::size_t slots = outIndices != nullptr ? static_cast<std::size_t>(std::max(inIndexCount, 0)) : SIZE_MAX;
+    std::size_t used = 0;
+    std::size_t returned = 0;
+    for (std::size_t i = first; i < names.size(); ++i) {
+        const std::string &name = names[i];
+        if (returned == slots || name.size() + 1 > room - used) break;
+        std::memcpy(outFileNames + used, name.c_str(), name.size() + 1);
+        if (outIndices != nullptr) outIndices[returned] = outFileNames + used;
+        used += name.size() + 1;
+        ++returned;
+    }
+    if (outTotalFiles != nullptr) *outTotalFiles = static_cast<int>(names.size());
+    if (outReturnedFiles != nullptr) *outReturnedFiles = static_cast<int>(returned);
+    const std::size_t wanted = names.size() > first ? names.size() - first : 0;
+    return listed && returned == wanted ? 1 : 0;
+}
+
+void XPLMDebugString(const char *inString) {
+    Host &host = HostFor("XPLMDebugString");
+    if (inString != nullptr) host.diagnostics.Log(inString);
+}
+
+void XPLMWorldToLocal(double inLatitude, double inLongitude, double inAltitude, double *outX, double *outY,
+                      double *outZ) {
+    HostFor("XPLMWorldToLocal");
+    // A local tangent plane around the reference point (lat_ref, lon_ref):
+    // +x east, +y up (from sea level), +z south, in metres.
+    const double referenceLatitude = ReferenceDegrees("sim/flightmodel/position/lat_ref");
+    const double referenceLongitude = ReferenceDegrees("sim/flightmodel/position/lon_ref");
+    const double east = (inLongitude - referenceLongitude) * kRadiansPerDegree * kEarthRadiusMetres *
+                        std::cos(referenceLatitude * kRadiansPerDegree);
+    const double north = (inLatitude - referenceLatitude) * kRadiansPerDegree * kEarthRadiusMetres;
+    if (outX != nullptr) *outX = east;
+    if (outY != nullptr) *outY = inAltitude;
+    if (outZ != nullptr) *outZ = -north;
+}

@@ -1,0 +1,101 @@
+// Loading plug-in binaries: entry points, identity, messages, the plug-in's
+// menus and flight loops, and what unloading leaves behind.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "simhost/driver.h"
+
+namespace {
+
+std::vector<std::string> LogLines() {
+    std::vector<std::string> lines;
+    std::string log = simhost::DebugLog();
+    for (std::size_t start = 0, end; (end = log.find('\n', start)) != std::string::npos; start = end + 1)
+        lines.push_back(log.substr(start, end - start));
+    return lines;
+}
+
+bool Logged(const std::string &line) {
+    for (const std::string &logged : LogLines())
+        if (logged == line) return true;
+    return false;
+}
+
+class ProbePlugin : public testing::Test {
+protected:
+    void SetUp() override {
+        std::string error;
+        ASSERT_TRUE(simhost::LoadPlugin(SIMHOST_PROBE_PLUGIN, &error)) << error;
+    }
+    void TearDown() override { simhost::UnloadPlugin(); }
+};
+
+TEST_F(ProbePlugin, StartsEnablesAndReportsItsIdentity) {
+    EXPECT_EQ(LogLines(), (std::vector<std::string>{"start", "enable"}));
+    const simhost::PluginIdentity identity = simhost::LoadedPluginIdentity();
+    EXPECT_EQ(identity.Name, "Probe");
+    EXPECT_EQ(identity.Signature, "simhost.tests.probe");
+    EXPECT_EQ(identity.Description, "Logs what the host does.");
+}
+
+TEST_F(ProbePlugin, MenuPicksCallTheHandlerWithBothReferences) {
+    EXPECT_EQ(simhost::MenuItems({}), std::vector<std::string>{"Probe"});
+    EXPECT_EQ(simhost::MenuItems({"Probe"}), (std::vector<std::string>{"Window", "Other"}));
+    EXPECT_TRUE(simhost::PickMenuItem({"Probe", "Other"}));
+    EXPECT_TRUE(Logged("menu 7 item 2"));
+    EXPECT_FALSE(simhost::PickMenuItem({"Probe"}));  // opens the submenu only
+    EXPECT_FALSE(simhost::PickMenuItem({"Probe", "Missing"}));
+    EXPECT_FALSE(simhost::PickMenuItem({"Missing", "Other"}));
+    EXPECT_EQ(LogLines().size(), 3u);
+}
+
+TEST_F(ProbePlugin, ItsFlightLoopRunsOnTheClockWithItsRefcon) {
+    simhost::AdvanceTime(3.5);
+    EXPECT_TRUE(Logged("loop 1000 ms, counter 1"));
+    EXPECT_TRUE(Logged("loop 2000 ms, counter 2"));
+    EXPECT_TRUE(Logged("loop refcon 42"));
+}
+
+TEST_F(ProbePlugin, MessagesReachItWithSenderAndParameter) {
+    simhost::SendPluginMessage(0, 102, reinterpret_cast<void *>(3));
+    EXPECT_TRUE(Logged("message 102 from 0"));
+    EXPECT_TRUE(Logged("param 3"));
+}
+
+TEST_F(ProbePlugin, UnloadingDisablesStopsAndRemovesWhatItMade) {
+    ASSERT_TRUE(simhost::PickMenuItem({"Probe", "Window"}));
+    ASSERT_NE(simhost::FindWindow("Probe Window"), nullptr);
+    simhost::UnloadPlugin();
+    const std::vector<std::string> lines = LogLines();
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[lines.size() - 2], "disable");
+    EXPECT_EQ(lines.back(), "stop");
+    EXPECT_EQ(simhost::FlightLoopCount(), 0);
+    EXPECT_TRUE(simhost::MenuItems({}).empty());
+    EXPECT_TRUE(simhost::RootWidgets().empty());
+    simhost::AdvanceTime(5);  // nothing left to call into the unloaded code
+    EXPECT_TRUE(simhost::Faults().empty());
+}
+
+TEST(PluginLoading, AStartThatFailsLeavesNothingBehind) {
+    std::string error;
+    EXPECT_FALSE(simhost::LoadPlugin(SIMHOST_REFUSING_PLUGIN, &error));
+    EXPECT_NE(error.find("XPluginStart"), std::string::npos);
+    EXPECT_EQ(simhost::FlightLoopCount(), 0);
+    EXPECT_TRUE(simhost::MenuItems({}).empty());
+}
+
+TEST(PluginLoading, BinariesWithoutTheEntryPointsOrMissingAreRefused) {
+    std::string error;
+    EXPECT_FALSE(simhost::LoadPlugin(SIMHOST_INCOMPLETE_PLUGIN, &error));
+    EXPECT_NE(error.find("XPluginStop"), std::string::npos);
+    EXPECT_FALSE(simhost::LoadPlugin("/nonexistent/lin.xpl", &error));
+    EXPECT_FALSE(error.empty());
+    // The slot is free again.
+    EXPECT_TRUE(simhost::LoadPlugin(SIMHOST_PROBE_PLUGIN, &error)) << error;
+    simhost::UnloadPlugin();
+}
+
+}  // namespace

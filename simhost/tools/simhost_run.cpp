@@ -1,0 +1,192 @@
+// simhost-run: loads an X-Plane plug-in binary into the simulated host, drives
+// it with menu picks, clicks and time, and prints what it did to the
+// simulator.
+//
+//   simhost-run PLUGIN [--system-path DIR] [--version N] ACTION... [--dataref NAME]...
+//   actions, run in the order given:
+//     --pick MENU/ITEM      pick a menu item under the plug-ins menu, e.g. Tarnwick/Run
+//     --click TEXT          click the visible widget with this text (frontmost window first)
+//     --type TEXT           replace the text of the field that has the keyboard focus
+//     --advance SECONDS     advance the simulator's clock
+#include <XPStandardWidgets.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "simhost/driver.h"
+
+namespace {
+
+struct Action {
+    std::string kind, argument;
+};
+
+struct Options {
+    std::string plugin;
+    std::string systemPath;
+    int version = 0;
+    std::vector<Action> actions;
+    std::vector<std::string> datarefs;
+};
+
+const char kUsage[] =
+    "usage: simhost-run PLUGIN [--system-path DIR] [--version N]\n"
+    "                  [--pick MENU/ITEM | --click TEXT | --type TEXT | --advance SECONDS]...\n"
+    "                  [--dataref NAME]...\n";
+
+Options ParseOptions(int argc, char **argv) {
+    Options options;
+    for (int i = 1; i < argc; ++i) {
+        const std::string word = argv[i];
+        if (word.rfind("--", 0) != 0) {
+            if (!options.plugin.empty()) throw std::invalid_argument("more than one plug-in: " + word);
+            options.plugin = word;
+            continue;
+        }
+        if (i + 1 >= argc) throw std::invalid_argument(word + " needs a value");
+        const std::string value = argv[++i];
+        if (word == "--system-path") {
+            options.systemPath = value;
+        } else if (word == "--version") {
+            options.version = std::stoi(value);
+        } else if (word == "--dataref") {
+            options.datarefs.push_back(value);
+        } else if (word == "--pick" || word == "--click" || word == "--type" || word == "--advance") {
+            options.actions.push_back({word.substr(2), value});
+        } else {
+            throw std::invalid_argument("unknown option " + word);
+        }
+    }
+    if (options.plugin.empty()) throw std::invalid_argument("no plug-in given");
+    return options;
+}
+
+std::vector<std::string> SplitPath(const std::string &path) {
+    std::vector<std::string> parts;
+    std::stringstream stream(path);
+    for (std::string part; std::getline(stream, part, '/');) parts.push_back(part);
+    return parts;
+}
+
+// The visible widget with this text, searched from the frontmost window back.
+XPWidgetID VisibleWidgetWithText(const std::string &text) {
+    const std::vector<XPWidgetID> roots = simhost::RootWidgets();
+    for (auto root = roots.rbegin(); root != roots.rend(); ++root) {
+        if (!simhost::IsVisible(*root)) continue;
+        if (simhost::Descriptor(*root) == text) return *root;
+        for (XPWidgetID widget : simhost::FindWidgets(0, text.c_str(), *root))
+            if (simhost::IsVisible(widget)) return widget;
+    }
+    return nullptr;
+}
+
+void TypeIntoFocus(const std::string &text) {
+    XPWidgetID focus = simhost::KeyboardFocus();
+    if (focus == nullptr) throw std::runtime_error("--type: no widget has the keyboard focus");
+    simhost::TypeInto(focus, text);
+}
+
+void Run(const Action &action) {
+    if (action.kind == "pick") {
+        if (!simhost::PickMenuItem(SplitPath(action.argument)))
+            throw std::runtime_error("no menu item " + action.argument);
+    } else if (action.kind == "click") {
+        XPWidgetID widget = VisibleWidgetWithText(action.argument);
+        if (widget == nullptr) throw std::runtime_error("no visible widget \"" + action.argument + "\"");
+        simhost::Click(widget);
+    } else if (action.kind == "type") {
+        TypeIntoFocus(action.argument);
+    } else {
+        simhost::AdvanceTime(std::stod(action.argument));
+    }
+}
+
+void PrintMenu(const std::vector<std::string> &path, int depth) {
+    for (const std::string &item : simhost::MenuItems(path)) {
+        std::cout << std::string(static_cast<std::size_t>(depth) * 2 + 2, ' ') << item << '\n';
+        std::vector<std::string> below = path;
+        below.push_back(item);
+        PrintMenu(below, depth + 1);
+    }
+}
+
+void PrintList(const char *title, const std::vector<std::string> &lines) {
+    std::cout << title << ": " << lines.size() << '\n';
+    for (const std::string &line : lines) std::cout << "  " << line << '\n';
+}
+
+std::string DatarefValue(const std::string &name) {
+    if (!simhost::HasDataref(name)) return "(unknown)";
+    std::ostringstream text;
+    if (simhost::DatarefHasType(name, simhost::DatarefType::FloatArray)) {
+        for (float value : simhost::GetDatarefFloats(name)) text << value << ' ';
+    } else if (simhost::DatarefHasType(name, simhost::DatarefType::IntArray)) {
+        for (int value : simhost::GetDatarefInts(name)) text << value << ' ';
+    } else {
+        text.precision(12);
+        text << simhost::GetDatarefNumber(name);
+    }
+    return text.str();
+}
+
+void PrintReport(const Options &options) {
+    const simhost::PluginIdentity identity = simhost::LoadedPluginIdentity();
+    std::cout << "Plug-in: " << identity.Name << "\nSignature: " << identity.Signature
+              << "\nDescription: " << identity.Description << '\n';
+    std::cout << "Menus:\n";
+    PrintMenu({}, 0);
+    std::cout << "Flight loops registered: " << simhost::FlightLoopCount() << '\n';
+    const std::vector<std::string> unknown = simhost::UnknownDatarefLookups();
+    const std::size_t lookups = simhost::DatarefLookups().size();
+    std::cout << "Datarefs looked up: " << lookups << " (" << lookups - unknown.size() << " known, "
+              << unknown.size() << " unknown)\n";
+    for (const std::string &name : unknown) std::cout << "  unknown: " << name << '\n';
+    PrintList("Type mismatches", simhost::TypeMismatches());
+    PrintList("Faults", simhost::Faults());
+    std::cout << "Windows (back to front):\n";
+    for (XPWidgetID root : simhost::RootWidgets())
+        std::cout << "  \"" << simhost::Descriptor(root) << "\" " << (simhost::IsVisible(root) ? "visible" : "hidden")
+                  << '\n';
+    std::cout << "Clock: " << simhost::Now() << " s\n";
+    if (!options.datarefs.empty()) std::cout << "Datarefs:\n";
+    for (const std::string &name : options.datarefs) std::cout << "  " << name << " = " << DatarefValue(name) << '\n';
+    std::cout << "Debug log:\n" << simhost::DebugLog();
+}
+
+int RunAll(const Options &options) {
+    if (!options.systemPath.empty()) simhost::SetSystemPath(options.systemPath);
+    if (options.version != 0) simhost::SetVersions(options.version, 400);
+    std::string error;
+    if (!simhost::LoadPlugin(options.plugin, &error)) {
+        std::cerr << "simhost-run: cannot load " << options.plugin << ": " << error << '\n';
+        return 1;
+    }
+    int status = 0;
+    try {
+        for (const Action &action : options.actions) Run(action);
+    } catch (const std::exception &failure) {
+        std::cerr << "simhost-run: " << failure.what() << '\n';
+        status = 1;
+    }
+    PrintReport(options);
+    simhost::UnloadPlugin();
+    return status;
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+    Options options;
+    try {
+        options = ParseOptions(argc, argv);
+    } catch (const std::exception &failure) {
+        std::cerr << "simhost-run: " << failure.what() << '\n' << kUsage;
+        return 2;
+    }
+    return RunAll(options);
+}

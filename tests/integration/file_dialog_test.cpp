@@ -1,0 +1,332 @@
+// The file dialog end to end: Open File lists the plug-in folder's data
+// files, a click or typing names one, OK loads it; Save Segment writes the
+// marked segment under a typed name; names that would leave the folder or do
+// not fit are refused before any file is touched.
+#include <XPStandardWidgets.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "support/listbox_helpers.h"
+#include "support/transport_helpers.h"
+#include "widgets/list_box.h"
+
+namespace tarnwick_test {
+namespace {
+
+namespace fs = std::filesystem;
+using Texts = std::vector<std::string>;
+
+const Texts CannotOpen = {"Unable to create Data File.", "Check that Tarnwick directory exists"};
+const Texts NoName = {"Unable to create Data File.", "Please Type In A File Name"};
+const Texts InvalidName = {"Invalid File Name.", "Use a name inside the Tarnwick folder"};
+const Texts TooLong = {"File name too long.", "Please Type A Shorter Name"};
+const Texts FolderUnusable = {"Plugin folder path too long.", "Move X-Plane to a shorter path"};
+
+// Records whose bytes differ from file to file and record to record.
+std::vector<unsigned char> Flight(int records, int seed) {
+    RecordBuilder builder(records);
+    for (int r = 0; r < records; ++r) builder.Double(r, 0, seed * 100.0 + r);
+    return builder.Bytes();
+}
+
+// Every file below a folder with its contents.
+std::map<std::string, std::string> Snapshot(const std::string &folder) {
+    std::map<std::string, std::string> files;
+    for (const auto &entry : fs::recursive_directory_iterator(folder)) {
+        std::string contents;
+        if (entry.is_regular_file()) {
+            std::ifstream in(entry.path(), std::ios::binary);
+            contents.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
+        files[entry.path().string()] = contents;
+    }
+    return files;
+}
+
+class FileDialogFlowTest : public FileDialogTest {
+protected:
+    std::string ControlText(ControlChild child) {
+        return simhost::Descriptor(simhost::Children(ControlWindowWidget()).at(child));
+    }
+    intptr_t ProgressPosition() {
+        return simhost::Property(simhost::Children(ControlWindowWidget()).at(kProgressBar), xpProperty_ProgressPosition);
+    }
+    // Opens the load dialog, types the name and presses OK; the flight loop
+    // then closes the dialog.
+    void Load(const std::string &name) {
+        ASSERT_NE(OpenLoad(), nullptr);
+        TypeName(name);
+        PressOK();
+        RunFlightLoop();
+        ASSERT_EQ(Dialog(), nullptr);
+    }
+    void Save(const std::string &name) {
+        ASSERT_NE(OpenSave(), nullptr) << "Save Segment needs a loaded file";
+        TypeName(name);
+        PressOK();
+        RunFlightLoop();
+        ASSERT_EQ(Dialog(), nullptr);
+    }
+    void LoadSample() {
+        WriteFile("sample.frd", Flight(6, 1));
+        Load("sample.frd");
+        ASSERT_EQ(FileNameCaption(), "sample.frd");
+        ASSERT_TRUE(PlaybackButtonsEnabled());
+    }
+    void DismissMessage() {
+        XPWidgetID dialog = simhost::FindWindow("Tarnwick Plugin Error");
+        if (dialog == nullptr) return;
+        simhost::Click(simhost::FindWidget(xpWidgetClass_Button, " OK", dialog));
+        RunFlightLoop();
+    }
+    std::string FolderBeside() const { return SystemPath() + "Resources/plugins/"; }
+};
+
+TEST_F(FileDialogFlowTest, OnlyExactDataFileNamesAreListedAndTheFirstFillsTheNameField) {
+    WriteDataFiles({"a.frd", "b.frd", "z.frd", "a.FRD", "a.b.frd", "a.frd.bak", "noextension", "c.frdx", ".frd2"});
+    ASSERT_NE(OpenLoad(), nullptr);
+    Texts rows = List().DrawnRows();
+    ASSERT_FALSE(rows.empty());
+    EXPECT_EQ(Name(), rows.front());
+    std::sort(rows.begin(), rows.end());
+    EXPECT_EQ(rows, (Texts{"a.frd", "b.frd", "z.frd"}));
+}
+
+TEST_F(FileDialogFlowTest, AnEmptyFolderGivesAnEmptyListAndAnEmptyName) {
+    ASSERT_NE(OpenLoad(), nullptr);
+    EXPECT_EQ(List().DrawnRows(), Texts{});
+    EXPECT_EQ(Name(), "");
+}
+
+TEST_F(FileDialogFlowTest, NamesBeyondWhatOneListingCallReturnsAreNotListed) {
+    std::vector<std::string> files;
+    for (int i = 0; i < 300; ++i) files.push_back("flight_" + std::to_string(1000 + i) + ".frd");
+    WriteDataFiles(files, 1);
+    const std::vector<std::string> fitting = ListedDataFiles(4096);
+    ASSERT_LT(fitting.size(), files.size()) << "300 names of 17 characters overflow 4096 bytes";
+    ASSERT_NE(OpenLoad(), nullptr);
+    EXPECT_EQ(List().Property(tarnwick::ListBoxScrollMax), static_cast<intptr_t>(fitting.size()))
+        << "the list's item count";
+    EXPECT_EQ(List().DrawnRows(), std::vector<std::string>(fitting.begin(), fitting.begin() + 16));
+}
+
+TEST_F(FileDialogFlowTest, AClickOnAnItemNamesItAndTypingAfterwardsNamesAnother) {
+    WriteFile("first.frd", Flight(3, 1));
+    WriteFile("second.frd", Flight(5, 2));
+    ASSERT_NE(OpenLoad(), nullptr);
+    const Texts rows = List().DrawnRows();
+    ASSERT_EQ(rows.size(), 2u);
+    List().ClickSlot(1);
+    EXPECT_EQ(Name(), rows[1]);
+    List().ClickSlot(0);
+    EXPECT_EQ(Name(), rows[0]);
+    TypeName("second");
+    PressOK();
+    EXPECT_EQ(FileNameCaption(), "second.frd");
+    EXPECT_EQ(ControlText(kSegmentEndField), "4");
+}
+
+TEST_F(FileDialogFlowTest, OKLoadsTheTypedNameWithTheDataExtensionOnlyWhenItHasNoDot) {
+    const struct {
+        const char *Typed, *Opened;
+        int Records;
+    } cases[] = {
+        {"flight", "flight.frd", 3},
+        {"flight.dat", "flight.dat", 4},
+        {"my.flight", "my.flight", 5},
+    };
+    WriteFile("flight", Flight(9, 9));  // never opened: the name gets ".frd"
+    for (const auto &c : cases) WriteFile(c.Opened, Flight(c.Records, c.Records));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Typed);
+        ASSERT_NE(OpenLoad(), nullptr);
+        TypeName(c.Typed);
+        PressOK();
+        ASSERT_NE(Dialog(), nullptr) << "the dialog stays until the next flight-loop call";
+        RunFlightLoop();
+        EXPECT_EQ(Dialog(), nullptr);
+        EXPECT_EQ(FileNameCaption(), c.Opened);
+        EXPECT_TRUE(PlaybackButtonsEnabled());
+        EXPECT_EQ(ControlText(kSegmentStartField), "1");
+        EXPECT_EQ(ControlText(kSegmentEndField), std::to_string(c.Records - 1));
+        EXPECT_EQ(ProgressPosition(), 0);
+        EXPECT_EQ(Message(), Texts{});
+    }
+}
+
+TEST_F(FileDialogFlowTest, AFileThatCannotBeOpenedDisablesPlaybackAndSaysSo) {
+    LoadSample();
+    const std::string segmentEnd = ControlText(kSegmentEndField);
+    Load("missing");
+    EXPECT_EQ(Message(), CannotOpen);
+    EXPECT_FALSE(PlaybackButtonsEnabled());
+    EXPECT_EQ(FileNameCaption(), "sample.frd") << "the caption and the fields keep their values";
+    EXPECT_EQ(ControlText(kSegmentEndField), segmentEnd);
+}
+
+TEST_F(FileDialogFlowTest, AnEmptyNameLoadsNothingAndAsksForAName) {
+    LoadSample();
+    Load("");
+    EXPECT_EQ(Message(), NoName);
+    EXPECT_TRUE(PlaybackButtonsEnabled()) << "the loaded file stays";
+    EXPECT_EQ(FileNameCaption(), "sample.frd");
+}
+
+TEST_F(FileDialogFlowTest, SavingWritesTheTypedNameWithTheSegmentExtensionOnlyWhenItHasNoDot) {
+    LoadSample();
+    const std::vector<unsigned char> sample = ReadFile("sample.frd");
+    const struct {
+        const char *Typed, *Written;
+    } cases[] = {{"seg", "seg.xtd"}, {"", ".xtd"}, {"part.bin", "part.bin"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Typed);
+        Save(c.Typed);
+        ASSERT_TRUE(FileExists(c.Written));
+        const std::vector<unsigned char> written = ReadFile(c.Written);
+        ASSERT_FALSE(written.empty());
+        EXPECT_EQ(written.size() % 772, 0u);
+        EXPECT_TRUE(std::equal(written.begin(), written.end(), sample.begin())) << "records of the loaded file";
+    }
+    EXPECT_FALSE(FileExists("seg")) << "the typed name alone is not written";
+    EXPECT_EQ(Message(), Texts{});
+}
+
+TEST_F(FileDialogFlowTest, CancelClosesTheDialogAtTheNextFlightLoopAndLoadsNothing) {
+    WriteFile("a.frd", Flight(3, 1));
+    ASSERT_NE(OpenLoad(), nullptr);
+    PressCancel();
+    ASSERT_NE(Dialog(), nullptr) << "closed by the flight loop, not by its own handler";
+    RunFlightLoop();
+    EXPECT_EQ(Dialog(), nullptr);
+    EXPECT_FALSE(PlaybackButtonsEnabled());
+    EXPECT_EQ(Message(), Texts{});
+}
+
+TEST_F(FileDialogFlowTest, OpeningAgainReplacesTheDialogWithAFreshList) {
+    WriteFile("a.frd", Flight(3, 1));
+    XPWidgetID first = OpenLoad();
+    ASSERT_NE(first, nullptr);
+    WriteFile("b.frd", Flight(3, 2));
+    XPWidgetID second = OpenLoad();
+    ASSERT_NE(second, nullptr);
+    EXPECT_FALSE(simhost::IsLiveWidget(first));
+    Texts rows = List().DrawnRows();
+    std::sort(rows.begin(), rows.end());
+    EXPECT_EQ(rows, (Texts{"a.frd", "b.frd"}));
+}
+
+TEST_F(FileDialogFlowTest, ADialogOpenedWhileAnotherIsClosingStaysOpen) {
+    LoadSample();
+    ASSERT_NE(OpenLoad(), nullptr);
+    PressCancel();
+    XPWidgetID reopened = OpenSave();
+    ASSERT_NE(reopened, nullptr);
+    RunFlightLoop();
+    EXPECT_TRUE(simhost::IsLiveWidget(reopened)) << "only the dialog that was closed goes";
+    EXPECT_EQ(Dialog(), reopened);
+}
+
+// Names that would reach outside the plug-in folder, in both modes.
+const char *const EscapingNames[] = {
+    "..",         "../escape.frd", "../escape", "sub/../../escape.frd", "a\\..\\..\\escape.frd", "/tmp/escape.frd",
+    "\\escape",   "C:escape.frd",  "c:\\escape", "..\\escape",
+};
+
+TEST_F(FileDialogFlowTest, NamesThatWouldLeaveThePluginFolderAreRefusedWhenSaving) {
+    LoadSample();
+    const auto before = Snapshot(SystemPath());
+    for (const char *name : EscapingNames) {
+        SCOPED_TRACE(name);
+        Save(name);
+        EXPECT_EQ(Message(), InvalidName);
+        DismissMessage();
+        EXPECT_EQ(Snapshot(SystemPath()), before);
+    }
+    EXPECT_FALSE(fs::exists("/tmp/escape.frd"));
+}
+
+TEST_F(FileDialogFlowTest, NamesThatWouldLeaveThePluginFolderAreRefusedWhenLoading) {
+    LoadSample();
+    // A file the escaping names would reach.
+    std::ofstream(FolderBeside() + "escape.frd", std::ios::binary)
+        .write(reinterpret_cast<const char *>(Flight(2, 5).data()), 2 * 772);
+    for (const char *name : EscapingNames) {
+        SCOPED_TRACE(name);
+        Load(name);
+        EXPECT_EQ(Message(), InvalidName);
+        DismissMessage();
+        EXPECT_EQ(FileNameCaption(), "sample.frd") << "nothing was attempted: the loaded file stays";
+        EXPECT_TRUE(PlaybackButtonsEnabled());
+    }
+}
+
+TEST_F(FileDialogFlowTest, NamesAndPathsThatDoNotFitTheirBuffersAreRefusedNotCut) {
+    LoadSample();
+    const int folderLength = static_cast<int>(PluginFolder().size());
+    ASSERT_LT(folderLength, 200);
+    const int longestName = 255 - folderLength;  // the path buffer's limit
+    const auto before = Snapshot(SystemPath());
+    const std::string tooLong[] = {
+        std::string(300, 'n'),                                    // beyond the name buffer
+        std::string(252, 'n'),                                    // fits until ".xtd" is added
+        std::string(static_cast<std::size_t>(longestName) + 1 - 4, 'n'),  // the path is one too long
+        std::string(static_cast<std::size_t>(longestName) - 1, 'n') + ".x",  // with a dot: the path is one too long
+    };
+    for (const std::string &name : tooLong) {
+        SCOPED_TRACE(name.size());
+        Save(name);
+        EXPECT_EQ(Message(), TooLong);
+        DismissMessage();
+        EXPECT_EQ(Snapshot(SystemPath()), before);
+        Load(name);
+        EXPECT_EQ(Message(), TooLong);
+        DismissMessage();
+        EXPECT_TRUE(PlaybackButtonsEnabled());
+    }
+    // The longest name that fits is written whole.
+    const std::string fits(static_cast<std::size_t>(longestName) - 4, 'f');
+    Save(fits);
+    EXPECT_EQ(Message(), Texts{});
+    EXPECT_TRUE(FileExists(fits + ".xtd"));
+}
+
+TEST_F(FileDialogFlowTest, ANameInASubfolderOfThePluginFolderIsAllowed) {
+    LoadSample();
+    fs::create_directories(PluginFolder() + "segments");
+    Save("segments/part");
+    EXPECT_EQ(Message(), Texts{});
+    EXPECT_TRUE(FileExists("segments/part.xtd"));
+}
+
+// A simulator folder so deep that the plug-in folder's path does not fit.
+class UnusableFolderTest : public FileDialogTest {
+protected:
+    bool LoadOnSetUp() const override { return false; }
+    void SetUp() override {
+        PluginTest::SetUp();
+        if (HasFatalFailure()) return;
+        simhost::SetSystemPath(SystemPath() + std::string(240, 'd') + "/");
+        LoadPlugin();
+        PickMenu("Run");
+    }
+};
+
+TEST_F(UnusableFolderTest, LoadingSaysThePluginFolderCannotBeUsed) {
+    ASSERT_NE(OpenLoad(), nullptr);
+    EXPECT_EQ(List().DrawnRows(), Texts{}) << "nothing is listed";
+    TypeName("flight");
+    PressOK();
+    EXPECT_EQ(Message(), FolderUnusable);
+    RunFlightLoop();
+    EXPECT_EQ(Dialog(), nullptr);
+    EXPECT_FALSE(PlaybackButtonsEnabled());
+}
+
+}  // namespace
+}  // namespace tarnwick_test
