@@ -6,6 +6,8 @@
 #include <cstring>
 #include <string>
 
+#include <sys/stat.h>
+
 #if defined(_WIN32)
 #include <windows.h>
 #endif
@@ -36,6 +38,12 @@ std::int64_t FileSize(std::FILE *file) {
     if (fseeko(file, 0, SEEK_END) != 0) return -1;
     return static_cast<std::int64_t>(ftello(file));
 #endif
+}
+
+// Only a regular file holds records; a folder or a device is not a data file.
+bool IsRegularFile(std::FILE *file) {
+    struct stat status {};
+    return fstat(fileno(file), &status) == 0 && S_ISREG(status.st_mode);
 }
 
 // Replaces target with the finished file at temporary.
@@ -110,6 +118,10 @@ int LoadDataFile(const char *path) {
     CloseDataFile();
     DataFile = std::fopen(path, "rb");
     if (DataFile == nullptr) return 0;
+    if (!IsRegularFile(DataFile)) {
+        CloseDataFile();
+        return 0;
+    }
     if (DataPointBuffer == nullptr)
         return FailLoad(LastRecord + 1, "Not enough memory for Data Files.", "Restart X-Plane and try again");
 

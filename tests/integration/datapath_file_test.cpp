@@ -60,6 +60,14 @@ std::vector<unsigned char> DistinctRecords() {
     return b.Bytes();
 }
 
+// Bytes of address space the process holds now.
+unsigned long long CurrentAddressSpace() {
+    std::ifstream statm("/proc/self/statm");
+    unsigned long long pages = 0;
+    statm >> pages;
+    return pages * static_cast<unsigned long long>(sysconf(_SC_PAGESIZE));
+}
+
 std::vector<unsigned char> Slice(const std::vector<unsigned char> &bytes, int first, int count) {
     return std::vector<unsigned char>(bytes.begin() + first * 772, bytes.begin() + (first + count) * 772);
 }
@@ -178,6 +186,13 @@ TEST_F(DataFileTest, FailedLoadClosesThePreviousFileAndDisablesPlayback) {
     EXPECT_FALSE(PlaybackEnabled());
 }
 
+TEST_F(DataFileTest, FolderNamedLikeADataFileIsNotLoaded) {
+    fs::create_directory(PluginFolder() + "folder.frd");
+    Load("folder");
+    EXPECT_EQ(ShownMessage().First, "Unable to create Data File.");
+    EXPECT_FALSE(PlaybackEnabled());
+}
+
 TEST_F(DataFileTest, FailedWriteLeavesTheExistingFileAndNoPartialFile) {
     WriteFile("flight.frd", DistinctRecords());
     WriteFile("seg.xtd", {1, 2, 3});
@@ -207,6 +222,35 @@ TEST_F(DataFileTest, SaveThatCannotCreateItsFileSaysSo) {
     EXPECT_EQ(ShownMessage().First, "No Data File Loaded");
     EXPECT_EQ(ShownMessage().Second, "Please Load a Data File");
     EXPECT_FALSE(fs::exists(PluginFolder() + "no-such-folder"));
+}
+
+// The record buffer cannot be had: the plug-in still starts, and a load says why.
+class NoMemoryTest : public PluginTest {
+protected:
+    bool LoadOnSetUp() const override { return false; }
+};
+
+TEST_F(NoMemoryTest, LoadSaysThereIsNotEnoughMemory) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer reserves more address space than the limit allows";
+#else
+    rlimit limit{};
+    getrlimit(RLIMIT_AS, &limit);
+    const rlimit saved = limit;
+    // Room for the plug-in, not for its 193 MB buffer.
+    limit.rlim_cur = 150ull * 1024 * 1024 + CurrentAddressSpace();
+    ASSERT_EQ(setrlimit(RLIMIT_AS, &limit), 0);
+    LoadPlugin();
+    setrlimit(RLIMIT_AS, &saved);
+
+    WriteFile("flight.frd", DistinctRecords());
+    PickMenu("Run");
+    LoadFlightThroughDialog(*this, ControlWidget(" Open File"), "flight");
+    EXPECT_EQ(ShownMessage().First, "Not enough memory for Data Files.");
+    EXPECT_EQ(simhost::Property(ControlWidget(" >"), xpProperty_Enabled), 0);
+    simhost::AdvanceTime(2.0);
+    EXPECT_TRUE(simhost::Faults().empty());
+#endif
 }
 
 }  // namespace

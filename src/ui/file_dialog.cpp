@@ -1,0 +1,256 @@
+#include "ui/file_dialog.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+
+#include "XPLMUtilities.h"
+#include "XPStandardWidgets.h"
+#include "XPWidgets.h"
+#include "data/data_file_store.h"
+#include "playback/playback_controller.h"
+#include "plugin/plugin_state.h"
+#include "ui/control_window.h"
+#include "ui/message_dialog.h"
+#include "widgets/list_box.h"
+#include "widgets/widget_text.h"
+
+namespace tarnwick {
+
+XPWidgetID FileDialog = nullptr;
+XPWidgetID FileListBox = nullptr;
+XPWidgetID FileNameField = nullptr;
+XPWidgetID FileDialogOKButton = nullptr;
+XPWidgetID FileDialogCancelButton = nullptr;
+int FileDialogMode = 0;
+int FileDialogClosing = 0;
+
+namespace {
+
+constexpr int LoadMode = 1;
+constexpr int SaveMode = 2;
+constexpr int ClosingAfterCancel = 1;
+constexpr int ClosingAfterOK = 2;
+
+constexpr int NameBufferSize = 256;
+constexpr int PathBufferSize = 256;
+constexpr int ListingBufferSize = 4096;
+constexpr int ListingEntryCount = 4096;
+constexpr int ListItemBufferSize = 4096;
+
+constexpr int DialogLeft = 650;
+constexpr int DialogTop = 600;
+constexpr int DialogWidth = 240;
+constexpr int DialogHeight = 300;
+
+const char *const DataFileExtension = ".frd";
+const char *const SegmentFileExtension = ".xtd";
+
+void ForgetFileDialog() {
+    FileDialog = FileListBox = FileNameField = FileDialogOKButton = FileDialogCancelButton = nullptr;
+    FileDialogClosing = 0;
+}
+
+void OpenFileDialog(int mode, const char *title) {
+    FileDialogMode = mode;
+    DestroyFileDialog();
+    CreateFileDialog(title, 1, DialogLeft, DialogTop, DialogWidth, DialogHeight);
+}
+
+XPWidgetID CreatePushButton(int left, int top, int right, int bottom, const char *text) {
+    XPWidgetID button = XPCreateWidget(left, top, right, bottom, 1, text, 0, FileDialog, xpWidgetClass_Button);
+    XPSetWidgetProperty(button, xpProperty_ButtonType, xpPushButton);
+    return button;
+}
+
+// A data file's name: its first '.' starts exactly ".frd".
+bool IsDataFileName(const char *name) {
+    const char *dot = std::strchr(name, '.');
+    return dot != nullptr && std::strcmp(dot, DataFileExtension) == 0;
+}
+
+// --- The typed name ---------------------------------------------------------
+
+bool IsSeparator(char c) { return c == '/' || c == '\\'; }
+
+// A name that would leave the plug-in folder: absolute, on a drive, or
+// holding a ".." path component.
+bool LeavesPluginFolder(const char *name) {
+    if (IsSeparator(name[0])) return true;
+    if (std::isalpha(static_cast<unsigned char>(name[0])) && name[1] == ':') return true;
+    const char *component = name;
+    while (true) {
+        std::size_t length = 0;
+        while (component[length] != '\0' && !IsSeparator(component[length])) ++length;
+        if (length == 2 && component[0] == '.' && component[1] == '.') return true;
+        if (component[length] == '\0') return false;
+        component += length + 1;
+    }
+}
+
+void ReportNameTooLong() { ShowMessageDialog(ErrorTitle, "File name too long.", "Please Type A Shorter Name"); }
+
+// Builds the name (the typed text, plus the extension when it holds no '.')
+// and its path inside the plug-in folder. Refuses, with a message and before
+// any file is touched, a name that does not fit the buffers whole or that
+// would leave the folder.
+bool BuildPathFromName(const char *typed, int typedLength, const char *extension, char *name, char *path) {
+    if (!PluginDirectoryUsable) {
+        ShowMessageDialog(ErrorTitle, "Plugin folder path too long.", "Move X-Plane to a shorter path");
+        return false;
+    }
+    if (typedLength >= NameBufferSize) {
+        ReportNameTooLong();
+        return false;
+    }
+    if (LeavesPluginFolder(typed)) {
+        ShowMessageDialog(ErrorTitle, "Invalid File Name.", "Use a name inside the Tarnwick folder");
+        return false;
+    }
+    const char *suffix = std::strchr(typed, '.') == nullptr ? extension : "";
+    const int nameLength = std::snprintf(name, NameBufferSize, "%s%s", typed, suffix);
+    const int pathLength = std::snprintf(path, PathBufferSize, "%s%s", PluginDirectory, name);
+    if (nameLength < 0 || nameLength >= NameBufferSize || pathLength < 0 || pathLength >= PathBufferSize) {
+        ReportNameTooLong();
+        return false;
+    }
+    return true;
+}
+
+void ShowLoadedFile(const char *name) {
+    XPSetWidgetDescriptor(FileNameCaption, name);
+    SetPlaybackButtonsEnabled(1);
+    SegmentEnd = LastRecord;
+    CurrentPoint = 0;
+    CurrentRecord = 0;
+    SegmentStart = 1;
+    SetFieldInteger(SegmentStartField, 1);
+    SetFieldInteger(SegmentEndField, SegmentEnd);
+    XPSetWidgetProperty(ProgressBar, xpProperty_ProgressPosition, 0);
+}
+
+void LoadChosenFile() {
+    char typed[NameBufferSize];
+    const int typedLength = ReadWidgetText(FileNameField, typed, sizeof typed);
+    if (typed[0] == '\0') {
+        ShowMessageDialog(ErrorTitle, "Unable to create Data File.", "Please Type In A File Name");
+        return;
+    }
+    char name[NameBufferSize];
+    char path[PathBufferSize];
+    // A refused name attempts nothing: the loaded file and the buttons stay as they were.
+    if (!BuildPathFromName(typed, typedLength, DataFileExtension, name, path)) return;
+    if (LoadDataFile(path)) {
+        ShowLoadedFile(name);
+        return;
+    }
+    SetPlaybackButtonsEnabled(0);
+    // A load that got as far as reading has already said what went wrong.
+    if (!LoadFailureReported)
+        ShowMessageDialog(ErrorTitle, "Unable to create Data File.", "Check that Tarnwick directory exists");
+}
+
+void SaveChosenSegment() {
+    char typed[NameBufferSize];
+    const int typedLength = ReadWidgetText(FileNameField, typed, sizeof typed);
+    char name[NameBufferSize];
+    char path[PathBufferSize];
+    // An empty name is saved as the bare extension.
+    if (!BuildPathFromName(typed, typedLength, SegmentFileExtension, name, path)) return;
+    SaveSegmentFile(path);  // reports its own failures
+}
+
+int PressOK() {
+    FileDialogClosing = ClosingAfterOK;
+    if (FileDialogMode == LoadMode)
+        LoadChosenFile();
+    else if (FileDialogMode == SaveMode)
+        SaveChosenSegment();
+    return 1;
+}
+
+// The list box's selection (its descriptor) becomes the typed name.
+int CopySelectionToName() {
+    char selected[NameBufferSize];
+    ReadWidgetText(FileListBox, selected, sizeof selected);
+    XPSetWidgetDescriptor(FileNameField, selected);
+    return 1;
+}
+
+}  // namespace
+
+void OpenLoadDialog() { OpenFileDialog(LoadMode, "Load Flight Data File"); }
+
+void OpenSaveDialog() { OpenFileDialog(SaveMode, "Save Flight Data Segment File"); }
+
+void CreateFileDialog(const char *title, int nameFieldEnabled, int left, int top, int width, int height) {
+    const int right = left + width;
+    const int bottom = top - height;
+    FileDialog = XPCreateWidget(left, top, right, bottom, 1, title, 1, nullptr, xpWidgetClass_MainWindow);
+    FileListBox = CreateListBox(left + 10, top - 30, right - 10, bottom + 70, 1, "", FileDialog);
+    FileNameField =
+        XPCreateWidget(left + 10, bottom + 62, left + 210, bottom + 40, 1, "", 0, FileDialog, xpWidgetClass_TextField);
+    XPSetWidgetProperty(FileNameField, xpProperty_TextFieldType, xpTextEntryField);
+    XPSetWidgetProperty(FileNameField, xpProperty_Enabled, nameFieldEnabled);
+    FileDialogOKButton = CreatePushButton(left + 10, bottom + 32, left + 100, bottom + 10, " OK");
+    FileDialogCancelButton = CreatePushButton(left + 110, bottom + 32, left + 210, bottom + 10, " Cancel");
+    XPAddWidgetCallback(FileDialog, FileDialogHandler);
+    // An unusable folder is not listed: an empty path would list the host's working folder.
+    if (PluginDirectoryUsable) ListFiles(PluginDirectory);
+}
+
+void ListFiles(const char *directory) {
+    if (directory == nullptr || directory[0] == '\0') return;
+    char names[ListingBufferSize];
+    char *entries[ListingEntryCount] = {};
+    names[0] = '\0';
+    int total = 0;
+    int returned = 0;
+    // One call: names beyond what fits the buffers are not listed.
+    XPLMGetDirectoryContents(directory, 0, names, sizeof names, entries, ListingEntryCount, &total, &returned);
+    if (returned > ListingEntryCount) returned = ListingEntryCount;
+    bool first = true;
+    for (int i = 0; i < returned; ++i) {
+        const char *name = entries[i];
+        // Only names that lie whole inside the buffer are looked at.
+        if (name < names || name >= names + sizeof names) continue;
+        if (std::memchr(name, '\0', static_cast<std::size_t>(names + sizeof names - name)) == nullptr) continue;
+        if (!IsDataFileName(name)) continue;
+        if (first) XPSetWidgetDescriptor(FileNameField, name);
+        first = false;
+        AddFileToList(name);
+    }
+}
+
+void AddFileToList(const char *name) {
+    char item[ListItemBufferSize];
+    std::snprintf(item, sizeof item, "%s", name != nullptr ? name : "");
+    XPSetWidgetDescriptor(FileListBox, item);
+    XPSetWidgetProperty(FileListBox, ListBoxAddItem, 1);
+}
+
+int FileDialogHandler(XPWidgetMessage message, XPWidgetID, intptr_t param1, intptr_t) {
+    if (message == xpMsg_PushButtonPressed) {
+        const XPWidgetID button = reinterpret_cast<XPWidgetID>(param1);
+        if (button == nullptr) return 0;
+        if (button == FileDialogOKButton) return PressOK();
+        if (button == FileDialogCancelButton) {
+            FileDialogClosing = ClosingAfterCancel;
+            return 1;
+        }
+        return 0;
+    }
+    if (message == ListBoxItemSelected) return CopySelectionToName();
+    return 0;
+}
+
+void DestroyClosingFileDialog() {
+    if (FileDialogClosing > 0) DestroyFileDialog();
+}
+
+void DestroyFileDialog() {
+    if (FileDialog != nullptr) XPDestroyWidget(FileDialog, 1);
+    ForgetFileDialog();
+}
+
+}  // namespace tarnwick
