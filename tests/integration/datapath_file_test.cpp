@@ -61,7 +61,7 @@ std::vector<unsigned char> DistinctRecords() {
 }
 
 // Bytes of address space the process holds now.
-unsigned long long CurrentAddressSpace() {
+[[maybe_unused]] unsigned long long CurrentAddressSpace() {
     std::ifstream statm("/proc/self/statm");
     unsigned long long pages = 0;
     statm >> pages;
