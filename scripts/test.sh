@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the normal build, the build with
-# address and undefined-behaviour sanitizers, and a bounded fuzzing run.
+# address and undefined-behaviour sanitizers, the Windows cross build, and a
+# bounded fuzzing run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -18,6 +19,7 @@ run_suite() {
 run_suite build
 scripts/check-plugin-binary.sh build/Tarnwick/64/lin.xpl
 run_suite build-sanitize -DTARNWICK_SANITIZE=ON
+scripts/build-windows.sh
 if [ -x scripts/fuzz.sh ]; then
   scripts/fuzz.sh
 fi

@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Cross-builds the Windows plug-in with MinGW-w64 and checks its shape: the
+# five entry points exported, the host's DLLs imported, no runtime DLL needed.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+cmake -S . -B build-windows -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DTARNWICK_BUILD_TESTS=OFF
+cmake --build build-windows -j "$(nproc)"
+
+binary=build-windows/Tarnwick/64/win.xpl
+exports=$(x86_64-w64-mingw32-objdump -p "$binary" | sed -n '/\[Ordinal\/Name Pointer\] Table/,/^$/p' |
+  grep -oE 'XPlugin[A-Za-z]+' | sort | tr '\n' ' ' | sed 's/ $//')
+if [ "$exports" != "XPluginDisable XPluginEnable XPluginReceiveMessage XPluginStart XPluginStop" ]; then
+  echo "FAIL: $binary exports [$exports]"
+  exit 1
+fi
+imports=$(x86_64-w64-mingw32-objdump -p "$binary" | awk '/DLL Name/ {print $3}' | sort | tr '\n' ' ' | sed 's/ $//')
+if [ "$imports" != "KERNEL32.dll OPENGL32.dll XPLM_64.dll XPWidgets_64.dll msvcrt.dll" ]; then
+  echo "FAIL: $binary imports [$imports]"
+  exit 1
+fi
+echo "OK: $binary exports the five entry points and imports only the system's and the host's DLLs."
