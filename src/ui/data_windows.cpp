@@ -41,37 +41,27 @@ const char EngineLabels[EngineColumnCount][EngineRowCount][LabelSize] = {
     {"N1 4", "N2 4", "EPR 4", "ITT 4", "Thrust 4", "FF 4", "EGT 4", "OILT 4", "OILP 4", "Throttle 4"},
 };
 
-// Where a Flight Data row's value lives in the decoded record.
-struct ValueSource {
-    std::size_t Offset;
-    FieldType Type;
+// The record field each Flight Data row shows; where it lives and its type
+// come from the record layout table.
+const char *const FlightRowFields[FlightRowCount] = {
+    "Latitude",    "Longitude",  "Altitude",     "Heading",      "Pitch",         "Roll",
+    "Airspeed",    "Vvi",        "Aileron",      "Elevator",     "Rudder",        "Flaps",
+    "LandingGear", "LandingLight", "AutoBrake",  "SpoilerArm",   "SpoilerCtrl",   "LeftSpoiler",
+    "RightSpoiler", "EngineType", "EngineCount", "LeftBrake",    "RightBrake",    "HPath",
+    "VPath",       "MachNumber", "GroundSpeed",  "MagneticVariation", "AltitudeAgl", "IndicatedHeight",
+    "HorizonPitch", "HorizonRoll", "OverOuterMarker", "OverMiddleMarker", "OverInnerMarker",
 };
 
-#define TW_FLIGHT_VALUE(member, type) \
-    { offsetof(DataPointValues, member), FieldType::type }
-
-const ValueSource FlightRowValues[FlightRowCount] = {
-    TW_FLIGHT_VALUE(Latitude, Double),          TW_FLIGHT_VALUE(Longitude, Double),
-    TW_FLIGHT_VALUE(Altitude, Double),          TW_FLIGHT_VALUE(Heading, Float),
-    TW_FLIGHT_VALUE(Pitch, Float),              TW_FLIGHT_VALUE(Roll, Float),
-    TW_FLIGHT_VALUE(Airspeed, Float),           TW_FLIGHT_VALUE(Vvi, Float),
-    TW_FLIGHT_VALUE(Aileron, Float),            TW_FLIGHT_VALUE(Elevator, Float),
-    TW_FLIGHT_VALUE(Rudder, Float),             TW_FLIGHT_VALUE(Flaps, Float),
-    TW_FLIGHT_VALUE(LandingGear, Float),        TW_FLIGHT_VALUE(LandingLight, Float),
-    TW_FLIGHT_VALUE(AutoBrake, UInt8),          TW_FLIGHT_VALUE(SpoilerArm, Int32),
-    TW_FLIGHT_VALUE(SpoilerCtrl, Float),        TW_FLIGHT_VALUE(LeftSpoiler, Float),
-    TW_FLIGHT_VALUE(RightSpoiler, Float),       TW_FLIGHT_VALUE(EngineType, UInt8),
-    TW_FLIGHT_VALUE(EngineCount, Int16),        TW_FLIGHT_VALUE(LeftBrake, Float),
-    TW_FLIGHT_VALUE(RightBrake, Float),         TW_FLIGHT_VALUE(HPath, Float),
-    TW_FLIGHT_VALUE(VPath, Float),              TW_FLIGHT_VALUE(MachNumber, Float),
-    TW_FLIGHT_VALUE(GroundSpeed, Float),        TW_FLIGHT_VALUE(MagneticVariation, Float),
-    TW_FLIGHT_VALUE(AltitudeAgl, Double),       TW_FLIGHT_VALUE(IndicatedHeight, Float),
-    TW_FLIGHT_VALUE(HorizonPitch, Float),       TW_FLIGHT_VALUE(HorizonRoll, Float),
-    TW_FLIGHT_VALUE(OverOuterMarker, Float),    TW_FLIGHT_VALUE(OverMiddleMarker, Float),
-    TW_FLIGHT_VALUE(OverInnerMarker, Float),
-};
-
-#undef TW_FLIGHT_VALUE
+// The layout rows of FlightRowFields, found once.
+const DataPointField *const *FlightRowLayout() {
+    static const DataPointField *layout[FlightRowCount];
+    static bool found = false;
+    if (!found) {
+        for (int row = 0; row < FlightRowCount; ++row) layout[row] = FindDataPointField(FlightRowFields[row]);
+        found = true;
+    }
+    return layout;
+}
 
 // Engine Data rows, top to bottom; the throttle comes last.
 float EngineGauges::*const EngineRowValues[EngineRowCount] = {
@@ -90,10 +80,9 @@ double ReadAs(const unsigned char *bytes) {
     return static_cast<double>(value);
 }
 
-double FlightRowValue(int row) {
-    const ValueSource &source = FlightRowValues[row];
-    const unsigned char *bytes = reinterpret_cast<const unsigned char *>(&CurrentValues) + source.Offset;
-    switch (source.Type) {
+double FlightRowValue(const DataPointField &field) {
+    const unsigned char *bytes = reinterpret_cast<const unsigned char *>(&CurrentValues) + field.ValueOffset;
+    switch (field.Type) {
         case FieldType::Double: return ReadAs<double>(bytes);
         case FieldType::Float: return ReadAs<float>(bytes);
         case FieldType::Int32: return ReadAs<std::int32_t>(bytes);
@@ -263,7 +252,8 @@ void CreateEngineDataWindow(int left, int top, int width, int height) {
 void RefreshDataWindows() {
     // Nothing to show into before the first Run builds the windows.
     if (FlightDataWindow == nullptr || EngineDataWindow == nullptr) return;
-    for (int row = 0; row < FlightRowCount; ++row) ShowValue(FlightValueFields[row], FlightRowValue(row));
+    const DataPointField *const *layout = FlightRowLayout();
+    for (int row = 0; row < FlightRowCount; ++row) ShowValue(FlightValueFields[row], FlightRowValue(*layout[row]));
     for (int engine = 0; engine < EngineColumnCount; ++engine) {
         const EngineGauges &gauges = CurrentValues.Engine[engine];
         for (int row = 0; row < EngineRowCount; ++row)
