@@ -95,10 +95,15 @@ int FlightLoopScheduler::Count() const {
                                           [](const std::unique_ptr<Entry> &entry) { return !entry->removed; }));
 }
 
-void FlightLoopScheduler::RemoveOwnedBy(int owner) {
-    for (auto &entry : entries_)
-        if (entry->owner == owner) entry->removed = true;
+int FlightLoopScheduler::RemoveOwnedBy(int owner) {
+    int removed = 0;
+    for (auto &entry : entries_) {
+        if (entry->owner != owner || entry->removed) continue;
+        entry->removed = true;
+        ++removed;
+    }
     Purge();
+    return removed;
 }
 
 // Driver.

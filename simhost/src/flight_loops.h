@@ -22,7 +22,8 @@ public:
     void Advance(double seconds);
     double Now() const { return now_; }
     int Count() const;
-    void RemoveOwnedBy(int owner);
+    // Returns how many were removed.
+    int RemoveOwnedBy(int owner);
 
 private:
     struct Entry {

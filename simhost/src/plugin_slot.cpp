@@ -88,9 +88,9 @@ void PluginSlot::Receive(int from, int message, void *param) {
 void PluginSlot::ReleaseEverythingOwned() {
     // The plug-in's code is about to go: nothing may call into it any more.
     Host &host = TheHost();
-    host.flightLoops.RemoveOwnedBy(owner_);
+    leftovers_.FlightLoops = host.flightLoops.RemoveOwnedBy(owner_);
+    leftovers_.Widgets = host.widgets.RemoveOwnedBy(owner_);
     host.menus.RemoveOwnedBy(owner_);
-    host.widgets.RemoveOwnedBy(owner_);
 }
 
 void PluginSlot::Close() {
@@ -110,6 +110,7 @@ void PluginSlot::Close() {
 bool LoadPlugin(const std::string &path, std::string *error) { return TheHost().plugin.Load(path, error); }
 void UnloadPlugin() { TheHost().plugin.Unload(); }
 PluginIdentity LoadedPluginIdentity() { return TheHost().plugin.Identity(); }
+Leftovers LeftBehindAtLastUnload() { return TheHost().plugin.LastLeftovers(); }
 void SendPluginMessage(int from, int message, void *param) { TheHost().plugin.Receive(from, message, param); }
 
 }  // namespace simhost

@@ -18,12 +18,14 @@ public:
     // The owner id of what the loaded plug-in creates; 0 when none is loaded.
     int Owner() const { return owner_; }
     const PluginIdentity &Identity() const { return identity_; }
+    const Leftovers &LastLeftovers() const { return leftovers_; }
 
     bool Load(const std::string &path, std::string *error);
     void Unload();
     void Receive(int from, int message, void *param);
 
 private:
+    Leftovers leftovers_;
     bool BindEntryPoints(std::string *error);
     void ReleaseEverythingOwned();
     void Close();

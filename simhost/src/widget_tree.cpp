@@ -45,13 +45,16 @@ void WidgetTree::DestroyOne(XPWidgetID id, bool destroyChildren, intptr_t recurs
     Forget(id);
 }
 
-void WidgetTree::RemoveOwnedBy(int owner) {
+int WidgetTree::RemoveOwnedBy(int owner) {
+    int removed = 0;
     for (XPWidgetID id : All()) {
         Widget *widget = Find(id);
         if (widget == nullptr || widget->owner != owner) continue;
         for (XPWidgetID child : std::vector<XPWidgetID>(widget->children)) Detach(child);
         Forget(id);
+        ++removed;
     }
+    return removed;
 }
 
 void WidgetTree::Detach(XPWidgetID id) {

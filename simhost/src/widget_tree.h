@@ -59,7 +59,8 @@ public:
 
     XPWidgetID Create(const WidgetSpec &spec);
     void Destroy(XPWidgetID id, bool destroyChildren);
-    void RemoveOwnedBy(int owner);  // silently: the owner's code is gone
+    // Silently, as the owner's code is gone; returns how many were removed.
+    int RemoveOwnedBy(int owner);
 
     // Dispatch. Returns 1 when some function handled the message.
     int Send(XPWidgetID id, XPWidgetMessage message, XPDispatchMode mode, intptr_t param1, intptr_t param2);

@@ -72,6 +72,9 @@ TEST_F(ProbePlugin, UnloadingDisablesStopsAndRemovesWhatItMade) {
     ASSERT_GE(lines.size(), 2u);
     EXPECT_EQ(lines[lines.size() - 2], "disable");
     EXPECT_EQ(lines.back(), "stop");
+    // The probe destroys its window at stop but leaves its flight loop to the host.
+    EXPECT_EQ(simhost::LeftBehindAtLastUnload().Widgets, 0);
+    EXPECT_EQ(simhost::LeftBehindAtLastUnload().FlightLoops, 1);
     EXPECT_EQ(simhost::FlightLoopCount(), 0);
     EXPECT_TRUE(simhost::MenuItems({}).empty());
     EXPECT_TRUE(simhost::RootWidgets().empty());

@@ -269,8 +269,9 @@ TEST_P(StopTest, LeavesNothingBehind) {
     simhost::UnloadPlugin();
     loaded_ = false;
     EXPECT_EQ(CallsTo("XPLMUnregisterFlightLoopCallback").size(), 1u);
-    EXPECT_TRUE(simhost::RootWidgets().empty());
-    EXPECT_EQ(simhost::FlightLoopCount(), 0);
+    // What the plug-in itself left for the host to remove.
+    EXPECT_EQ(simhost::LeftBehindAtLastUnload().Widgets, 0);
+    EXPECT_EQ(simhost::LeftBehindAtLastUnload().FlightLoops, 0);
     EXPECT_EQ(OpenFilesUnder(PluginFolder()), 0);
     EXPECT_TRUE(simhost::Faults().empty());
 }

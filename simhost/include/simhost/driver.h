@@ -68,6 +68,13 @@ bool LoadPlugin(const std::string &path, std::string *error = nullptr);
 // the binary.
 void UnloadPlugin();
 PluginIdentity LoadedPluginIdentity();
+// What a plug-in had not cleaned up itself when its XPluginStop returned:
+// the host then removed it. A plug-in that leaves nothing behind gives zeros.
+struct Leftovers {
+    int Widgets = 0;
+    int FlightLoops = 0;
+};
+Leftovers LeftBehindAtLastUnload();
 // Sends a message to the loaded plug-in's XPluginReceiveMessage.
 void SendPluginMessage(int from, int message, void *param);
 
