@@ -42,8 +42,13 @@ std::int64_t FileSize(std::FILE *file) {
 
 // Only a regular file holds records; a folder or a device is not a data file.
 bool IsRegularFile(std::FILE *file) {
+#if defined(_WIN32)
+    struct _stat64 status {};  // 64-bit sizes: files beyond 2 GB are still regular files
+    return _fstat64(_fileno(file), &status) == 0 && (status.st_mode & _S_IFMT) == _S_IFREG;
+#else
     struct stat status {};
     return fstat(fileno(file), &status) == 0 && S_ISREG(status.st_mode);
+#endif
 }
 
 // Replaces target with the finished file at temporary.
@@ -55,10 +60,15 @@ bool ReplaceFile(const std::string &temporary, const char *target) {
 #endif
 }
 
+// With no file loaded any more, playback ends: its ticks would only repeat the
+// no-file message, 25 times a second, over the message that says why.
+void StopPlaybackOfClosedFile() { Running = 0; }
+
 // Fails the load after the file was opened: the user is told why, and only
 // the records really read count as loaded.
 int FailLoad(int recordsRead, const char *line1, const char *line2) {
     CloseDataFile();
+    StopPlaybackOfClosedFile();
     LastRecord = recordsRead - 1;
     LoadFailureReported = 1;
     ShowMessageDialog(ErrorTitle, line1, line2);
@@ -117,9 +127,9 @@ int LoadDataFile(const char *path) {
     LoadFailureReported = 0;
     CloseDataFile();
     DataFile = std::fopen(path, "rb");
-    if (DataFile == nullptr) return 0;
-    if (!IsRegularFile(DataFile)) {
+    if (DataFile == nullptr || !IsRegularFile(DataFile)) {
         CloseDataFile();
+        StopPlaybackOfClosedFile();
         return 0;
     }
     if (DataPointBuffer == nullptr)

@@ -147,8 +147,8 @@ float GetFlapDetentRatio(float flaps) {
 }
 
 double GetGroundElevation() {
-    const float elevation = XPLMGetDataf(FlightRefHandles[FlightElevation]);
     const float heightAboveGround = XPLMGetDataf(AircraftRefHandles[AircraftHeightAgl]);
+    const float elevation = XPLMGetDataf(FlightRefHandles[FlightElevation]);
     return (static_cast<double>(elevation) - static_cast<double>(heightAboveGround)) * kFeetPerMetre;
 }
 

@@ -84,14 +84,31 @@ void WriteSwitchArrays() {
     WriteInts(DatarefHandles[RefFuelPumpOn], v.FuelPumpOn, 4, kEngineArraySize);
 }
 
-// The 36 single switches lie in record order, one int32 after another, from
-// PitotHeatOn to BleedAirMode; their handles follow in the same order.
+// The 36 single switches in record order; their handles follow in the same order.
+std::int32_t DataPointValues::*const kSwitches[] = {
+    &DataPointValues::PitotHeatOn,         &DataPointValues::AntiIceOn,
+    &DataPointValues::AntiIcePropHeat,     &DataPointValues::BatteryOn,
+    &DataPointValues::AvionicsOn,          &DataPointValues::BeaconLightsOn,
+    &DataPointValues::NavLightsOn,         &DataPointValues::StrobeLightsOn,
+    &DataPointValues::TaxiLightOn,         &DataPointValues::FuelTankSelector,
+    &DataPointValues::AutoFeatherMode,     &DataPointValues::YawDamperOn,
+    &DataPointValues::PropSyncOn,          &DataPointValues::HsiSelector,
+    &DataPointValues::RmiSelector,         &DataPointValues::RmiLeftVorAdfSelector,
+    &DataPointValues::RmiRightVorAdfSelector, &DataPointValues::EfisDme1Selector,
+    &DataPointValues::EfisDme2Selector,    &DataPointValues::ParachuteOn,
+    &DataPointValues::JatoOn,              &DataPointValues::ArrestingGear,
+    &DataPointValues::DumpingFuel,         &DataPointValues::EfisMapMode,
+    &DataPointValues::EfisMapRangeSelector, &DataPointValues::EcamMode,
+    &DataPointValues::EfisShowsWeather,    &DataPointValues::EfisShowsTcas,
+    &DataPointValues::EfisShowsAirports,   &DataPointValues::EfisShowsWaypoints,
+    &DataPointValues::EfisShowsVors,       &DataPointValues::EfisShowsNdbs,
+    &DataPointValues::ApuSwitch,           &DataPointValues::ApuRunning,
+    &DataPointValues::BleedAirOn,          &DataPointValues::BleedAirMode,
+};
+static_assert(sizeof kSwitches / sizeof kSwitches[0] == kSwitchCount, "one member per switch dataref");
+
 void WriteSwitches() {
-    const std::int32_t *first = &CurrentValues.PitotHeatOn;
-    static_assert(offsetof(DataPointValues, BleedAirMode) - offsetof(DataPointValues, PitotHeatOn) ==
-                      (kSwitchCount - 1) * sizeof(std::int32_t),
-                  "the switches are contiguous");
-    for (int i = 0; i < kSwitchCount; ++i) XPLMSetDatai(DatarefHandles[RefFirstSwitch + i], first[i]);
+    for (int i = 0; i < kSwitchCount; ++i) XPLMSetDatai(DatarefHandles[RefFirstSwitch + i], CurrentValues.*kSwitches[i]);
 }
 
 void WriteWeights() {

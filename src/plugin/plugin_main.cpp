@@ -64,8 +64,9 @@ void MenuHandler(void *menuRef, void *itemRef);
 float FlightLoopCallback(float sinceLastCall, float sinceLastFlightLoop, int counter, void *refcon);
 
 void InstallMenu() {
-    const int item = XPLMAppendMenuItem(XPLMFindPluginsMenu(), kPluginName, nullptr, 1);
-    PluginMenu = XPLMCreateMenu(kPluginName, XPLMFindPluginsMenu(), item, MenuHandler, nullptr);
+    XPLMMenuID pluginsMenu = XPLMFindPluginsMenu();
+    const int item = XPLMAppendMenuItem(pluginsMenu, kPluginName, nullptr, 1);
+    PluginMenu = XPLMCreateMenu(kPluginName, pluginsMenu, item, MenuHandler, nullptr);
     XPLMAppendMenuItem(PluginMenu, "Run", const_cast<char *>(kRunItem), 1);
     XPLMAppendMenuItem(PluginMenu, "Quit", const_cast<char *>(kQuitItem), 1);
 }

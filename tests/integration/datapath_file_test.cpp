@@ -186,6 +186,22 @@ TEST_F(DataFileTest, FailedLoadClosesThePreviousFileAndDisablesPlayback) {
     EXPECT_FALSE(PlaybackEnabled());
 }
 
+TEST_F(DataFileTest, FailedLoadDuringPlaybackStopsItAndKeepsItsMessage) {
+    WriteFile("long.frd", RecordBuilder(500).Bytes());
+    Load("long");
+    simhost::Click(ControlWidget(" >"));
+    simhost::AdvanceTime(2.0);
+    ASSERT_NE(GotoText(), "0") << "playing";
+    Load("missing");
+    const std::string stoppedAt = GotoText();
+    simhost::AdvanceTime(2.0);
+    // The reason stays on screen: no tick replaces it with the no-file message.
+    EXPECT_EQ(ShownMessage().Second, "Check that Tarnwick directory exists");
+    EXPECT_EQ(GotoText(), stoppedAt);
+    DismissMessage();
+    EXPECT_EQ(simhost::FindWindow("Tarnwick Plugin Error"), nullptr);
+}
+
 TEST_F(DataFileTest, FolderNamedLikeADataFileIsNotLoaded) {
     fs::create_directory(PluginFolder() + "folder.frd");
     Load("folder");
