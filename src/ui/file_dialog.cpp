@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 
 #include "XPLMUtilities.h"
 #include "XPStandardWidgets.h"
@@ -73,6 +74,19 @@ bool IsDataFileName(const char *name) {
 
 bool IsSeparator(char c) { return c == '/' || c == '\\'; }
 
+// "..", and the names Windows reads as "..": it drops a component's trailing
+// dots and spaces, so "...", ".. " and ". ." count too.
+bool IsParentComponent(const char *component, std::size_t length) {
+    std::size_t dots = 0;
+    for (std::size_t i = 0; i < length; ++i) {
+        if (component[i] == '.')
+            ++dots;
+        else if (component[i] != ' ')
+            return false;
+    }
+    return dots >= 2;
+}
+
 // A name that would leave the plug-in folder: absolute, on a drive, or
 // holding a ".." path component.
 bool LeavesPluginFolder(const char *name) {
@@ -82,7 +96,7 @@ bool LeavesPluginFolder(const char *name) {
     while (true) {
         std::size_t length = 0;
         while (component[length] != '\0' && !IsSeparator(component[length])) ++length;
-        if (length == 2 && component[0] == '.' && component[1] == '.') return true;
+        if (IsParentComponent(component, length)) return true;
         if (component[length] == '\0') return false;
         component += length + 1;
     }
@@ -213,7 +227,8 @@ void ListFiles(const char *directory) {
     for (int i = 0; i < returned; ++i) {
         const char *name = entries[i];
         // Only names that lie whole inside the buffer are looked at.
-        if (name < names || name >= names + sizeof names) continue;
+        const std::less<const char *> before;
+        if (before(name, names) || !before(name, names + sizeof names)) continue;
         if (std::memchr(name, '\0', static_cast<std::size_t>(names + sizeof names - name)) == nullptr) continue;
         if (!IsDataFileName(name)) continue;
         if (first) XPSetWidgetDescriptor(FileNameField, name);

@@ -168,9 +168,9 @@ void DrawRowText(const ListBoxView &view, const std::string &item, std::int64_t 
     int charWidth = 0;
     XPLMGetFontDimensions(xplmFont_Basic, &charWidth, nullptr, nullptr);
     if (charWidth > 0) {
-        std::int64_t fit = view.ListWidth() / charWidth;
-        if (fit < 0) fit = 0;
-        if (static_cast<std::uint64_t>(fit) < length) text[fit] = '\0';
+        // A cut position before the text's start lies outside it: the text stays whole.
+        const std::int64_t fit = view.ListWidth() / charWidth;
+        if (fit >= 0 && static_cast<std::uint64_t>(fit) < length) text[fit] = '\0';
     }
     XPLMDrawString(textColor, ToInt(view.Left), ToInt(rowTop - RowTextRaise), text, nullptr, xplmFont_Basic);
 }
@@ -376,7 +376,7 @@ int ListBoxHandler(XPWidgetMessage message, XPWidgetID widget, intptr_t param1, 
     const ListBoxView view = ReadView(widget);
     switch (message) {
         case xpMsg_Create: return CreateStore(widget, view);
-        case xpMsg_Destroy: FreeStore(widget); return 1;
+        case xpMsg_Destroy: FreeStore(widget); return 0;  // the host's own handling goes on
         case xpMsg_Draw: return DrawListBox(view);
         case xpMsg_MouseDown: return MouseDown(widget, view, param1);
         case xpMsg_MouseDrag: return MouseDrag(widget, view, param1);

@@ -236,6 +236,8 @@ TEST_F(FileDialogFlowTest, ADialogOpenedWhileAnotherIsClosingStaysOpen) {
 const char *const EscapingNames[] = {
     "..",         "../escape.frd", "../escape", "sub/../../escape.frd", "a\\..\\..\\escape.frd", "/tmp/escape.frd",
     "\\escape",   "C:escape.frd",  "c:\\escape", "..\\escape",
+    // Windows drops trailing dots and spaces from a component: these mean "..".
+    "... /escape", ".. \\escape", ". ./escape",
 };
 
 TEST_F(FileDialogFlowTest, NamesThatWouldLeaveThePluginFolderAreRefusedWhenSaving) {
