@@ -3,7 +3,9 @@
 set -euo pipefail
 
 packages=(cmake ninja-build g++ make libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
-  g++-mingw-w64-x86-64-posix)
+  g++-mingw-w64-x86-64-posix
+  libfreetype-dev libpng-dev fonts-dejavu-core libplplot-dev plplot-driver-cairo
+  wine64 debootstrap zip unzip binutils)
 missing=()
 for package in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
