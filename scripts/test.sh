@@ -18,6 +18,7 @@ run_suite() {
 
 run_suite build
 scripts/check-plugin-binary.sh build/Tarnwick/64/lin.xpl
+scripts/check-layers.sh build
 run_suite build-sanitize -DTARNWICK_SANITIZE=ON
 scripts/build-windows.sh
 if [ -x scripts/fuzz.sh ]; then

@@ -12,22 +12,15 @@
 #include <windows.h>
 #endif
 
-#include "playback/data_point_decoder.h"
-#include "playback/playback_controller.h"
-#include "ui/message_dialog.h"
-
 namespace tarnwick {
 
 unsigned char *DataPointBuffer = nullptr;
 std::FILE *DataFile = nullptr;
 int LastRecord = 0;
-int LoadFailureReported = 0;
 
 namespace {
 
 constexpr std::size_t kBufferBytes = static_cast<std::size_t>(MaxDataPoints) * DataPointSize;
-
-void ShowNoDataFile() { ShowMessageDialog(ErrorTitle, "No Data File Loaded", "Please Load a Data File"); }
 
 // Size of an open file in bytes, or -1.
 std::int64_t FileSize(std::FILE *file) {
@@ -60,25 +53,18 @@ bool ReplaceFile(const std::string &temporary, const char *target) {
 #endif
 }
 
-// With no file loaded any more, playback ends: its ticks would only repeat the
-// no-file message, 25 times a second, over the message that says why.
-void StopPlaybackOfClosedFile() { Running = 0; }
-
-// Fails the load after the file was opened: the user is told why, and only
-// the records really read count as loaded.
-int FailLoad(int recordsRead, const char *line1, const char *line2) {
+// Fails the load after the file was opened: only the records really read
+// count as loaded.
+LoadResult FailLoad(int recordsRead, LoadResult result) {
     CloseDataFile();
-    StopPlaybackOfClosedFile();
     LastRecord = recordsRead - 1;
-    LoadFailureReported = 1;
-    ShowMessageDialog(ErrorTitle, line1, line2);
-    return 0;
+    return result;
 }
 
 // The records of the segment that lie inside the loaded file.
-void SegmentRange(int *first, int *count) {
-    const std::int64_t start = std::max<std::int64_t>(static_cast<std::int64_t>(SegmentStart) - 1, 0);
-    const std::int64_t end = std::min<std::int64_t>(static_cast<std::int64_t>(SegmentEnd) - 1, LastRecord);
+void SegmentRange(int segmentStart, int segmentEnd, int *first, int *count) {
+    const std::int64_t start = std::max<std::int64_t>(static_cast<std::int64_t>(segmentStart) - 1, 0);
+    const std::int64_t end = std::min<std::int64_t>(static_cast<std::int64_t>(segmentEnd) - 1, LastRecord);
     *first = static_cast<int>(start);
     *count = end >= start ? static_cast<int>(end - start + 1) : 0;
 }
@@ -113,63 +99,49 @@ const unsigned char *RecordAt(int index) {
 }
 
 int CountDataPoints() {
-    if (DataFile == nullptr) {
-        ShowNoDataFile();
-        return 0;
-    }
+    if (DataFile == nullptr) return 0;
     const std::int64_t size = FileSize(DataFile);
     if (size <= 0) return 0;
     const std::int64_t records = size / DataPointSize;
     return records > INT32_MAX ? INT32_MAX : static_cast<int>(records);
 }
 
-int LoadDataFile(const char *path) {
-    LoadFailureReported = 0;
+LoadResult LoadDataFile(const char *path) {
     CloseDataFile();
     DataFile = std::fopen(path, "rb");
     if (DataFile == nullptr || !IsRegularFile(DataFile)) {
         CloseDataFile();
-        StopPlaybackOfClosedFile();
-        return 0;
+        return LoadResult::NotOpened;
     }
-    if (DataPointBuffer == nullptr)
-        return FailLoad(LastRecord + 1, "Not enough memory for Data Files.", "Restart X-Plane and try again");
+    if (DataPointBuffer == nullptr) return FailLoad(LastRecord + 1, LoadResult::NoMemory);
 
     const int count = CountDataPoints();
     const int toRead = count > MaxDataPoints ? MaxDataPoints : count;
     std::rewind(DataFile);
     const std::size_t read =
         toRead > 0 ? std::fread(DataPointBuffer, DataPointSize, static_cast<std::size_t>(toRead), DataFile) : 0;
-    if (read != static_cast<std::size_t>(toRead))
-        return FailLoad(static_cast<int>(read), "Unable to read the whole Data File.", "Check the file and try again");
+    if (read != static_cast<std::size_t>(toRead)) return FailLoad(static_cast<int>(read), LoadResult::ReadFailed);
 
     LastRecord = toRead - 1;
-    LoadCurrentDataPoint();
-    if (count > MaxDataPoints)
-        ShowMessageDialog(ErrorTitle, "Data File too long: only the first", "250000 data points were loaded");
-    return 1;
+    return count > MaxDataPoints ? LoadResult::LoadedFirstPart : LoadResult::Loaded;
 }
 
-int SaveSegmentFile(const char *path) {
-    if (DataFile == nullptr) return 0;
+SaveResult SaveSegmentFile(const char *path, int segmentStart, int segmentEnd) {
+    if (DataFile == nullptr) return SaveResult::NoFileLoaded;
     int first = 0;
     int count = 0;
-    SegmentRange(&first, &count);
+    SegmentRange(segmentStart, segmentEnd, &first, &count);
 
     // Written beside the target and then moved over it, so a failed save never
     // leaves a partial file or damages an existing one.
     const std::string temporary = std::string(path) + ".tarnwick-part";
     std::FILE *file = std::fopen(temporary.c_str(), "wb");
-    if (file == nullptr) {
-        ShowNoDataFile();
-        return 0;
-    }
+    if (file == nullptr) return SaveResult::NotCreated;
     if (!WriteRecordsAndClose(file, first, count) || !ReplaceFile(temporary, path)) {
         std::remove(temporary.c_str());
-        ShowMessageDialog(ErrorTitle, "Unable to write the Segment File.", "Check the disk and try again");
-        return 0;
+        return SaveResult::NotWritten;
     }
-    return 1;
+    return SaveResult::Saved;
 }
 
 }  // namespace tarnwick

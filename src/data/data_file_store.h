@@ -22,16 +22,26 @@ void FreeDataPointBuffer();
 // Closes DataFile if it is open.
 void CloseDataFile();
 
-// Returns 1 when the file was opened and read, 0 otherwise.
-int LoadDataFile(const char *path);
-// 1 when the last failed LoadDataFile already told the user why (not enough
-// memory, a failed read); 0 when it only could not open the file, which the
-// caller reports.
-extern int LoadFailureReported;
+// What a load did. Only Loaded and LoadedFirstPart leave a file loaded.
+enum class LoadResult {
+    Loaded,
+    LoadedFirstPart,  // longer than MaxDataPoints: the first MaxDataPoints records
+    NotOpened,        // missing, unreadable, or not a regular file
+    NoMemory,         // DataPointBuffer could not be allocated
+    ReadFailed,       // LastRecord counts the records read before the failure
+};
+LoadResult LoadDataFile(const char *path);
+inline bool IsLoaded(LoadResult result) {
+    return result == LoadResult::Loaded || result == LoadResult::LoadedFirstPart;
+}
 // Number of whole records in DataFile; 0 when none or no file is open.
 int CountDataPoints();
-// Writes records SegmentStart-1 .. SegmentEnd-1; 1 on success.
-int SaveSegmentFile(const char *path);
+
+// What a segment save did; the target is replaced whole or left untouched.
+enum class SaveResult { Saved, NoFileLoaded, NotCreated, NotWritten };
+// Writes records segmentStart-1 .. segmentEnd-1 of the loaded file, the part
+// of that range inside the file.
+SaveResult SaveSegmentFile(const char *path, int segmentStart, int segmentEnd);
 
 // The record at index (0 <= index <= LastRecord) inside DataPointBuffer.
 const unsigned char *RecordAt(int index);

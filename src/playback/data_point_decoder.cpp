@@ -1,18 +1,14 @@
 #include "playback/data_point_decoder.h"
 
 #include <XPLMDataAccess.h>
-#include <XPStandardWidgets.h>
-#include <XPWidgets.h>
 
+#include "base/conversions.h"
 #include "data/data_file_store.h"
-#include "playback/conversions.h"
+#include "host/dataref_catalogue.h"
+#include "host/host_facts.h"
 #include "playback/playback_controller.h"
+#include "playback/playback_panel.h"
 #include "playback/simulator_writer.h"
-#include "plugin/dataref_catalogue.h"
-#include "plugin/plugin_state.h"
-#include "ui/control_window.h"
-#include "ui/data_windows.h"
-#include "ui/message_dialog.h"
 
 namespace tarnwick {
 
@@ -59,12 +55,12 @@ void ScaleThrottles() {
 }
 
 void ShowPosition() {
-    if (GotoField != nullptr) SetFieldInteger(GotoField, CurrentPoint);
+    Panel().ShowCurrentPoint(CurrentPoint);
     // A file of one record is at its end.
     const int progress = LastRecord > 0 ? TruncateToInt(static_cast<float>(CurrentPoint) /
                                                         static_cast<float>(LastRecord) * 100.0f)
                                         : (LastRecord == 0 ? 100 : 0);
-    if (ProgressBar != nullptr) XPSetWidgetProperty(ProgressBar, xpProperty_ProgressPosition, progress);
+    Panel().ShowProgress(progress);
 }
 
 float CommandFromDeflection(float deflection, float upLimit, float downLimit) {
@@ -113,18 +109,18 @@ void LoadCurrentDataPoint() {
 
 void ApplyCurrentDataPoint() {
     if (DataFile == nullptr) {
-        ShowMessageDialog(ErrorTitle, "No Data File Loaded", "Please Load a Data File");
+        Panel().ReportProblem(PlaybackProblem::NoDataFile);
         return;
     }
     if (CurrentValuesDecoded == 0) {
-        ShowMessageDialog(ErrorTitle, "The Data File holds no data points", "Please Load another Data File");
+        Panel().ReportProblem(PlaybackProblem::NoDataPoints);
         return;
     }
     TargetAltitude = CurrentValues.Altitude;
     if (XPlaneVersion < 800) TargetAltitude += GetGroundElevation();
     DeriveCommands();
     FlapDetentRatio = GetFlapDetentRatio(CurrentValues.Flaps);
-    RefreshDataWindows();
+    Panel().RefreshDataWindows();
     ConvertEngineValues();
     SetEngineAndPositionData();
     SetControlAndInstrumentData();

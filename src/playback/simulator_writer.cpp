@@ -3,10 +3,10 @@
 #include <XPLMDataAccess.h>
 #include <XPLMGraphics.h>
 
-#include "playback/conversions.h"
+#include "base/conversions.h"
+#include "host/dataref_catalogue.h"
+#include "host/host_facts.h"
 #include "playback/data_point_decoder.h"
-#include "plugin/dataref_catalogue.h"
-#include "plugin/plugin_state.h"
 
 namespace tarnwick {
 
@@ -238,8 +238,13 @@ void SetControlAndInstrumentData() {
 
 void SetOverrides(int on) {
     int planePath[kEngineArraySize] = {on, 0, 0, 0, 0, 0, 0, 0};
-    XPLMSetDatavi(OverrideRefHandles[0], planePath, 0, kEngineArraySize);
-    for (int i = 1; i < OverrideRefCount; ++i) XPLMSetDatai(OverrideRefHandles[i], on);
+    XPLMSetDatavi(OverrideRefHandles[OverridePlanePath], planePath, 0, kEngineArraySize);
+    for (int i = OverrideFirstSingle; i < OverrideRefCount; ++i) XPLMSetDatai(OverrideRefHandles[i], on);
+}
+
+void LowerGear() {
+    XPLMSetDatai(DatarefHandles[RefGearHandle], 1);
+    SetGearDeployment(1.0f);
 }
 
 }  // namespace tarnwick

@@ -10,5 +10,7 @@ void SetOverrides(int on);
 // Sets the gear deployment elements of this simulator version's window to
 // ratio, keeping the simulator's values in the rest of the array.
 void SetGearDeployment(float ratio);
+// Puts the gear handle down and the gear out, as the aircraft is handed back.
+void LowerGear();
 
 }  // namespace tarnwick

@@ -1,23 +1,21 @@
 // The plug-in's face to the host: the five entry points, the Run and Quit
-// menu, and the flight-loop function that drives playback.
-#include <XPLMDataAccess.h>
+// menu, and the flight-loop function that drives playback. Nothing the host
+// calls lets an exception through.
 #include <XPLMDefs.h>
 #include <XPLMMenus.h>
 #include <XPLMPlugin.h>
 #include <XPLMProcessing.h>
-#include <XPLMUtilities.h>
-#include <XPStandardWidgets.h>
-#include <XPWidgets.h>
 
 #include <cstring>
 
+#include "base/host_boundary.h"
 #include "data/data_file_store.h"
+#include "host/dataref_catalogue.h"
+#include "host/host_facts.h"
 #include "playback/playback_controller.h"
 #include "playback/simulator_writer.h"
-#include "plugin/dataref_catalogue.h"
-#include "plugin/plugin_state.h"
+#include "tarnwick/version.h"
 #include "ui/control_window.h"
-#include "ui/data_windows.h"
 #include "ui/file_dialog.h"
 #include "ui/message_dialog.h"
 
@@ -25,34 +23,15 @@ namespace tarnwick {
 
 namespace {
 
-const char kPluginName[] = "Tarnwick";
+const char kPluginName[] = TARNWICK_PRODUCT_NAME;
 const char kPluginSignature[] = "elmsworth.projects.tarnwick";
 const char kPluginDescription[] = "A plug-in that controls XPlane from Flight data.";
-const char kRunItem[] = "TarnwickRun";
-const char kQuitItem[] = "TarnwickQuit";
+const char kRunItem[] = TARNWICK_PRODUCT_NAME "Run";
+const char kQuitItem[] = TARNWICK_PRODUCT_NAME "Quit";
 
-// The host documents a system path buffer of at least 512 bytes.
-constexpr int kSystemPathSize = 1024;
-
-void BuildPluginDirectory() {
-    char systemPath[kSystemPathSize] = {};
-    XPLMGetSystemPath(systemPath);
-    systemPath[kSystemPathSize - 1] = '\0';
-    const std::size_t length = std::strlen(systemPath);
-    if (length > 0 && (systemPath[length - 1] == '/' || systemPath[length - 1] == '\\' ||
-                       systemPath[length - 1] == ':'))
-        DirectorySeparator = systemPath[length - 1];
-
-    const char s = DirectorySeparator;
-    const char suffix[] = {'R', 'e', 's', 'o', 'u', 'r', 'c', 'e', 's', s, 'p', 'l', 'u', 'g', 'i', 'n', 's',
-                           s,   'T', 'a', 'r', 'n', 'w', 'i', 'c', 'k', s, '\0'};
-    PluginDirectory[0] = '\0';
-    PluginDirectoryUsable = 0;
-    if (length + std::strlen(suffix) + 1 > static_cast<std::size_t>(PluginDirectorySize)) return;
-    std::memcpy(PluginDirectory, systemPath, length);
-    std::memcpy(PluginDirectory + length, suffix, sizeof suffix);
-    PluginDirectoryUsable = 1;
-}
+// Records a second while playing.
+const float PlaybackRate = 25.0f;
+XPLMMenuID PluginMenu = nullptr;
 
 void CopyIdentity(char *outName, char *outSignature, char *outDescription) {
     std::memcpy(outName, kPluginName, sizeof kPluginName);
@@ -71,59 +50,26 @@ void InstallMenu() {
     XPLMAppendMenuItem(PluginMenu, "Quit", const_cast<char *>(kQuitItem), 1);
 }
 
-void DestroyWidget(XPWidgetID &widget) {
-    if (widget != nullptr) XPDestroyWidget(widget, 1);
-    widget = nullptr;
-}
-
-// Windows hidden by a Quit are not used again; they go when new ones are
-// built or the plug-in stops, so nothing is left behind in the host.
-void DestroyWindows() {
-    DestroyWidget(ControlWindow);
-    DestroyWidget(FlightDataWindow);
-    DestroyWidget(EngineDataWindow);
-}
-
-void BuildWindows() {
-    DestroyWindows();
-    CreateControlWindow(300, 600, 245, 260);
-    CreateFlightDataWindow(660, 610, 200, 590);
-    CreateEngineDataWindow(110, 310, 540, 220);
-    XPHideWidget(FlightDataWindow);
-    XPHideWidget(EngineDataWindow);
-    WindowsCreated = 1;
-    for (int i = 0; i < AircraftRefCount; ++i) InitialAircraftValues[i] = XPLMGetDataf(AircraftRefHandles[i]);
-    SegmentStart = 0;
-    SegmentEnd = 0;
-    SetFieldInteger(SegmentStartField, SegmentStart);
-    SetFieldInteger(SegmentEndField, SegmentEnd);
-    XPSetWidgetProperty(ProgressBar, xpProperty_ProgressPosition, 0);
-}
-
 void Run() {
-    if (WindowsCreated == 0)
+    if (WindowsCreated == 0) {
         BuildWindows();
-    else if (!XPIsWidgetVisible(ControlWindow))
-        XPShowWidget(ControlWindow);
+        ReadInitialAircraftValues();
+        ClearSegmentMarks();
+    } else {
+        ShowControlWindow();
+    }
     SetOverrides(1);
 }
 
 void Quit() {
     if (WindowsCreated != 1) return;
-    Running = 0;
-    XPLMSetDatai(DatarefHandles[RefGearHandle], 1);
-    SetGearDeployment(1.0f);
+    EndPlayback();
+    LowerGear();
     SetOverrides(0);
-    XPHideWidget(ControlWindow);
-    XPHideWidget(FlightDataWindow);
-    XPHideWidget(EngineDataWindow);
-    WindowsCreated = 0;
-    FlightDataVisible = 0;
-    EngineDataVisible = 0;
+    HideWindows();
 }
 
-void MenuHandler(void * /*menuRef*/, void *itemRef) {
-    const char *item = static_cast<const char *>(itemRef);
+void HandleMenuItem(const char *item) {
     if (item == nullptr) return;
     if (std::strcmp(item, kRunItem) == 0)
         Run();
@@ -131,7 +77,11 @@ void MenuHandler(void * /*menuRef*/, void *itemRef) {
         Quit();
 }
 
-float FlightLoopCallback(float, float, int, void *) {
+void MenuHandler(void * /*menuRef*/, void *itemRef) {
+    GuardHostCall([itemRef] { HandleMenuItem(static_cast<const char *>(itemRef)); });
+}
+
+float RunFlightLoop() {
     DestroyClosingMessageDialog();
     DestroyClosingFileDialog();
     if (Running == 0) return 1.0f;
@@ -139,13 +89,17 @@ float FlightLoopCallback(float, float, int, void *) {
     return static_cast<float>(1.0 / static_cast<double>(PlaybackRate));
 }
 
+float FlightLoopCallback(float, float, int, void *) {
+    // After a fault the next call comes a second later.
+    return GuardHostCall(1.0f, [] { return RunFlightLoop(); });
+}
+
 }  // namespace
 
 int StartPlugin(char *outName, char *outSignature, char *outDescription) {
+    SetFaultReporter(ShowFault);
     BuildPluginDirectory();
-    int xplmVersion = 0;
-    XPLMHostApplicationID hostId = 0;
-    XPLMGetVersions(&XPlaneVersion, &xplmVersion, &hostId);
+    ReadSimulatorVersion();
     CopyIdentity(outName, outSignature, outDescription);
     InstallMenu();
     WindowsCreated = 0;
@@ -163,7 +117,6 @@ void StopPlugin() {
     XPLMUnregisterFlightLoopCallback(FlightLoopCallback, nullptr);
     FreeDataPointBuffer();
     DestroyWindows();
-    WindowsCreated = 0;
     CloseDataFile();
     DestroyMessageDialog();
     DestroyFileDialog();
@@ -171,22 +124,24 @@ void StopPlugin() {
 
 void ReceiveHostMessage(XPLMPluginID sender, int message) {
     if (sender != XPLM_PLUGIN_XPLANE || message != XPLM_MSG_PLANE_LOADED) return;
-    PlaneReloaded = 1;
+    NotePlaneReloaded();
     if (WindowsCreated == 1) SetOverrides(1);
 }
 
 }  // namespace tarnwick
 
 PLUGIN_API int XPluginStart(char *outName, char *outSignature, char *outDescription) {
-    return tarnwick::StartPlugin(outName, outSignature, outDescription);
+    return tarnwick::GuardHostCall(0, [&] { return tarnwick::StartPlugin(outName, outSignature, outDescription); });
 }
 
-PLUGIN_API void XPluginStop(void) { tarnwick::StopPlugin(); }
+PLUGIN_API void XPluginStop(void) {
+    tarnwick::GuardHostCall([] { tarnwick::StopPlugin(); });
+}
 
 PLUGIN_API int XPluginEnable(void) { return 1; }
 
 PLUGIN_API void XPluginDisable(void) {}
 
 PLUGIN_API void XPluginReceiveMessage(XPLMPluginID inFrom, int inMessage, void * /*inParam*/) {
-    tarnwick::ReceiveHostMessage(inFrom, inMessage);
+    tarnwick::GuardHostCall([&] { tarnwick::ReceiveHostMessage(inFrom, inMessage); });
 }

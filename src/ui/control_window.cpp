@@ -3,9 +3,16 @@
 #include <XPStandardWidgets.h>
 #include <XPWidgets.h>
 
-#include <cstdio>
-
+#include "base/host_boundary.h"
 #include "playback/playback_controller.h"
+#include "playback/playback_panel.h"
+#include "playback/simulator_writer.h"
+#include "tarnwick/version.h"
+#include "ui/data_windows.h"
+#include "ui/file_dialog.h"
+#include "ui/message_dialog.h"
+#include "widgets/widget_builders.h"
+#include "widgets/widget_text.h"
 
 namespace tarnwick {
 
@@ -17,13 +24,11 @@ XPWidgetID ControlWindow = nullptr, ControlSubWindow = nullptr, OpenFileButton =
            MarkStartButton = nullptr, SegmentStartField = nullptr, SegmentEndField = nullptr,
            MarkEndButton = nullptr, SaveSegmentButton = nullptr, LoopCaption = nullptr, LoopCheckbox = nullptr,
            FileNameCaption = nullptr;
+int WindowsCreated = 0;
 
 namespace {
 
-constexpr const char *ProductName = "Tarnwick";
-constexpr const char *VersionText = "v2.50";
-constexpr const char *CreditText = "by Elmsworth Projects";
-constexpr int TitleSize = 256;
+constexpr const char *WindowTitle = TARNWICK_PRODUCT_NAME " v" TARNWICK_VERSION " by Elmsworth Projects";
 
 struct PropertySetting {
     XPWidgetPropertyID Property;
@@ -97,46 +102,168 @@ void SetProperties(XPWidgetID widget, const PropertySetting *settings, int count
     for (int i = 0; i < count; ++i) XPSetWidgetProperty(widget, settings[i].Property, settings[i].Value);
 }
 
-XPWidgetID CreateChild(XPWidgetID window, int left, int top, int right, int bottom, const char *descriptor,
-                       XPWidgetClass widgetClass) {
-    return XPCreateWidget(left, top, right, bottom, 1, descriptor, 0, window, widgetClass);
+// --- What playback reads and shows ---------------------------------------
+
+int ReadTimeMultiplier() { return ReadFieldInteger(TimeMultField); }
+
+int ReadSkipIncrement() { return ReadFieldInteger(SkipIncField); }
+
+void ShowCurrentPoint(int point) {
+    if (GotoField != nullptr) SetFieldInteger(GotoField, point);
+}
+
+void ShowProgress(int percent) {
+    if (ProgressBar != nullptr) XPSetWidgetProperty(ProgressBar, xpProperty_ProgressPosition, percent);
+}
+
+void ShowSegmentStart(int mark) { SetFieldInteger(SegmentStartField, mark); }
+
+void ShowSegmentEnd(int mark) { SetFieldInteger(SegmentEndField, mark); }
+
+void ReportPlaybackProblem(PlaybackProblem problem) {
+    switch (problem) {
+        case PlaybackProblem::NoDataFile: ShowNoDataFileMessage(); break;
+        case PlaybackProblem::NoDataPoints:
+            ShowMessageDialog(ErrorTitle, "The Data File holds no data points", "Please Load another Data File");
+            break;
+        case PlaybackProblem::SegmentRange: ShowMessageDialog(ErrorTitle, "Segment Range Error", ""); break;
+    }
+}
+
+const PlaybackPanel ControlPanel = {ReadTimeMultiplier, ReadSkipIncrement, IsLoopingOn,
+                                    ShowCurrentPoint,   ShowProgress,      ShowSegmentStart,
+                                    ShowSegmentEnd,     RefreshDataWindows, ReportPlaybackProblem};
+
+// --- The buttons ------------------------------------------------------------
+
+// After the load dialog's OK: the file's name and its whole range, or the
+// playback buttons off when nothing was loaded.
+void ShowLoadResult(const char *loadedName) {
+    if (loadedName == nullptr) {
+        SetPlaybackButtonsEnabled(0);
+        return;
+    }
+    XPSetWidgetDescriptor(FileNameCaption, loadedName);
+    SetPlaybackButtonsEnabled(1);
+    SelectWholeFile();
+}
+
+void OpenFile() { OpenLoadDialog(ShowLoadResult); }
+
+void GoToTypedDataPoint() { GoToDataPoint(ReadFieldInteger(GotoField)); }
+
+// Hides the three windows and hands the aircraft back; playback goes on.
+void CloseControlWindow() {
+    if (WindowsCreated != 1) return;
+    XPHideWidget(ControlWindow);
+    HideDataWindows();
+    SetOverrides(0);
+}
+
+struct ButtonAction {
+    XPWidgetID *Button;
+    void (*Press)();
+};
+
+// What each of the control window's buttons does when pressed.
+const ButtonAction ButtonActions[] = {
+    {&OpenFileButton, OpenFile},
+    {&GotoButton, GoToTypedDataPoint},
+    {&FirstButton, GoToFirst},
+    {&SkipBackButton, StepBack},
+    {&PlayBackwardButton, PlayBackward},
+    {&StopButton, Stop},
+    {&PlayForwardButton, PlayForward},
+    {&SkipForwardButton, StepForward},
+    {&LastButton, GoToLast},
+    {&FlightDataButton, ToggleFlightData},
+    {&EngineDataButton, ToggleEngineData},
+    {&MarkStartButton, MarkSegmentStart},
+    {&MarkEndButton, MarkSegmentEnd},
+    {&SaveSegmentButton, OpenSaveDialog},
+};
+
+// Carries out a press of one of the control window's buttons; false for a
+// widget that is none of them.
+bool PressButton(XPWidgetID button) {
+    if (button == nullptr) return false;
+    for (const ButtonAction &action : ButtonActions) {
+        if (*action.Button != button) continue;
+        action.Press();
+        return true;
+    }
+    return false;
+}
+
+int HandleControlWindow(XPWidgetMessage message, intptr_t param1) {
+    if (message == xpMessage_CloseButtonPushed) {
+        CloseControlWindow();
+        return 1;
+    }
+    if (message == xpMsg_PushButtonPressed) return PressButton(reinterpret_cast<XPWidgetID>(param1)) ? 1 : 0;
+    return 0;
+}
+
+void DestroyWidget(XPWidgetID &widget) {
+    if (widget != nullptr) XPDestroyWidget(widget, 1);
+    widget = nullptr;
 }
 
 }  // namespace
 
 void CreateControlWindow(int left, int top, int width, int height) {
-    char title[TitleSize];
-    std::snprintf(title, sizeof title, "%s %s %s", ProductName, VersionText, CreditText);
-
     const int right = left + width;
     const int bottom = top - height;
-    ControlWindow = XPCreateWidget(left, top, right, bottom, 1, title, 1, nullptr, xpWidgetClass_MainWindow);
+    ControlWindow = CreateMainWindow(left, top, right, bottom, WindowTitle);
     XPSetWidgetProperty(ControlWindow, xpProperty_MainWindowHasCloseBoxes, 1);
-
-    ControlSubWindow = CreateChild(ControlWindow, left + 10, top - 30, right - 10, bottom + 10, "",
-                                   xpWidgetClass_SubWindow);
-    XPSetWidgetProperty(ControlSubWindow, xpProperty_SubWindowType, xpSubWindowStyle_SubWindow);
+    ControlSubWindow = CreateSubWindow(ControlWindow, left + 10, top - 30, right - 10, bottom + 10);
 
     for (const ControlWidgetSpec &spec : ControlChildren) {
-        *spec.Handle = CreateChild(ControlWindow, left + spec.Left, top - spec.Top, left + spec.Right,
-                                   top - spec.Bottom, spec.Descriptor, spec.Class);
+        *spec.Handle = CreateChild(ControlWindow, spec.Class, left + spec.Left, top - spec.Top, left + spec.Right,
+                                   top - spec.Bottom, spec.Descriptor);
         SetProperties(*spec.Handle, spec.Properties, spec.PropertyCount);
     }
 
     SetPlaybackButtonsEnabled(0);
     XPAddWidgetCallback(ControlWindow, ControlWindowHandler);
+    SetPlaybackPanel(ControlPanel);
+}
+
+int ControlWindowHandler(XPWidgetMessage message, XPWidgetID, intptr_t param1, intptr_t) {
+    return GuardHostCall(0, [&] { return HandleControlWindow(message, param1); });
+}
+
+void BuildWindows() {
+    DestroyWindows();
+    CreateControlWindow(300, 600, 245, 260);
+    CreateFlightDataWindow(660, 610, 200, 590);
+    CreateEngineDataWindow(110, 310, 540, 220);
+    XPHideWidget(FlightDataWindow);
+    XPHideWidget(EngineDataWindow);
+    WindowsCreated = 1;
+}
+
+// Windows hidden by a Quit are not used again; they go when new ones are
+// built or the plug-in stops, so nothing is left behind in the host.
+void DestroyWindows() {
+    DestroyWidget(ControlWindow);
+    DestroyWidget(FlightDataWindow);
+    DestroyWidget(EngineDataWindow);
+    WindowsCreated = 0;
+}
+
+void ShowControlWindow() {
+    if (!XPIsWidgetVisible(ControlWindow)) XPShowWidget(ControlWindow);
+}
+
+void HideWindows() {
+    XPHideWidget(ControlWindow);
+    HideDataWindows();
+    WindowsCreated = 0;
 }
 
 void SetPlaybackButtonsEnabled(int enabled) {
     for (XPWidgetID *button : PlaybackButtons) SetWidgetEnabled(*button, enabled);
-}
-
-void SetWidgetEnabled(XPWidgetID widget, int enabled) { XPSetWidgetProperty(widget, xpProperty_Enabled, enabled); }
-
-void SetFieldInteger(XPWidgetID field, int value) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%d", value);
-    XPSetWidgetDescriptor(field, text);
 }
 
 int IsLoopingOn() { return XPGetWidgetProperty(LoopCheckbox, xpProperty_ButtonState, nullptr) == 1 ? 1 : 0; }

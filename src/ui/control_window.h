@@ -1,5 +1,6 @@
 #pragma once
-// The control window: its widgets and their enabled state.
+// The control window: its widgets, its handler, which gives playback its
+// commands, and the set of windows one Run builds.
 #include "XPWidgetDefs.h"
 
 namespace tarnwick {
@@ -10,12 +11,23 @@ extern XPWidgetID ControlWindow, ControlSubWindow, OpenFileButton, GotoButton, G
     MarkStartButton, SegmentStartField, SegmentEndField, MarkEndButton, SaveSegmentButton, LoopCaption,
     LoopCheckbox, FileNameCaption;
 
+// 1 while the windows of the last Run exist and have not been hidden by Quit.
+extern int WindowsCreated;
+
+// Builds the window and hands playback its panel.
 void CreateControlWindow(int left, int top, int width, int height);
+int ControlWindowHandler(XPWidgetMessage message, XPWidgetID widget, intptr_t param1, intptr_t param2);
 void SetPlaybackButtonsEnabled(int enabled);
-void SetWidgetEnabled(XPWidgetID widget, int enabled);
-// Shows an integer in a field with "%d".
-void SetFieldInteger(XPWidgetID field, int value);
 // 1 when the loop check box is ticked.
 int IsLoopingOn();
+
+// A fresh control window and the two data windows, hidden (after destroying
+// any earlier ones).
+void BuildWindows();
+void DestroyWindows();
+// Shows the control window again if it was closed.
+void ShowControlWindow();
+// Hides all three windows for a Quit.
+void HideWindows();
 
 }  // namespace tarnwick

@@ -8,12 +8,14 @@
 #include "XPLMUtilities.h"
 #include "XPStandardWidgets.h"
 #include "XPWidgets.h"
+#include "base/host_boundary.h"
 #include "data/data_file_store.h"
+#include "host/host_facts.h"
 #include "playback/playback_controller.h"
-#include "plugin/plugin_state.h"
-#include "ui/control_window.h"
+#include "tarnwick/version.h"
 #include "ui/message_dialog.h"
 #include "widgets/list_box.h"
+#include "widgets/widget_builders.h"
 #include "widgets/widget_text.h"
 
 namespace tarnwick {
@@ -47,6 +49,9 @@ constexpr int DialogHeight = 300;
 const char *const DataFileExtension = ".frd";
 const char *const SegmentFileExtension = ".xtd";
 
+// What the control window does once the load dialog's OK was pressed.
+FileLoadReaction LoadReaction = nullptr;
+
 void ForgetFileDialog() {
     FileDialog = FileListBox = FileNameField = FileDialogOKButton = FileDialogCancelButton = nullptr;
     FileDialogClosing = 0;
@@ -56,12 +61,6 @@ void OpenFileDialog(int mode, const char *title) {
     FileDialogMode = mode;
     DestroyFileDialog();
     CreateFileDialog(title, 1, DialogLeft, DialogTop, DialogWidth, DialogHeight);
-}
-
-XPWidgetID CreatePushButton(int left, int top, int right, int bottom, const char *text) {
-    XPWidgetID button = XPCreateWidget(left, top, right, bottom, 1, text, 0, FileDialog, xpWidgetClass_Button);
-    XPSetWidgetProperty(button, xpProperty_ButtonType, xpPushButton);
-    return button;
 }
 
 // A data file's name: its first '.' starts exactly ".frd".
@@ -118,7 +117,7 @@ bool BuildPathFromName(const char *typed, int typedLength, const char *extension
         return false;
     }
     if (LeavesPluginFolder(typed)) {
-        ShowMessageDialog(ErrorTitle, "Invalid File Name.", "Use a name inside the Tarnwick folder");
+        ShowMessageDialog(ErrorTitle, "Invalid File Name.", "Use a name inside the " TARNWICK_PRODUCT_NAME " folder");
         return false;
     }
     const char *suffix = std::strchr(typed, '.') == nullptr ? extension : "";
@@ -131,16 +130,17 @@ bool BuildPathFromName(const char *typed, int typedLength, const char *extension
     return true;
 }
 
-void ShowLoadedFile(const char *name) {
-    XPSetWidgetDescriptor(FileNameCaption, name);
-    SetPlaybackButtonsEnabled(1);
-    SegmentEnd = LastRecord;
-    CurrentPoint = 0;
-    CurrentRecord = 0;
-    SegmentStart = 1;
-    SetFieldInteger(SegmentStartField, 1);
-    SetFieldInteger(SegmentEndField, SegmentEnd);
-    XPSetWidgetProperty(ProgressBar, xpProperty_ProgressPosition, 0);
+void ReactToLoad(const char *loadedName) {
+    if (LoadReaction != nullptr) LoadReaction(loadedName);
+}
+
+// The failures the load itself explains; a file that did not open is
+// explained after the buttons are disabled.
+void ReportLoadFailure(LoadResult result) {
+    if (result == LoadResult::NoMemory)
+        ShowMessageDialog(ErrorTitle, "Not enough memory for Data Files.", "Restart X-Plane and try again");
+    else if (result == LoadResult::ReadFailed)
+        ShowMessageDialog(ErrorTitle, "Unable to read the whole Data File.", "Check the file and try again");
 }
 
 void LoadChosenFile() {
@@ -154,14 +154,18 @@ void LoadChosenFile() {
     char path[PathBufferSize];
     // A refused name attempts nothing: the loaded file and the buttons stay as they were.
     if (!BuildPathFromName(typed, typedLength, DataFileExtension, name, path)) return;
-    if (LoadDataFile(path)) {
-        ShowLoadedFile(name);
+    const LoadResult result = OpenDataFile(path);
+    if (IsLoaded(result)) {
+        if (result == LoadResult::LoadedFirstPart)
+            ShowMessageDialog(ErrorTitle, "Data File too long: only the first", "250000 data points were loaded");
+        ReactToLoad(name);
         return;
     }
-    SetPlaybackButtonsEnabled(0);
-    // A load that got as far as reading has already said what went wrong.
-    if (!LoadFailureReported)
-        ShowMessageDialog(ErrorTitle, "Unable to create Data File.", "Check that Tarnwick directory exists");
+    ReportLoadFailure(result);
+    ReactToLoad(nullptr);
+    if (result == LoadResult::NotOpened)
+        ShowMessageDialog(ErrorTitle, "Unable to create Data File.",
+                          "Check that " TARNWICK_PRODUCT_NAME " directory exists");
 }
 
 void SaveChosenSegment() {
@@ -171,7 +175,14 @@ void SaveChosenSegment() {
     char path[PathBufferSize];
     // An empty name is saved as the bare extension.
     if (!BuildPathFromName(typed, typedLength, SegmentFileExtension, name, path)) return;
-    SaveSegmentFile(path);  // reports its own failures
+    switch (SaveSegmentFile(path, SegmentStart, SegmentEnd)) {
+        case SaveResult::NotCreated: ShowNoDataFileMessage(); break;
+        case SaveResult::NotWritten:
+            ShowMessageDialog(ErrorTitle, "Unable to write the Segment File.", "Check the disk and try again");
+            break;
+        case SaveResult::Saved:
+        case SaveResult::NoFileLoaded: break;
+    }
 }
 
 int PressOK() {
@@ -193,21 +204,23 @@ int CopySelectionToName() {
 
 }  // namespace
 
-void OpenLoadDialog() { OpenFileDialog(LoadMode, "Load Flight Data File"); }
+void OpenLoadDialog(FileLoadReaction react) {
+    LoadReaction = react;
+    OpenFileDialog(LoadMode, "Load Flight Data File");
+}
 
 void OpenSaveDialog() { OpenFileDialog(SaveMode, "Save Flight Data Segment File"); }
 
 void CreateFileDialog(const char *title, int nameFieldEnabled, int left, int top, int width, int height) {
     const int right = left + width;
     const int bottom = top - height;
-    FileDialog = XPCreateWidget(left, top, right, bottom, 1, title, 1, nullptr, xpWidgetClass_MainWindow);
+    FileDialog = CreateMainWindow(left, top, right, bottom, title);
     FileListBox = CreateListBox(left + 10, top - 30, right - 10, bottom + 70, 1, "", FileDialog);
-    FileNameField =
-        XPCreateWidget(left + 10, bottom + 62, left + 210, bottom + 40, 1, "", 0, FileDialog, xpWidgetClass_TextField);
-    XPSetWidgetProperty(FileNameField, xpProperty_TextFieldType, xpTextEntryField);
-    XPSetWidgetProperty(FileNameField, xpProperty_Enabled, nameFieldEnabled);
-    FileDialogOKButton = CreatePushButton(left + 10, bottom + 32, left + 100, bottom + 10, " OK");
-    FileDialogCancelButton = CreatePushButton(left + 110, bottom + 32, left + 210, bottom + 10, " Cancel");
+    FileNameField = CreateEntryField(FileDialog, left + 10, bottom + 62, left + 210, bottom + 40, "");
+    SetWidgetEnabled(FileNameField, nameFieldEnabled);
+    FileDialogOKButton = CreatePushButton(FileDialog, left + 10, bottom + 32, left + 100, bottom + 10, " OK");
+    FileDialogCancelButton =
+        CreatePushButton(FileDialog, left + 110, bottom + 32, left + 210, bottom + 10, " Cancel");
     XPAddWidgetCallback(FileDialog, FileDialogHandler);
     // An unusable folder is not listed: an empty path would list the host's working folder.
     if (PluginDirectoryUsable) ListFiles(PluginDirectory);
@@ -244,7 +257,9 @@ void AddFileToList(const char *name) {
     XPSetWidgetProperty(FileListBox, ListBoxAddItem, 1);
 }
 
-int FileDialogHandler(XPWidgetMessage message, XPWidgetID, intptr_t param1, intptr_t) {
+namespace {
+
+int HandleFileDialog(XPWidgetMessage message, intptr_t param1) {
     if (message == xpMsg_PushButtonPressed) {
         const XPWidgetID button = reinterpret_cast<XPWidgetID>(param1);
         if (button == nullptr) return 0;
@@ -257,6 +272,12 @@ int FileDialogHandler(XPWidgetMessage message, XPWidgetID, intptr_t param1, intp
     }
     if (message == ListBoxItemSelected) return CopySelectionToName();
     return 0;
+}
+
+}  // namespace
+
+int FileDialogHandler(XPWidgetMessage message, XPWidgetID, intptr_t param1, intptr_t) {
+    return GuardHostCall(0, [&] { return HandleFileDialog(message, param1); });
 }
 
 void DestroyClosingFileDialog() {

@@ -8,7 +8,10 @@ extern XPWidgetID FileDialog, FileListBox, FileNameField, FileDialogOKButton, Fi
 extern int FileDialogMode;
 extern int FileDialogClosing;
 
-void OpenLoadDialog();
+// Called after the load dialog's OK: with the loaded file's name, or null
+// when nothing was loaded.
+using FileLoadReaction = void (*)(const char *loadedName);
+void OpenLoadDialog(FileLoadReaction react);
 void OpenSaveDialog();
 void CreateFileDialog(const char *title, int nameFieldEnabled, int left, int top, int width, int height);
 void ListFiles(const char *directory);

@@ -3,9 +3,13 @@
 #include <XPStandardWidgets.h>
 #include <XPWidgets.h>
 
+#include "base/host_boundary.h"
+#include "tarnwick/version.h"
+#include "widgets/widget_builders.h"
+
 namespace tarnwick {
 
-const char *const ErrorTitle = "Tarnwick Plugin Error";
+const char *const ErrorTitle = TARNWICK_PRODUCT_NAME " Plugin Error";
 
 XPWidgetID MessageDialog = nullptr;
 XPWidgetID MessageDialogOKButton = nullptr;
@@ -16,7 +20,7 @@ namespace {
 
 // The handler only marks the dialog closing: a widget is never destroyed
 // inside its own handler. The flight loop destroys it.
-int MessageDialogHandler(XPWidgetMessage message, XPWidgetID, intptr_t param1, intptr_t) {
+int HandleMessageDialog(XPWidgetMessage message, intptr_t param1) {
     if (message != xpMsg_PushButtonPressed) return 0;
     const auto pressed = reinterpret_cast<XPWidgetID>(param1);
     if (pressed == MessageDialogOKButton) {
@@ -30,26 +34,19 @@ int MessageDialogHandler(XPWidgetMessage message, XPWidgetID, intptr_t param1, i
     return 0;
 }
 
-XPWidgetID CreateChild(int left, int top, int right, int bottom, const char *text, XPWidgetID window,
-                       XPWidgetClass widgetClass) {
-    return XPCreateWidget(left, top, right, bottom, 1, text, 0, window, widgetClass);
-}
-
-XPWidgetID CreatePushButton(int left, int top, int right, int bottom, const char *text, XPWidgetID window) {
-    XPWidgetID button = CreateChild(left, top, right, bottom, text, window, xpWidgetClass_Button);
-    XPSetWidgetProperty(button, xpProperty_ButtonType, xpPushButton);
-    return button;
+int MessageDialogHandler(XPWidgetMessage message, XPWidgetID, intptr_t param1, intptr_t) {
+    return GuardHostCall(0, [&] { return HandleMessageDialog(message, param1); });
 }
 
 }  // namespace
 
 XPWidgetID CreateMessageDialog(const char *title, const char *line1, const char *line2) {
     MessageDialogClosing = 0;
-    XPWidgetID window = XPCreateWidget(300, 550, 550, 450, 1, title, 1, nullptr, xpWidgetClass_MainWindow);
-    CreateChild(320, 530, 420, 508, line1, window, xpWidgetClass_Caption);
-    CreateChild(320, 510, 420, 488, line2, window, xpWidgetClass_Caption);
-    MessageDialogOKButton = CreatePushButton(320, 480, 360, 458, " OK", window);
-    MessageDialogCancelButton = CreatePushButton(370, 480, 410, 458, " Cancel", window);
+    XPWidgetID window = CreateMainWindow(300, 550, 550, 450, title);
+    CreateChild(window, xpWidgetClass_Caption, 320, 530, 420, 508, line1);
+    CreateChild(window, xpWidgetClass_Caption, 320, 510, 420, 488, line2);
+    MessageDialogOKButton = CreatePushButton(window, 320, 480, 360, 458, " OK");
+    MessageDialogCancelButton = CreatePushButton(window, 370, 480, 410, 458, " Cancel");
     XPAddWidgetCallback(window, MessageDialogHandler);
     return window;
 }
@@ -58,6 +55,10 @@ void ShowMessageDialog(const char *title, const char *line1, const char *line2) 
     DestroyMessageDialog();
     MessageDialog = CreateMessageDialog(title, line1, line2);
 }
+
+void ShowNoDataFileMessage() { ShowMessageDialog(ErrorTitle, "No Data File Loaded", "Please Load a Data File"); }
+
+void ShowFault(const char *what) { ShowMessageDialog(ErrorTitle, "Internal Error", what); }
 
 void DestroyClosingMessageDialog() {
     if (MessageDialogClosing > 0) DestroyMessageDialog();

@@ -4,7 +4,7 @@
 
 namespace tarnwick {
 
-extern const char *const ErrorTitle;  // "Tarnwick Plugin Error"
+extern const char *const ErrorTitle;  // the product name and " Plugin Error"
 
 extern XPWidgetID MessageDialog;
 extern XPWidgetID MessageDialogOKButton;
@@ -12,6 +12,10 @@ extern XPWidgetID MessageDialogCancelButton;
 extern int MessageDialogClosing;
 
 void ShowMessageDialog(const char *title, const char *line1, const char *line2);
+// "No Data File Loaded" / "Please Load a Data File".
+void ShowNoDataFileMessage();
+// Reports an exception stopped before it reached the host.
+void ShowFault(const char *what);
 XPWidgetID CreateMessageDialog(const char *title, const char *line1, const char *line2);
 // Destroys a dialog whose handler marked it closing (called by the flight loop).
 void DestroyClosingMessageDialog();

@@ -1,8 +1,6 @@
 #include "widgets/interface_colors.h"
 
-#include <cmath>
 #include <cstdint>
-#include <limits>
 
 #include "GL/gl.h"
 #include "XPLMDataAccess.h"
@@ -99,18 +97,5 @@ void SetInterfaceColor(int index, float *rgbOut) {
 }
 
 void SetInterfaceAlpha(float alpha) { InterfaceAlpha = alpha; }
-
-double RoundHalfUp(double x) {
-    // Outside the 32-bit range (or not a number) the truncation itself would
-    // be undefined: such values stay at the range's ends.
-    constexpr double Lowest = std::numeric_limits<std::int32_t>::min();
-    constexpr double Highest = std::numeric_limits<std::int32_t>::max();
-    if (std::isnan(x)) return 0.0;
-    if (x <= Lowest) return Lowest;
-    if (x >= Highest) return Highest;
-    std::int32_t t = static_cast<std::int32_t>(x);
-    if (x - t >= 0.5) t += 1;
-    return t;
-}
 
 }  // namespace tarnwick

@@ -9,7 +9,5 @@ constexpr int InterfaceColorCount = 12;
 // the current drawing colour with the alpha of SetInterfaceAlpha.
 void SetInterfaceColor(int index, float *rgbOut);
 void SetInterfaceAlpha(float alpha);
-// Positive halves round up, negative values toward zero.
-double RoundHalfUp(double x);
 
 }  // namespace tarnwick

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <cstring>
-#include <limits>
 #include <new>
 
 #include "GL/gl.h"
@@ -10,6 +9,8 @@
 #include "XPUIGraphics.h"
 #include "XPWidgetUtils.h"
 #include "XPWidgets.h"
+#include "base/conversions.h"
+#include "base/host_boundary.h"
 #include "widgets/interface_colors.h"
 #include "widgets/list_box_data.h"
 #include "widgets/widget_text.h"
@@ -53,19 +54,13 @@ struct TrackParts {
     std::int64_t DownButton = 0, DownPage = 0, Thumb = 0, UpPage = 0, UpButton = 0;
 };
 
-// Every value the widget works with is a signed 32-bit integer.
-int ToInt(std::int64_t value) {
-    if (value < std::numeric_limits<std::int32_t>::min()) return std::numeric_limits<std::int32_t>::min();
-    if (value > std::numeric_limits<std::int32_t>::max()) return std::numeric_limits<std::int32_t>::max();
-    return static_cast<int>(value);
-}
 
 std::int64_t ReadProperty(XPWidgetID widget, int property) {
     return static_cast<std::int32_t>(XPGetWidgetProperty(widget, property, nullptr));
 }
 
 void SetProperty(XPWidgetID widget, int property, std::int64_t value) {
-    XPSetWidgetProperty(widget, property, ToInt(value));
+    XPSetWidgetProperty(widget, property, SaturateToInt(value));
 }
 
 ListBoxData *StoreOf(XPWidgetID widget) {
@@ -112,7 +107,7 @@ int CreateStore(XPWidgetID widget, const ListBoxView &view) {
     char descriptor[DescriptorBufferSize];
     ReadWidgetText(widget, descriptor, sizeof descriptor);
     try {
-        store->AddItems(descriptor, ToInt(view.ListWidth()));
+        store->AddItems(descriptor, SaturateToInt(view.ListWidth()));
     } catch (const std::bad_alloc &) {
         store->Clear();
     }
@@ -132,11 +127,11 @@ int CreateStore(XPWidgetID widget, const ListBoxView &view) {
 // --- Drawing --------------------------------------------------------------
 
 void DrawFrame(const ListBoxView &view) {
-    XPDrawWindow(ToInt(view.Left), ToInt(view.Bottom), ToInt(view.ScrollLeft()), ToInt(view.Top),
+    XPDrawWindow(SaturateToInt(view.Left), SaturateToInt(view.Bottom), SaturateToInt(view.ScrollLeft()), SaturateToInt(view.Top),
                  xpWindow_ListView);
-    XPDrawTrack(ToInt(view.ScrollLeft()), ToInt(view.Bottom), ToInt(view.Right), ToInt(view.Top),
-                ToInt(view.ScrollMin), ToInt(view.ScrollMax), ToInt(view.ScrollPosition), xpTrack_ScrollBar,
-                ToInt(view.ThumbDrag));
+    XPDrawTrack(SaturateToInt(view.ScrollLeft()), SaturateToInt(view.Bottom), SaturateToInt(view.Right), SaturateToInt(view.Top),
+                SaturateToInt(view.ScrollMin), SaturateToInt(view.ScrollMax), SaturateToInt(view.ScrollPosition), xpTrack_ScrollBar,
+                SaturateToInt(view.ThumbDrag));
     XPLMSetGraphicsState(0, 1, 0, 0, 1, 0, 0);
     XPLMBindTexture2d(XPLMGetTexture(xplm_Tex_GeneralInterface), 0);
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
@@ -149,10 +144,10 @@ void DrawHighlight(const ListBoxView &view, std::int64_t rowTop) {
     SetInterfaceColor(HighlightColor, nullptr);
     SetInterfaceAlpha(1.0f);
     glBegin(GL_QUADS);
-    glVertex2i(ToInt(view.Left), ToInt(rowTop));
-    glVertex2i(ToInt(view.ScrollLeft()), ToInt(rowTop));
-    glVertex2i(ToInt(view.ScrollLeft()), ToInt(rowTop - ListBoxRowHeight));
-    glVertex2i(ToInt(view.Left), ToInt(rowTop - ListBoxRowHeight));
+    glVertex2i(SaturateToInt(view.Left), SaturateToInt(rowTop));
+    glVertex2i(SaturateToInt(view.ScrollLeft()), SaturateToInt(rowTop));
+    glVertex2i(SaturateToInt(view.ScrollLeft()), SaturateToInt(rowTop - ListBoxRowHeight));
+    glVertex2i(SaturateToInt(view.Left), SaturateToInt(rowTop - ListBoxRowHeight));
     glEnd();
 }
 
@@ -172,7 +167,7 @@ void DrawRowText(const ListBoxView &view, const std::string &item, std::int64_t 
         const std::int64_t fit = view.ListWidth() / charWidth;
         if (fit >= 0 && static_cast<std::uint64_t>(fit) < length) text[fit] = '\0';
     }
-    XPLMDrawString(textColor, ToInt(view.Left), ToInt(rowTop - RowTextRaise), text, nullptr, xplmFont_Basic);
+    XPLMDrawString(textColor, SaturateToInt(view.Left), SaturateToInt(rowTop - RowTextRaise), text, nullptr, xplmFont_Basic);
 }
 
 int DrawListBox(const ListBoxView &view) {
@@ -197,8 +192,8 @@ const XPMouseState_t &MouseOf(intptr_t param1) { return *reinterpret_cast<const 
 TrackParts MeasureTrack(XPWidgetID widget, const ListBoxView &view, std::int64_t x, std::int64_t y,
                         std::int64_t *minOut, std::int64_t *maxOut) {
     int vertical = 0, downButton = 0, downPage = 0, thumb = 0, upPage = 0, upButton = 0;
-    XPGetTrackMetrics(ToInt(view.ScrollLeft()), ToInt(view.Bottom), ToInt(view.Right), ToInt(view.Top),
-                      ToInt(view.ScrollMin), ToInt(view.ScrollMax), ToInt(view.ScrollPosition), xpTrack_ScrollBar,
+    XPGetTrackMetrics(SaturateToInt(view.ScrollLeft()), SaturateToInt(view.Bottom), SaturateToInt(view.Right), SaturateToInt(view.Top),
+                      SaturateToInt(view.ScrollMin), SaturateToInt(view.ScrollMax), SaturateToInt(view.ScrollPosition), xpTrack_ScrollBar,
                       &vertical, &downButton, &downPage, &thumb, &upPage, &upButton);
     *minOut = ReadProperty(widget, ListBoxScrollMin);
     *maxOut = ReadProperty(widget, ListBoxScrollMax);
@@ -222,7 +217,7 @@ TrackParts MeasureTrack(XPWidgetID widget, const ListBoxView &view, std::int64_t
 
 void SelectItemAt(XPWidgetID widget, const ListBoxView &view, std::int64_t x, std::int64_t y) {
     if (!view.InListArea(x, y) || view.ItemCount() == 0) return;
-    const int hit = view.Store->HitTest(ToInt(x - view.Left), static_cast<std::uint32_t>(ToInt(view.Top - y)));
+    const int hit = view.Store->HitTest(SaturateToInt(x - view.Left), static_cast<std::uint32_t>(SaturateToInt(view.Top - y)));
     if (hit == -1) return;
     const std::int64_t item = hit + view.FirstVisibleItem();
     if (item >= 0 && item < view.ItemCount()) SetProperty(widget, ListBoxCurrentItem, item);
@@ -252,7 +247,7 @@ void PressScrollBar(XPWidgetID widget, const ListBoxView &view, std::int64_t x, 
     } else if (inDownButton) {
         SetProperty(widget, ListBoxScrollPosition, Larger(position - 1, min));
     } else if (inThumb) {
-        ListBoxDragOffset = ToInt(t.Low + t.DownButton + t.DownPage + t.Thumb / 2 - a);
+        ListBoxDragOffset = SaturateToInt(t.Low + t.DownButton + t.DownPage + t.Thumb / 2 - a);
         SetProperty(widget, ListBoxThumbDrag, 1);
     } else {
         SetProperty(widget, ListBoxThumbDrag, 0);
@@ -277,11 +272,11 @@ int MouseDrag(XPWidgetID widget, const ListBoxView &view, intptr_t param1) {
     const TrackParts t = MeasureTrack(widget, view, mouse.x, mouse.y, &min, &max);
     if (view.ThumbDrag == 0) return 1;
     const std::int64_t half = t.Thumb / 2;
-    const std::int64_t travel = ToInt(t.Axis + ListBoxDragOffset - half - t.DownButton - t.Low);
-    const std::int64_t room = ToInt((t.High - t.Low) - 2 * half - t.DownButton - t.UpButton);
+    const std::int64_t travel = SaturateToInt(t.Axis + ListBoxDragOffset - half - t.DownButton - t.Low);
+    const std::int64_t room = SaturateToInt((t.High - t.Low) - 2 * half - t.DownButton - t.UpButton);
     if (room == 0) return 1;  // no room for the thumb to move
     const float fraction =
-        static_cast<float>(travel) / static_cast<float>(room) * static_cast<float>(ToInt(max));
+        static_cast<float>(travel) / static_cast<float>(room) * static_cast<float>(SaturateToInt(max));
     std::int64_t value = static_cast<std::int64_t>(RoundHalfUp(fraction));
     if (value < min) value = min;
     if (value > max) value = max;
@@ -296,7 +291,7 @@ int MouseUp(XPWidgetID widget, const ListBoxView &view, intptr_t param1) {
     const XPMouseState_t &mouse = MouseOf(param1);
     if (view.InScrollBar(mouse.x, mouse.y)) SetProperty(widget, ListBoxThumbDrag, 0);
     if (!view.InListArea(mouse.x, mouse.y) || view.ItemCount() == 0) return 1;
-    const int selected = ToInt(view.CurrentItem);
+    const int selected = SaturateToInt(view.CurrentItem);
     XPSetWidgetDescriptor(widget, view.Store->ItemAt(selected).c_str());
     XPSendMessageToWidget(widget, ListBoxItemSelected, xpMode_UpChain, reinterpret_cast<intptr_t>(widget),
                           selected);
@@ -308,7 +303,7 @@ int MouseUp(XPWidgetID widget, const ListBoxView &view, intptr_t param1) {
 void RunAddItem(XPWidgetID widget, const ListBoxView &view, ListBoxData &store) {
     char descriptor[DescriptorBufferSize];
     ReadWidgetText(widget, descriptor, sizeof descriptor);
-    store.AddItem(descriptor, ToInt(view.ListWidth()));
+    store.AddItem(descriptor, SaturateToInt(view.ListWidth()));
     ShowFromFirstItem(widget, store);
 }
 
@@ -316,7 +311,7 @@ void RunSetItems(XPWidgetID widget, const ListBoxView &view, ListBoxData &store)
     char descriptor[DescriptorBufferSize];
     ReadWidgetText(widget, descriptor, sizeof descriptor);
     store.Clear();
-    store.AddItems(descriptor, ToInt(view.ListWidth()));
+    store.AddItems(descriptor, SaturateToInt(view.ListWidth()));
     ShowFromFirstItem(widget, store);
 }
 
@@ -329,12 +324,12 @@ void RunClear(XPWidgetID widget, const ListBoxView &, ListBoxData &store) {
 void RunInsertItem(XPWidgetID widget, const ListBoxView &view, ListBoxData &store) {
     char descriptor[DescriptorBufferSize];
     ReadWidgetText(widget, descriptor, sizeof descriptor);
-    store.InsertItem(descriptor, ToInt(view.ListWidth()), ToInt(view.CurrentItem));
+    store.InsertItem(descriptor, SaturateToInt(view.ListWidth()), SaturateToInt(view.CurrentItem));
 }
 
 void RunDeleteItem(XPWidgetID, const ListBoxView &view, ListBoxData &store) {
     if (store.ItemCount() > 0 && view.CurrentItem >= 0 && view.CurrentItem < store.ItemCount())
-        store.DeleteItem(ToInt(view.CurrentItem));
+        store.DeleteItem(SaturateToInt(view.CurrentItem));
 }
 
 struct ListBoxCommand {
@@ -371,7 +366,9 @@ XPWidgetID CreateListBox(int left, int top, int right, int bottom, int visible, 
     return XPCreateCustomWidget(left, top, right, bottom, visible, descriptor, 0, container, ListBoxHandler);
 }
 
-int ListBoxHandler(XPWidgetMessage message, XPWidgetID widget, intptr_t param1, intptr_t param2) {
+namespace {
+
+int HandleListBox(XPWidgetMessage message, XPWidgetID widget, intptr_t param1, intptr_t param2) {
     if (XPUSelectIfNeeded(message, widget, param1, param2, 1)) return 1;
     const ListBoxView view = ReadView(widget);
     switch (message) {
@@ -385,6 +382,12 @@ int ListBoxHandler(XPWidgetMessage message, XPWidgetID widget, intptr_t param1, 
         case xpMsg_PropertyChanged: return RunPendingCommands(widget, view);
         default: return 0;
     }
+}
+
+}  // namespace
+
+int ListBoxHandler(XPWidgetMessage message, XPWidgetID widget, intptr_t param1, intptr_t param2) {
+    return GuardHostCall(0, [&] { return HandleListBox(message, widget, param1, param2); });
 }
 
 }  // namespace tarnwick

@@ -80,7 +80,7 @@ protected:
 
 void ControlWindowTest::ExpectFreshWindow(XPWidgetID window) {
     ASSERT_NE(window, nullptr);
-    EXPECT_EQ(simhost::Descriptor(window), "Tarnwick v2.50 by Elmsworth Projects");
+    EXPECT_EQ(simhost::Descriptor(window), kControlWindowTitle);
     EXPECT_EQ(simhost::WidgetClass(window), xpWidgetClass_MainWindow);
     EXPECT_EQ(simhost::Property(window, xpProperty_MainWindowHasCloseBoxes), 1);
     EXPECT_TRUE(simhost::IsVisible(window));

@@ -56,7 +56,7 @@ void PluginTest::PickMenu(const std::string &item) {
 
 XPWidgetID PluginTest::ControlWindowWidget() {
     for (XPWidgetID root : simhost::RootWidgets())
-        if (simhost::Descriptor(root).rfind("Tarnwick v2.50", 0) == 0 && simhost::IsLiveWidget(root)) return root;
+        if (simhost::Descriptor(root) == kControlWindowTitle && simhost::IsLiveWidget(root)) return root;
     return nullptr;
 }
 
@@ -64,7 +64,7 @@ XPWidgetID PluginTest::ControlWidget(const char *descriptor) {
     // The newest control window: a Run after Quit builds a fresh one.
     XPWidgetID window = nullptr;
     for (XPWidgetID root : simhost::RootWidgets())
-        if (simhost::Descriptor(root).rfind("Tarnwick v2.50", 0) == 0) window = root;
+        if (simhost::Descriptor(root) == kControlWindowTitle) window = root;
     if (window == nullptr) return nullptr;
     for (XPWidgetID child : simhost::Children(window))
         if (simhost::Descriptor(child) == descriptor) return child;

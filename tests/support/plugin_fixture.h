@@ -8,8 +8,12 @@
 #include <vector>
 
 #include "simhost/driver.h"
+#include "tarnwick/version.h"
 
 namespace tarnwick_test {
+
+// The control window's title, from the build's product name and version.
+constexpr const char kControlWindowTitle[] = TARNWICK_PRODUCT_NAME " v" TARNWICK_VERSION " by Elmsworth Projects";
 
 // A simulator folder of its own in a temporary directory, holding
 // Resources/plugins/Tarnwick/.

@@ -43,7 +43,7 @@ void TransportTest::LoadFlight(const std::vector<unsigned char> &bytes, const st
 XPWidgetID TransportTest::Window() {
     XPWidgetID window = nullptr;
     for (XPWidgetID root : simhost::RootWidgets())
-        if (simhost::Descriptor(root).rfind("Tarnwick v2.50", 0) == 0) window = root;
+        if (simhost::Descriptor(root) == kControlWindowTitle) window = root;
     return window;
 }
 

@@ -1,8 +1,8 @@
-#include "plugin/dataref_catalogue.h"
+#include "host/dataref_catalogue.h"
 
 namespace tarnwick {
 
-const char FlightRefNames[FlightRefCount][DatarefNameSize] = {
+constexpr char FlightRefNames[FlightRefCount][DatarefNameSize] = {
     "sim/flightmodel/position/local_x",
     "sim/flightmodel/position/local_y",
     "sim/flightmodel/position/local_z",
@@ -39,7 +39,7 @@ const char FlightRefNames[FlightRefCount][DatarefNameSize] = {
     "sim/cockpit/misc/over_inner_marker",
 };
 
-const char AircraftRefNames[AircraftRefTableCount][DatarefNameSize] = {
+constexpr char AircraftRefNames[AircraftRefCount][DatarefNameSize] = {
     "sim/aircraft/controls/acf_elev_up",
     "sim/aircraft/controls/acf_elev_dn",
     "sim/aircraft/controls/acf_ail1_up",
@@ -57,7 +57,7 @@ const char AircraftRefNames[AircraftRefTableCount][DatarefNameSize] = {
     "sim/flightmodel/position/indicated_airspeed",
 };
 
-const char OverrideRefNames[OverrideRefCount][DatarefNameSize] = {
+constexpr char OverrideRefNames[OverrideRefCount][DatarefNameSize] = {
     "sim/operation/override/override_planepath",
     "sim/operation/override/override_joystick",
     "sim/operation/override/override_artstab",
@@ -67,7 +67,7 @@ const char OverrideRefNames[OverrideRefCount][DatarefNameSize] = {
     "sim/operation/override/override_joystick_roll",
 };
 
-const char *const SingleRefNames[SingleRefCount] = {
+constexpr const char *SingleRefNames[SingleRefCount] = {
     "sim/flightmodel/engine/POINT_thrust",
     "sim/flightmodel/engine/ENGN_N1_",
     "sim/flightmodel/engine/ENGN_N2_",
@@ -145,8 +145,16 @@ const char *const SingleRefNames[SingleRefCount] = {
     "sim/aircraft/weight/m_jettison",
 };
 
+// Each table holds exactly one name per handle of its enum: a missing name
+// would leave the last entry empty.
+static_assert(FlightRefNames[FlightRefCount - 1][0] != '\0', "one name per FlightRef");
+static_assert(AircraftRefNames[AircraftRefCount - 1][0] != '\0', "one name per AircraftRef");
+static_assert(OverrideRefNames[OverrideRefCount - 1][0] != '\0', "one name per OverrideRef");
+static_assert(SingleRefNames[SingleRefCount - 1] != nullptr, "one name per SingleRef");
+static_assert(SingleRefCount == 75 && RefLastSwitch - RefFirstSwitch + 1 == 36, "75 single names, 36 switches");
+
 XPLMDataRef FlightRefHandles[FlightRefCount];
-XPLMDataRef AircraftRefHandles[AircraftRefTableCount];
+XPLMDataRef AircraftRefHandles[AircraftRefCount];
 XPLMDataRef OverrideRefHandles[OverrideRefCount];
 XPLMDataRef DatarefHandles[SingleRefCount];
 

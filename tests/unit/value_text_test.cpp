@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/data_windows.h"
+#include "ui/value_text.h"
 
 namespace {
 
@@ -48,7 +48,7 @@ void ExpectSameAsLibrary(double value, std::size_t size = 80) {
         << "bits 0x" << std::hex << bits << " size " << std::dec << size;
 }
 
-TEST(TransportFormatValue, ShowsWellKnownValuesWithSixDecimals) {
+TEST(ValueText, ShowsWellKnownValuesWithSixDecimals) {
     struct Case {
         double Value;
         const char *Text;
@@ -75,7 +75,7 @@ TEST(TransportFormatValue, ShowsWellKnownValuesWithSixDecimals) {
     for (const Case &c : cases) EXPECT_EQ(Formatted(c.Value, 80), c.Text) << c.Text;
 }
 
-TEST(TransportFormatValue, MatchesLibraryOnBoundariesAndTies) {
+TEST(ValueText, MatchesLibraryOnBoundariesAndTies) {
     const double two63 = std::ldexp(1.0, 63);
     const std::vector<double> values = {
         0.5, 1.5, 2.5, 0.0000005, 0.0000015, 0.0000025, 999999.9999995, 0.99999949999999, 1.0 / 3.0,
@@ -97,7 +97,7 @@ TEST(TransportFormatValue, MatchesLibraryOnBoundariesAndTies) {
     }
 }
 
-TEST(TransportFormatValue, MatchesLibraryOnRandomBitPatterns) {
+TEST(ValueText, MatchesLibraryOnRandomBitPatterns) {
     std::mt19937_64 random(20240611);
     for (int i = 0; i < 200000; ++i) ExpectSameAsLibrary(FromBits(random()));
     // Magnitudes from 2^-40 to 2^70, where the whole part and the six
@@ -117,7 +117,7 @@ TEST(TransportFormatValue, MatchesLibraryOnRandomBitPatterns) {
     }
 }
 
-TEST(TransportFormatValue, CutsLikeSnprintfWhenTheBufferIsSmall) {
+TEST(ValueText, CutsLikeSnprintfWhenTheBufferIsSmall) {
     std::mt19937_64 random(7);
     const std::vector<double> values = {-123456.654321, 0.0, DBL_MAX, -1e75, -std::numeric_limits<double>::quiet_NaN(),
                                         -std::numeric_limits<double>::infinity(), 9.2233720368547e18};
@@ -127,7 +127,7 @@ TEST(TransportFormatValue, CutsLikeSnprintfWhenTheBufferIsSmall) {
     for (int i = 0; i < 20000; ++i) ExpectSameAsLibrary(FromBits(random()), size(random));
 }
 
-TEST(TransportFormatValue, LeavesAnEmptyBufferUntouched) {
+TEST(ValueText, LeavesAnEmptyBufferUntouched) {
     char text[4] = {'x', 'y', 'z', '\0'};
     tarnwick::FormatValue(1.0, text, 0);
     EXPECT_STREQ(text, "xyz");

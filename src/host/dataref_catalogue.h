@@ -6,23 +6,8 @@
 namespace tarnwick {
 
 constexpr int DatarefNameSize = 255;
-constexpr int FlightRefCount = 34;
-constexpr int AircraftRefTableCount = 15;
-constexpr int OverrideRefCount = 7;
-constexpr int SingleRefCount = 75;
-constexpr int CatalogueLookupCount = FlightRefCount + AircraftRefTableCount + OverrideRefCount + SingleRefCount;
 
-extern const char FlightRefNames[FlightRefCount][DatarefNameSize];
-extern const char AircraftRefNames[AircraftRefTableCount][DatarefNameSize];
-extern const char OverrideRefNames[OverrideRefCount][DatarefNameSize];
-extern const char *const SingleRefNames[SingleRefCount];
-
-extern XPLMDataRef FlightRefHandles[FlightRefCount];
-extern XPLMDataRef AircraftRefHandles[AircraftRefTableCount];
-extern XPLMDataRef OverrideRefHandles[OverrideRefCount];
-extern XPLMDataRef DatarefHandles[SingleRefCount];
-
-// Indices into FlightRefHandles.
+// Indices into FlightRefHandles; FlightRefCount ends the list.
 enum FlightRef {
     FlightLocalX, FlightLocalY, FlightLocalZ, FlightLatRef, FlightLonRef, FlightTheta, FlightPhi, FlightPsi,
     FlightLatitude, FlightLongitude, FlightElevation, FlightJoystickPitch, FlightJoystickRoll,
@@ -30,18 +15,24 @@ enum FlightRef {
     FlightSpeedBrakeRequest, FlightLeftSpoilerDeflection, FlightRightSpoilerDeflection, FlightAutoBrake,
     FlightLeftBrake, FlightRightBrake, FlightHPath, FlightVPath, FlightMachNumber, FlightGroundSpeed,
     FlightMagneticVariation, FlightIndicatedHeight, FlightHorizonPitch, FlightHorizonRoll, FlightOuterMarker,
-    FlightMiddleMarker, FlightInnerMarker
+    FlightMiddleMarker, FlightInnerMarker,
+    FlightRefCount
 };
 
-// Indices into AircraftRefHandles.
+// Indices into AircraftRefHandles and InitialAircraftValues; AircraftRefCount ends the list.
 enum AircraftRef {
     AircraftElevatorUp, AircraftElevatorDown, AircraftAileronUp, AircraftAileronDown, AircraftRudder,
     AircraftHeightAgl, AircraftBarometer, AircraftAlpha, AircraftElevatorTrim, AircraftFlapRatio,
     AircraftNormalForce, AircraftPropAxialForce, AircraftAeroNormalForce, AircraftAeroAxialForce,
-    AircraftIndicatedAirspeed
+    AircraftIndicatedAirspeed,
+    AircraftRefCount
 };
 
-// Indices into DatarefHandles, in lookup order.
+// Indices into OverrideRefHandles: the plane path override is an int array,
+// the six after it single ints.
+enum OverrideRef { OverridePlanePath, OverrideFirstSingle, OverrideRefCount = OverrideFirstSingle + 6 };
+
+// Indices into DatarefHandles, in lookup order; SingleRefCount ends the list.
 enum SingleRef {
     RefThrust, RefN1, RefN2, RefEpr, RefItt, RefThrustSecond, RefFuelFlow, RefEgt, RefOilTemp, RefOilPress,
     RefThrottle, RefIndicatedAirspeed, RefVerticalSpeed, RefGearDeploy, RefGearHandle, RefFlapRequest,
@@ -50,9 +41,19 @@ enum SingleRef {
     RefGeneratorOn, RefInverterOn, RefIgnitersOn, RefFuelPumpOn,
     RefFirstSwitch,  // PitotHeatOn: the 36 int switches follow in record order
     RefLastSwitch = RefFirstSwitch + 35,
-    RefFixedMass, RefFuelMass1, RefFuelMass2, RefFuelMass3, RefJettisonMass
+    RefFixedMass, RefFuelMass1, RefFuelMass2, RefFuelMass3, RefJettisonMass,
+    SingleRefCount
 };
-static_assert(RefJettisonMass == SingleRefCount - 1, "the list holds 75 names");
+
+extern const char FlightRefNames[FlightRefCount][DatarefNameSize];
+extern const char AircraftRefNames[AircraftRefCount][DatarefNameSize];
+extern const char OverrideRefNames[OverrideRefCount][DatarefNameSize];
+extern const char *const SingleRefNames[SingleRefCount];
+
+extern XPLMDataRef FlightRefHandles[FlightRefCount];
+extern XPLMDataRef AircraftRefHandles[AircraftRefCount];
+extern XPLMDataRef OverrideRefHandles[OverrideRefCount];
+extern XPLMDataRef DatarefHandles[SingleRefCount];
 
 // Looks up every name, in catalogue order (131 host calls).
 void LookUpDatarefs();

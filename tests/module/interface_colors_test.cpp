@@ -1,6 +1,5 @@
 // The interface colours: the host's colour datarefs when it has them, else
-// the fixed fallbacks dimmed by the cockpit light levels; and the rounding
-// used by the list box's thumb drag. Each test runs in its own process, so
+// the fixed fallbacks dimmed by the cockpit light levels. Each test runs in its own process, so
 // the once-only look-ups start afresh.
 #include <gtest/gtest.h>
 
@@ -17,7 +16,6 @@
 
 namespace {
 
-using tarnwick::RoundHalfUp;
 using tarnwick::SetInterfaceAlpha;
 using tarnwick::SetInterfaceColor;
 using Rgb = std::vector<float>;
@@ -148,24 +146,6 @@ TEST_F(InterfaceColorTest, WithoutABufferTheColorIsDrawnWithTheAlphaSetBefore) {
     });
     const Rgb &h = FallbackTable[2];
     EXPECT_EQ(colors, (std::vector<std::vector<float>>{{h[0], h[1], h[2], 1.0f}, {h[0], h[1], h[2], 0.25f}}));
-}
-
-TEST(RoundHalfUp, HalvesRoundUpAndNegativesTowardZero) {
-    const struct {
-        double In, Out;
-    } cases[] = {
-        {0.5, 1.0},   {0.25, 0.0},  {7.0, 7.0},    {-0.5, 0.0}, {2.5, 3.0},
-        {2.49, 2.0},  {-1.7, -1.0}, {-2.5, -2.0},  {0.0, 0.0},  {19.999, 20.0},
-        {2147483646.5, 2147483647.0},
-    };
-    for (const auto &c : cases) EXPECT_EQ(RoundHalfUp(c.In), c.Out) << c.In;
-}
-
-TEST(RoundHalfUp, ValuesBeyondThe32BitRangeStayAtItsEnds) {
-    EXPECT_EQ(RoundHalfUp(1e12), 2147483647.0);
-    EXPECT_EQ(RoundHalfUp(-1e12), -2147483648.0);
-    EXPECT_EQ(RoundHalfUp(std::numeric_limits<double>::infinity()), 2147483647.0);
-    EXPECT_EQ(RoundHalfUp(std::nan("")), 0.0);
 }
 
 }  // namespace

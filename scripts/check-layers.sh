@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# Holds src/ to its layers: a file includes only from its own folder or from
+# a lower layer. With a build folder, also checks that the core library makes
+# no host calls (no undefined XPLM, XP or gl symbol).
+# Usage: scripts/check-layers.sh [build folder]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+# Top to bottom. Folders on one line share a layer and may not include each other.
+layers=(
+  "plugin"
+  "ui"
+  "playback"
+  "data host"
+  "widgets"
+  "base"
+)
+
+declare -A rank
+for i in "${!layers[@]}"; do
+  for folder in ${layers[$i]}; do rank[$folder]=$i; done
+done
+
+failed=0
+for file in $(find src -name '*.h' -o -name '*.cpp' | sort); do
+  folder=${file#src/}
+  folder=${folder%%/*}
+  if [ -z "${rank[$folder]+set}" ]; then
+    echo "FAIL: $file lies in src/$folder, which is in no layer"
+    failed=1
+    continue
+  fi
+  while IFS= read -r included; do
+    target=${included%%/*}
+    [ -z "${rank[$target]+set}" ] && continue  # not a folder of src/
+    if [ "$target" != "$folder" ] && [ "${rank[$target]}" -le "${rank[$folder]}" ]; then
+      echo "FAIL: $file includes $included from a layer not below its own"
+      failed=1
+    fi
+  done < <(sed -n 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*["<]\([^">]*\)[">].*/\1/p' "$file")
+done
+
+if [ $# -ge 1 ]; then
+  core=$(find "$1" -name 'libtarnwick_core.a' | head -n 1)
+  if [ -z "$core" ]; then
+    echo "FAIL: no libtarnwick_core.a below $1"
+    failed=1
+  else
+    host_calls=$(nm -u "$core" | awk '{print $NF}' | grep -E '^(XPLM|XP[A-Z]|gl[A-Z])' | sort -u || true)
+    if [ -n "$host_calls" ]; then
+      echo "FAIL: the core library calls the host:" $host_calls
+      failed=1
+    fi
+  fi
+fi
+
+[ "$failed" -eq 0 ] && echo "OK: the includes of src/ run one way and the core makes no host calls."
+exit "$failed"
