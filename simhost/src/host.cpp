@@ -1,6 +1,9 @@
 #include "host.h"
 
+#include "simhost/driver.h"
+
 #include <filesystem>
+#include <memory>
 #include <system_error>
 
 namespace simhost {
@@ -12,9 +15,25 @@ Host::Host() {
     if (facts.systemPath.empty() || facts.systemPath.back() != '/') facts.systemPath += '/';
 }
 
-Host &TheHost() {
-    static Host host;
+namespace {
+
+std::unique_ptr<Host> &HostSlot() {
+    static std::unique_ptr<Host> host;
     return host;
+}
+
+}  // namespace
+
+Host &TheHost() {
+    std::unique_ptr<Host> &host = HostSlot();
+    if (!host) host = std::make_unique<Host>();
+    return *host;
+}
+
+void ResetHost() {
+    std::unique_ptr<Host> &host = HostSlot();
+    if (host && host->plugin.Loaded()) UnloadPlugin();
+    host = std::make_unique<Host>();
 }
 
 Host &HostFor(const char *function) {

@@ -14,6 +14,7 @@ namespace tarnwick_test {
 namespace fs = std::filesystem;
 
 void PluginTest::SetUp() {
+    simhost::ResetHost();
     char pattern[] = "/tmp/tarnwick-test-XXXXXX";
     const char *made = mkdtemp(pattern);
     ASSERT_NE(made, nullptr);

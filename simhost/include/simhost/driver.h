@@ -58,6 +58,11 @@ struct PluginIdentity {
     std::string Name, Signature, Description;
 };
 
+// Unloads any plug-in and starts the host afresh: the standard datarefs only,
+// no menus, widgets or flight loops, the clock at 0, nothing recorded. Tests
+// call it first, so that a test binary also passes run as one process.
+void ResetHost();
+
 // Loads a plug-in binary (dlopen), calls XPluginStart and XPluginEnable.
 // Returns false with a reason when the binary cannot be loaded, lacks an
 // entry point, start fails, or enable fails (then it is stopped and unloaded
