@@ -109,7 +109,7 @@ void ControlWindowTest::ExpectFreshWindow(XPWidgetID window) {
 }
 
 TEST_F(ControlWindowTest, RunBuildsTheControlWindowInItsInitialState) {
-    ExpectFreshWindow(Window());
+    ExpectFreshWindow(ControlWindow());
 }
 
 TEST_F(ControlWindowTest, WithoutAFileOnlyTheFileButtonsFieldsAndTogglesRespond) {
@@ -172,10 +172,10 @@ TEST_F(ControlWindowTest, CloseBoxHidesTheWindowsWhilePlaybackGoesOn) {
     EXPECT_EQ(NextTicks(2), (Ticks{3, 5}));
     ASSERT_TRUE(OverridesAre(1));
 
-    ClickCloseBox(Window());
+    ClickCloseBox(ControlWindow());
     XPWidgetID flight = simhost::FindWindow("Flight Data");
     XPWidgetID engine = simhost::FindWindow("Engine Data");
-    EXPECT_FALSE(simhost::IsVisible(Window()));
+    EXPECT_FALSE(simhost::IsVisible(ControlWindow()));
     EXPECT_FALSE(simhost::IsVisible(flight));
     EXPECT_FALSE(simhost::IsVisible(engine));
     EXPECT_TRUE(OverridesAre(0));
@@ -183,7 +183,7 @@ TEST_F(ControlWindowTest, CloseBoxHidesTheWindowsWhilePlaybackGoesOn) {
 
     // Run shows the control window again as it was; the data windows stay hidden.
     PickMenu("Run");
-    EXPECT_TRUE(simhost::IsVisible(Window()));
+    EXPECT_TRUE(simhost::IsVisible(ControlWindow()));
     EXPECT_FALSE(simhost::IsVisible(flight));
     EXPECT_FALSE(simhost::IsVisible(engine));
     EXPECT_TRUE(OverridesAre(1));
@@ -200,8 +200,8 @@ TEST_F(ControlWindowTest, CloseBoxHidesTheWindowsWhilePlaybackGoesOn) {
 TEST_F(ControlWindowTest, CloseBoxWhileStoppedLeavesThePositionAlone) {
     LoadIndexedFlight(100);
     GoTo("30");
-    ClickCloseBox(Window());
-    EXPECT_FALSE(simhost::IsVisible(Window()));
+    ClickCloseBox(ControlWindow());
+    EXPECT_FALSE(simhost::IsVisible(ControlWindow()));
     EXPECT_EQ(NextTick(), -1);
     PickMenu("Run");
     EXPECT_EQ(Text(kGotoField), "30");
@@ -216,11 +216,11 @@ TEST_F(ControlWindowTest, RunAfterQuitBuildsAFreshWindowWhileTheFileStaysLoaded)
     Type(kTimeMultField, "3");
     TickLoop();
     Press(" Flight Data");
-    XPWidgetID oldWindow = Window();
+    XPWidgetID oldWindow = ControlWindow();
 
     PickMenu("Quit");
     PickMenu("Run");
-    XPWidgetID window = Window();
+    XPWidgetID window = ControlWindow();
     ASSERT_NE(window, nullptr);
     EXPECT_NE(window, oldWindow);
     ExpectFreshWindow(window);

@@ -35,7 +35,7 @@ protected:
         // The Goto field sits right of the " Goto DP" button, on its row.
         int l, t, r, b;
         simhost::Geometry(ControlWidget(" Goto DP"), &l, &t, &r, &b);
-        for (XPWidgetID w : simhost::FindWidgets(xpWidgetClass_TextField, nullptr, ControlWindowWidget())) {
+        for (XPWidgetID w : simhost::FindWidgets(xpWidgetClass_TextField, nullptr, ControlWindow())) {
             int wl, wt, wr, wb;
             simhost::Geometry(w, &wl, &wt, &wr, &wb);
             if (wt == t && wl > r) return w;
@@ -92,7 +92,7 @@ TEST_F(DataFileTest, SavedSegmentHoldsTheLoadedRecordsByteForByte) {
     Load("whole.xtd");
     PressLast();
     EXPECT_EQ(GotoText(), "2");
-    EXPECT_EQ(ShownMessage().First, "");
+    EXPECT_EQ(MessageLine(0), "");
 }
 
 struct SizeCase {
@@ -111,7 +111,7 @@ TEST_P(FileSizeTest, CountsOnlyWholeRecords) {
     EXPECT_TRUE(PlaybackEnabled()) << "a file of any size loads";
     PressLast();
     EXPECT_EQ(GotoText(), c.lastShown);
-    XPWidgetID progress = simhost::FindWidget(xpWidgetClass_Progress, nullptr, ControlWindowWidget());
+    XPWidgetID progress = simhost::FindWidget(xpWidgetClass_Progress, nullptr, ControlWindow());
     EXPECT_EQ(simhost::Property(progress, xpProperty_ProgressPosition), c.progress);
     simhost::AdvanceTime(3.0);
     EXPECT_TRUE(simhost::Faults().empty());
@@ -149,7 +149,7 @@ TEST_F(DataFileTest, FileOfMoreThanTheBufferLoadsItsFirstRecordsAndSaysSo) {
     { std::ofstream(path, std::ios::binary).put('\0'); }
     fs::resize_file(path, 250001ull * 772);
     Load("huge");
-    EXPECT_EQ(ShownMessage().First, "Data File too long: only the first");
+    EXPECT_EQ(MessageLine(0), "Data File too long: only the first");
     EXPECT_TRUE(PlaybackEnabled());
     DismissMessage();
     PressLast();
@@ -181,8 +181,8 @@ TEST_F(DataFileTest, FailedLoadClosesThePreviousFileAndDisablesPlayback) {
     Load("flight");
     ASSERT_TRUE(PlaybackEnabled());
     Load("missing");
-    EXPECT_EQ(ShownMessage().First, "Unable to create Data File.");
-    EXPECT_EQ(ShownMessage().Second, "Check that Tarnwick directory exists");
+    EXPECT_EQ(MessageLine(0), "Unable to create Data File.");
+    EXPECT_EQ(MessageLine(1), "Check that Tarnwick directory exists");
     EXPECT_FALSE(PlaybackEnabled());
 }
 
@@ -196,16 +196,16 @@ TEST_F(DataFileTest, FailedLoadDuringPlaybackStopsItAndKeepsItsMessage) {
     const std::string stoppedAt = GotoText();
     simhost::AdvanceTime(2.0);
     // The reason stays on screen: no tick replaces it with the no-file message.
-    EXPECT_EQ(ShownMessage().Second, "Check that Tarnwick directory exists");
+    EXPECT_EQ(MessageLine(1), "Check that Tarnwick directory exists");
     EXPECT_EQ(GotoText(), stoppedAt);
     DismissMessage();
-    EXPECT_EQ(simhost::FindWindow("Tarnwick Plugin Error"), nullptr);
+    EXPECT_EQ(MessageWindow(), nullptr);
 }
 
 TEST_F(DataFileTest, FolderNamedLikeADataFileIsNotLoaded) {
     fs::create_directory(PluginFolder() + "folder.frd");
     Load("folder");
-    EXPECT_EQ(ShownMessage().First, "Unable to create Data File.");
+    EXPECT_EQ(MessageLine(0), "Unable to create Data File.");
     EXPECT_FALSE(PlaybackEnabled());
 }
 
@@ -223,7 +223,7 @@ TEST_F(DataFileTest, FailedWriteLeavesTheExistingFileAndNoPartialFile) {
     Save("seg");
     setrlimit(RLIMIT_FSIZE, &saved);
 
-    EXPECT_EQ(ShownMessage().First, "Unable to write the Segment File.");
+    EXPECT_EQ(MessageLine(0), "Unable to write the Segment File.");
     EXPECT_EQ(ReadFile("seg.xtd"), (std::vector<unsigned char>{1, 2, 3}));
     std::vector<std::string> names;
     for (const auto &entry : fs::directory_iterator(PluginFolder())) names.push_back(entry.path().filename());
@@ -235,8 +235,8 @@ TEST_F(DataFileTest, SaveThatCannotCreateItsFileSaysSo) {
     WriteFile("flight.frd", DistinctRecords());
     Load("flight");
     Save("no-such-folder/seg");
-    EXPECT_EQ(ShownMessage().First, "No Data File Loaded");
-    EXPECT_EQ(ShownMessage().Second, "Please Load a Data File");
+    EXPECT_EQ(MessageLine(0), "No Data File Loaded");
+    EXPECT_EQ(MessageLine(1), "Please Load a Data File");
     EXPECT_FALSE(fs::exists(PluginFolder() + "no-such-folder"));
 }
 
@@ -262,7 +262,7 @@ TEST_F(NoMemoryTest, LoadSaysThereIsNotEnoughMemory) {
     WriteFile("flight.frd", DistinctRecords());
     PickMenu("Run");
     LoadFlightThroughDialog(*this, ControlWidget(" Open File"), "flight");
-    EXPECT_EQ(ShownMessage().First, "Not enough memory for Data Files.");
+    EXPECT_EQ(MessageLine(0), "Not enough memory for Data Files.");
     EXPECT_EQ(simhost::Property(ControlWidget(" >"), xpProperty_Enabled), 0);
     simhost::AdvanceTime(2.0);
     EXPECT_TRUE(simhost::Faults().empty());

@@ -69,7 +69,7 @@ protected:
         WriteFile("distinct.frd", DistinctRecord().Bytes());
         PickMenu("Run");
         LoadFlightThroughDialog(*this, ControlWidget(" Open File"), "distinct");
-        ASSERT_EQ(ShownMessage().First, "");
+        ASSERT_EQ(MessageLine(0), "");
         simhost::RecordCalls(true);
         simhost::Click(ControlWidget(" |<"));
     }

@@ -52,10 +52,10 @@ std::map<std::string, std::string> Snapshot(const std::string &folder) {
 class FileDialogFlowTest : public FileDialogTest {
 protected:
     std::string ControlText(ControlChild child) {
-        return simhost::Descriptor(simhost::Children(ControlWindowWidget()).at(child));
+        return simhost::Descriptor(simhost::Children(ControlWindow()).at(child));
     }
     intptr_t ProgressPosition() {
-        return simhost::Property(simhost::Children(ControlWindowWidget()).at(kProgressBar), xpProperty_ProgressPosition);
+        return simhost::Property(simhost::Children(ControlWindow()).at(kProgressBar), xpProperty_ProgressPosition);
     }
     // Opens the load dialog, types the name and presses OK; the flight loop
     // then closes the dialog.
@@ -78,12 +78,6 @@ protected:
         Load("sample.frd");
         ASSERT_EQ(FileNameCaption(), "sample.frd");
         ASSERT_TRUE(PlaybackButtonsEnabled());
-    }
-    void DismissMessage() {
-        XPWidgetID dialog = simhost::FindWindow("Tarnwick Plugin Error");
-        if (dialog == nullptr) return;
-        simhost::Click(simhost::FindWidget(xpWidgetClass_Button, " OK", dialog));
-        RunFlightLoop();
     }
     std::string FolderBeside() const { return SystemPath() + "Resources/plugins/"; }
 };
@@ -108,12 +102,12 @@ TEST_F(FileDialogFlowTest, NamesBeyondWhatOneListingCallReturnsAreNotListed) {
     std::vector<std::string> files;
     for (int i = 0; i < 300; ++i) files.push_back("flight_" + std::to_string(1000 + i) + ".frd");
     WriteDataFiles(files, 1);
-    const std::vector<std::string> fitting = ListedDataFiles(4096);
-    ASSERT_LT(fitting.size(), files.size()) << "300 names of 17 characters overflow 4096 bytes";
+    // The names come back to back, each with its terminator, into the listing's 4096 bytes.
+    const std::size_t fitting = 4096 / (files.front().size() + 1);
+    ASSERT_EQ(fitting, 256u);
     ASSERT_NE(OpenLoad(), nullptr);
-    EXPECT_EQ(List().Property(tarnwick::ListBoxScrollMax), static_cast<intptr_t>(fitting.size()))
-        << "the list's item count";
-    EXPECT_EQ(List().DrawnRows(), std::vector<std::string>(fitting.begin(), fitting.begin() + 16));
+    EXPECT_EQ(List().Property(tarnwick::ListBoxScrollMax), static_cast<intptr_t>(fitting)) << "the list's item count";
+    EXPECT_EQ(List().DrawnRows(), std::vector<std::string>(files.begin(), files.begin() + 16));
 }
 
 TEST_F(FileDialogFlowTest, AClickOnAnItemNamesItAndTypingAfterwardsNamesAnother) {
@@ -156,7 +150,7 @@ TEST_F(FileDialogFlowTest, OKLoadsTheTypedNameWithTheDataExtensionOnlyWhenItHasN
         EXPECT_EQ(ControlText(kSegmentStartField), "1");
         EXPECT_EQ(ControlText(kSegmentEndField), std::to_string(c.Records - 1));
         EXPECT_EQ(ProgressPosition(), 0);
-        EXPECT_EQ(Message(), Texts{});
+        EXPECT_EQ(MessageLines(), Texts{});
     }
 }
 
@@ -164,7 +158,7 @@ TEST_F(FileDialogFlowTest, AFileThatCannotBeOpenedDisablesPlaybackAndSaysSo) {
     LoadSample();
     const std::string segmentEnd = ControlText(kSegmentEndField);
     Load("missing");
-    EXPECT_EQ(Message(), CannotOpen);
+    EXPECT_EQ(MessageLines(), CannotOpen);
     EXPECT_FALSE(PlaybackButtonsEnabled());
     EXPECT_EQ(FileNameCaption(), "sample.frd") << "the caption and the fields keep their values";
     EXPECT_EQ(ControlText(kSegmentEndField), segmentEnd);
@@ -173,7 +167,7 @@ TEST_F(FileDialogFlowTest, AFileThatCannotBeOpenedDisablesPlaybackAndSaysSo) {
 TEST_F(FileDialogFlowTest, AnEmptyNameLoadsNothingAndAsksForAName) {
     LoadSample();
     Load("");
-    EXPECT_EQ(Message(), NoName);
+    EXPECT_EQ(MessageLines(), NoName);
     EXPECT_TRUE(PlaybackButtonsEnabled()) << "the loaded file stays";
     EXPECT_EQ(FileNameCaption(), "sample.frd");
 }
@@ -194,7 +188,7 @@ TEST_F(FileDialogFlowTest, SavingWritesTheTypedNameWithTheSegmentExtensionOnlyWh
         EXPECT_TRUE(std::equal(written.begin(), written.end(), sample.begin())) << "records of the loaded file";
     }
     EXPECT_FALSE(FileExists("seg")) << "the typed name alone is not written";
-    EXPECT_EQ(Message(), Texts{});
+    EXPECT_EQ(MessageLines(), Texts{});
 }
 
 TEST_F(FileDialogFlowTest, CancelClosesTheDialogAtTheNextFlightLoopAndLoadsNothing) {
@@ -205,7 +199,7 @@ TEST_F(FileDialogFlowTest, CancelClosesTheDialogAtTheNextFlightLoopAndLoadsNothi
     RunFlightLoop();
     EXPECT_EQ(Dialog(), nullptr);
     EXPECT_FALSE(PlaybackButtonsEnabled());
-    EXPECT_EQ(Message(), Texts{});
+    EXPECT_EQ(MessageLines(), Texts{});
 }
 
 TEST_F(FileDialogFlowTest, OpeningAgainReplacesTheDialogWithAFreshList) {
@@ -246,7 +240,7 @@ TEST_F(FileDialogFlowTest, NamesThatWouldLeaveThePluginFolderAreRefusedWhenSavin
     for (const char *name : EscapingNames) {
         SCOPED_TRACE(name);
         Save(name);
-        EXPECT_EQ(Message(), InvalidName);
+        EXPECT_EQ(MessageLines(), InvalidName);
         DismissMessage();
         EXPECT_EQ(Snapshot(SystemPath()), before);
     }
@@ -261,7 +255,7 @@ TEST_F(FileDialogFlowTest, NamesThatWouldLeaveThePluginFolderAreRefusedWhenLoadi
     for (const char *name : EscapingNames) {
         SCOPED_TRACE(name);
         Load(name);
-        EXPECT_EQ(Message(), InvalidName);
+        EXPECT_EQ(MessageLines(), InvalidName);
         DismissMessage();
         EXPECT_EQ(FileNameCaption(), "sample.frd") << "nothing was attempted: the loaded file stays";
         EXPECT_TRUE(PlaybackButtonsEnabled());
@@ -283,18 +277,18 @@ TEST_F(FileDialogFlowTest, NamesAndPathsThatDoNotFitTheirBuffersAreRefusedNotCut
     for (const std::string &name : tooLong) {
         SCOPED_TRACE(name.size());
         Save(name);
-        EXPECT_EQ(Message(), TooLong);
+        EXPECT_EQ(MessageLines(), TooLong);
         DismissMessage();
         EXPECT_EQ(Snapshot(SystemPath()), before);
         Load(name);
-        EXPECT_EQ(Message(), TooLong);
+        EXPECT_EQ(MessageLines(), TooLong);
         DismissMessage();
         EXPECT_TRUE(PlaybackButtonsEnabled());
     }
     // The longest name that fits is written whole.
     const std::string fits(static_cast<std::size_t>(longestName) - 4, 'f');
     Save(fits);
-    EXPECT_EQ(Message(), Texts{});
+    EXPECT_EQ(MessageLines(), Texts{});
     EXPECT_TRUE(FileExists(fits + ".xtd"));
 }
 
@@ -302,7 +296,7 @@ TEST_F(FileDialogFlowTest, ANameInASubfolderOfThePluginFolderIsAllowed) {
     LoadSample();
     fs::create_directories(PluginFolder() + "segments");
     Save("segments/part");
-    EXPECT_EQ(Message(), Texts{});
+    EXPECT_EQ(MessageLines(), Texts{});
     EXPECT_TRUE(FileExists("segments/part.xtd"));
 }
 
@@ -324,7 +318,7 @@ TEST_F(UnusableFolderTest, LoadingSaysThePluginFolderCannotBeUsed) {
     EXPECT_EQ(List().DrawnRows(), Texts{}) << "nothing is listed";
     TypeName("flight");
     PressOK();
-    EXPECT_EQ(Message(), FolderUnusable);
+    EXPECT_EQ(MessageLines(), FolderUnusable);
     RunFlightLoop();
     EXPECT_EQ(Dialog(), nullptr);
     EXPECT_FALSE(PlaybackButtonsEnabled());

@@ -49,8 +49,7 @@ protected:
             files.push_back(name);
         }
         WriteDataFiles(files);
-        names_ = ListedDataFiles();
-        ASSERT_EQ(names_.size(), static_cast<std::size_t>(count));
+        names_ = files;  // the host lists a folder in byte order, which these names already have
         ASSERT_NE(OpenLoad(), nullptr);
         Reports.clear();
         XPAddWidgetCallback(Dialog(), RecordSelection);
@@ -235,10 +234,10 @@ TEST_F(ListBoxTest, AnEmptyListDrawsNoRowsAndReportsNothing) {
 TEST_F(ListBoxTest, TheFirstClickOnADialogBehindAnotherWindowOnlyBringsItToTheFront) {
     OpenWith(3);
     // A click on the control window's background brings it in front of the dialog.
-    const ScreenRect control = RectOf(ControlWindowWidget());
+    const ScreenRect control = RectOf(ControlWindow());
     simhost::MouseDown(control.Right - 3, control.Bottom + 3);
     simhost::MouseUp(control.Right - 3, control.Bottom + 3);
-    ASSERT_EQ(simhost::RootWidgets().back(), ControlWindowWidget());
+    ASSERT_EQ(simhost::RootWidgets().back(), ControlWindow());
     List().ClickSlot(2);
     EXPECT_EQ(Selected(), 0);
     EXPECT_TRUE(Reports.empty());
@@ -363,9 +362,7 @@ TEST_F(ListBoxTest, LongRowTextsAreCutToTheCharactersThatFitTheRow) {
     const ScreenRect area = List().Area();
     const std::size_t fits = static_cast<std::size_t>((area.Right - area.Left - 20) / charWidth);
     ASSERT_LT(fits, longName.size());
-    Texts expected;
-    for (const std::string &name : ListedDataFiles()) expected.push_back(name.substr(0, fits));
-    EXPECT_EQ(List().DrawnRows(), expected);
+    EXPECT_EQ(List().DrawnRows(), (Texts{longName.substr(0, fits), "short.frd"}));
 }
 
 }  // namespace

@@ -86,7 +86,7 @@ TEST_F(ShellStartTest, UnknownDatarefsGiveNullHandlesThatAreUsedSafely) {
 TEST_F(ShellTest, RunBuildsTheWindowsOnceAndHandsTheAircraftToThePlugin) {
     EXPECT_TRUE(OverridesAre(0));
     PickMenu("Run");
-    XPWidgetID control = ControlWindowWidget();
+    XPWidgetID control = ControlWindow();
     ASSERT_NE(control, nullptr);
     EXPECT_TRUE(simhost::IsVisible(control));
     XPWidgetID flight = simhost::FindWindow("Flight Data");
@@ -104,7 +104,7 @@ TEST_F(ShellTest, RunBuildsTheWindowsOnceAndHandsTheAircraftToThePlugin) {
     simhost::SetDatarefNumber("sim/operation/override/override_joystick", 0);
     PickMenu("Run");
     EXPECT_EQ(simhost::RootWidgets().size(), roots);
-    EXPECT_EQ(ControlWindowWidget(), control);
+    EXPECT_EQ(ControlWindow(), control);
     EXPECT_TRUE(OverridesAre(1));
 }
 
@@ -129,7 +129,7 @@ TEST_F(ShellTest, QuitBeforeRunDoesNothing) {
 
 TEST_F(ShellTest, QuitHidesTheWindowsAndGivesTheAircraftBack) {
     PickMenu("Run");
-    XPWidgetID control = ControlWindowWidget();
+    XPWidgetID control = ControlWindow();
     PickMenu("Quit");
     EXPECT_FALSE(simhost::IsVisible(control));
     EXPECT_FALSE(simhost::IsVisible(simhost::FindWindow("Flight Data")));
@@ -138,7 +138,7 @@ TEST_F(ShellTest, QuitHidesTheWindowsAndGivesTheAircraftBack) {
 
     // The next Run builds a fresh set; the old one is gone from the host.
     PickMenu("Run");
-    XPWidgetID fresh = ControlWindowWidget();
+    XPWidgetID fresh = ControlWindow();
     ASSERT_NE(fresh, nullptr);
     EXPECT_NE(fresh, control);
     EXPECT_TRUE(simhost::IsVisible(fresh));
@@ -244,7 +244,7 @@ TEST_P(StopTest, LeavesNothingBehind) {
     const StopState state = GetParam();
     if (state != StopState::Started) PickMenu("Run");
     if (state == StopState::ClosedBox) {
-        XPWidgetID control = ControlWindowWidget();
+        XPWidgetID control = ControlWindow();
         int left, top, right, bottom;
         simhost::Geometry(control, &left, &top, &right, &bottom);
         simhost::MouseDown(right - 6, top - 6);
@@ -259,7 +259,7 @@ TEST_P(StopTest, LeavesNothingBehind) {
         ASSERT_NE(dialog, nullptr);
         // With no file listed, OK shows a message; the dialog waits for the flight loop.
         simhost::Click(simhost::FindWidget(xpWidgetClass_Button, " OK", dialog));
-        ASSERT_NE(simhost::FindWindow(state == StopState::Loaded ? "Load Flight Data File" : "Tarnwick Plugin Error"),
+        ASSERT_NE(simhost::FindWindow(state == StopState::Loaded ? "Load Flight Data File" : kMessageTitle),
                   nullptr);
         if (state == StopState::Loaded) {
             ASSERT_GT(OpenFilesUnder(PluginFolder()), 0) << "the loaded file stays open";
@@ -287,7 +287,7 @@ TEST_F(ShellStartTest, StartsWithASystemPathTooLongForItsFolder) {
     LoadPlugin();
     EXPECT_EQ(simhost::LoadedPluginIdentity().Name, "Tarnwick");
     PickMenu("Run");
-    EXPECT_NE(ControlWindowWidget(), nullptr);
+    EXPECT_NE(ControlWindow(), nullptr);
     EXPECT_TRUE(simhost::Faults().empty());
 }
 

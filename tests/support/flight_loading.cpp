@@ -21,29 +21,12 @@ void NameAndConfirm(XPWidgetID openingButton, const char *title, const std::stri
 
 }  // namespace
 
-void DismissMessage() {
-    XPWidgetID dialog = simhost::FindWindow("Tarnwick Plugin Error");
-    if (dialog == nullptr) return;
-    simhost::Click(simhost::FindWidget(xpWidgetClass_Button, " OK", dialog));
-    simhost::AdvanceTime(1.0);
-}
-
 void LoadFlightThroughDialog(PluginTest &, XPWidgetID openFileButton, const std::string &name) {
     NameAndConfirm(openFileButton, "Load Flight Data File", name);
 }
 
 void SaveSegmentThroughDialog(PluginTest &, XPWidgetID saveSegmentButton, const std::string &name) {
     NameAndConfirm(saveSegmentButton, "Save Flight Data Segment File", name);
-}
-
-MessageLines ShownMessage() {
-    XPWidgetID dialog = simhost::FindWindow("Tarnwick Plugin Error");
-    if (dialog == nullptr) return {};
-    std::vector<XPWidgetID> captions = simhost::FindWidgets(xpWidgetClass_Caption, nullptr, dialog);
-    MessageLines lines;
-    if (captions.size() > 0) lines.First = simhost::Descriptor(captions[0]);
-    if (captions.size() > 1) lines.Second = simhost::Descriptor(captions[1]);
-    return lines;
 }
 
 }  // namespace tarnwick_test

@@ -12,12 +12,4 @@ namespace tarnwick_test {
 // lets the flight loop close the dialog.
 void LoadFlightThroughDialog(PluginTest &test, XPWidgetID openFileButton, const std::string &name);
 void SaveSegmentThroughDialog(PluginTest &test, XPWidgetID saveSegmentButton, const std::string &name);
-// The message dialog's two lines, or empty texts when none is shown.
-struct MessageLines {
-    std::string First, Second;
-};
-MessageLines ShownMessage();
-// Presses OK on a shown message and lets the flight loop close it.
-void DismissMessage();
-
 }  // namespace tarnwick_test

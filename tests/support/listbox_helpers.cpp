@@ -176,43 +176,4 @@ void FileDialogTest::WriteDataFiles(const std::vector<std::string> &names, int r
     for (const std::string &name : names) WriteFile(name, RecordBuilder(records).Bytes());
 }
 
-std::vector<std::string> FileDialogTest::ListedDataFiles(int bufferSize) const {
-    std::vector<char> buffer(static_cast<std::size_t>(bufferSize));
-    std::vector<char *> entries(4096);
-    int total = 0, returned = 0;
-    XPLMGetDirectoryContents(PluginFolder().c_str(), 0, buffer.data(), static_cast<int>(buffer.size()),
-                             entries.data(), static_cast<int>(entries.size()), &total, &returned);
-    std::vector<std::string> names;
-    for (int i = 0; i < returned; ++i) {
-        const std::string name = entries[static_cast<std::size_t>(i)];
-        const std::size_t dot = name.find('.');
-        if (dot != std::string::npos && name.compare(dot, std::string::npos, ".frd") == 0) names.push_back(name);
-    }
-    return names;
-}
-
-std::string FileDialogTest::FileNameCaption() {
-    XPWidgetID window = ControlWindowWidget();
-    std::vector<XPWidgetID> children = simhost::Children(window);
-    return children.empty() ? std::string() : simhost::Descriptor(children.back());
-}
-
-bool FileDialogTest::PlaybackButtonsEnabled() {
-    int enabled = 0;
-    const char *const buttons[] = {" Goto DP", " |<", " <<", " <",          " Stop", " >",
-                                   " >>",      " >|", " [",  " ]",          " Save Segment"};
-    for (const char *text : buttons) enabled += simhost::Property(ControlWidget(text), xpProperty_Enabled) == 1;
-    EXPECT_TRUE(enabled == 0 || enabled == 11) << "the eleven playback buttons change together";
-    return enabled == 11;
-}
-
-std::vector<std::string> FileDialogTest::Message() const {
-    XPWidgetID dialog = simhost::FindWindow("Tarnwick Plugin Error");
-    if (dialog == nullptr) return {};
-    std::vector<std::string> lines;
-    for (XPWidgetID caption : simhost::FindWidgets(xpWidgetClass_Caption, nullptr, dialog))
-        lines.push_back(simhost::Descriptor(caption));
-    return lines;
-}
-
 }  // namespace tarnwick_test

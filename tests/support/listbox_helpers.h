@@ -84,15 +84,6 @@ protected:
 
     // Data files of `records` records in the plug-in folder.
     void WriteDataFiles(const std::vector<std::string> &names, int records = 3);
-    // The ".frd" names the host lists for the plug-in folder, in its order,
-    // from one listing call into a buffer of this size.
-    std::vector<std::string> ListedDataFiles(int bufferSize = 1 << 16) const;
-
-    // The control window's state that a load changes.
-    std::string FileNameCaption();
-    bool PlaybackButtonsEnabled();
-    // The message dialog's two lines; empty when none is shown.
-    std::vector<std::string> Message() const;
 };
 
 }  // namespace tarnwick_test

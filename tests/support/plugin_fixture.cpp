@@ -55,23 +55,6 @@ void PluginTest::PickMenu(const std::string &item) {
     ASSERT_TRUE(simhost::PickMenuItem({"Tarnwick", item})) << item;
 }
 
-XPWidgetID PluginTest::ControlWindowWidget() {
-    for (XPWidgetID root : simhost::RootWidgets())
-        if (simhost::Descriptor(root) == kControlWindowTitle && simhost::IsLiveWidget(root)) return root;
-    return nullptr;
-}
-
-XPWidgetID PluginTest::ControlWidget(const char *descriptor) {
-    // The newest control window: a Run after Quit builds a fresh one.
-    XPWidgetID window = nullptr;
-    for (XPWidgetID root : simhost::RootWidgets())
-        if (simhost::Descriptor(root) == kControlWindowTitle) window = root;
-    if (window == nullptr) return nullptr;
-    for (XPWidgetID child : simhost::Children(window))
-        if (simhost::Descriptor(child) == descriptor) return child;
-    return nullptr;
-}
-
 RecordBuilder::RecordBuilder(int count) : bytes_(static_cast<std::size_t>(count) * 772, 0) {}
 
 namespace {

@@ -8,12 +8,9 @@
 #include <vector>
 
 #include "simhost/driver.h"
-#include "tarnwick/version.h"
+#include "support/control_window_driver.h"
 
 namespace tarnwick_test {
-
-// The control window's title, from the build's product name and version.
-constexpr const char kControlWindowTitle[] = TARNWICK_PRODUCT_NAME " v" TARNWICK_VERSION " by Elmsworth Projects";
 
 // A simulator folder of its own in a temporary directory, holding
 // Resources/plugins/Tarnwick/.
@@ -38,9 +35,6 @@ protected:
 
     // Picks "Tarnwick" > item.
     void PickMenu(const std::string &item);
-    // The control window's widget with this descriptor (push buttons begin with a blank).
-    XPWidgetID ControlWidget(const char *descriptor);
-    XPWidgetID ControlWindowWidget();
 
     bool loaded_ = false;
 

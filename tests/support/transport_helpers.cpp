@@ -40,38 +40,6 @@ void TransportTest::LoadFlight(const std::vector<unsigned char> &bytes, const st
     ASSERT_EQ(MessageWindow(), nullptr) << "loading " << name << " reported a problem";
 }
 
-XPWidgetID TransportTest::Window() {
-    XPWidgetID window = nullptr;
-    for (XPWidgetID root : simhost::RootWidgets())
-        if (simhost::Descriptor(root) == kControlWindowTitle) window = root;
-    return window;
-}
-
-XPWidgetID TransportTest::Child(ControlChild child) {
-    XPWidgetID window = Window();
-    if (window == nullptr) return nullptr;
-    const std::vector<XPWidgetID> children = simhost::Children(window);
-    if (children.size() != kControlChildCount) return nullptr;
-    return children[child];
-}
-
-void TransportTest::Press(const char *button) {
-    XPWidgetID widget = ControlWidget(button);
-    ASSERT_NE(widget, nullptr) << "no button \"" << button << "\"";
-    simhost::Click(widget);
-}
-
-void TransportTest::Type(ControlChild field, const std::string &text) {
-    XPWidgetID widget = Child(field);
-    ASSERT_NE(widget, nullptr);
-    simhost::TypeInto(widget, text);
-}
-
-std::string TransportTest::Text(ControlChild widget) {
-    XPWidgetID id = Child(widget);
-    return id == nullptr ? std::string("<no widget>") : simhost::Descriptor(id);
-}
-
 void TransportTest::GoTo(const std::string &target) {
     Type(kGotoField, target);
     Press(" Goto DP");
@@ -104,25 +72,6 @@ std::vector<int> TransportTest::NextTicks(int count) {
     std::vector<int> records;
     for (int i = 0; i < count; ++i) records.push_back(NextTick());
     return records;
-}
-
-XPWidgetID TransportTest::MessageWindow() { return simhost::FindWindow("Tarnwick Plugin Error"); }
-
-std::vector<std::string> TransportTest::MessageLines() {
-    std::vector<std::string> lines;
-    XPWidgetID window = MessageWindow();
-    if (window == nullptr) return lines;
-    for (XPWidgetID child : simhost::Children(window))
-        if (simhost::WidgetClass(child) == xpWidgetClass_Caption) lines.push_back(simhost::Descriptor(child));
-    return lines;
-}
-
-void TransportTest::DismissMessage() {
-    XPWidgetID window = MessageWindow();
-    ASSERT_NE(window, nullptr);
-    simhost::Click(simhost::FindWidget(xpWidgetClass_Button, " OK", window));
-    simhost::AdvanceTime(1.0);
-    ASSERT_EQ(MessageWindow(), nullptr);
 }
 
 }  // namespace tarnwick_test

@@ -9,14 +9,6 @@
 
 namespace tarnwick_test {
 
-// Widgets of the control window in creation order (children of the window).
-enum ControlChild {
-    kSubWindow, kOpenFile, kGoto, kGotoField, kFlightData, kEngineData, kSkipIncCaption, kSkipIncField,
-    kTimeMultCaption, kTimeMultField, kFirst, kSkipBack, kPlayBackward, kStop, kPlayForward, kSkipForward, kLast,
-    kProgressBar, kMarkStart, kSegmentStartField, kSegmentEndField, kMarkEnd, kSaveSegment, kLoopCaption,
-    kLoopCheckbox, kFileNameCaption, kControlChildCount
-};
-
 // A file of `count` records whose latitude is the record's index, so the
 // latitude the simulator receives names the record applied.
 RecordBuilder IndexedFlight(int count);
@@ -31,13 +23,6 @@ protected:
     void LoadFlight(const std::vector<unsigned char> &bytes, const std::string &name = "flight.frd");
     void LoadIndexedFlight(int count) { LoadFlight(IndexedFlight(count).Bytes()); }
 
-    // The newest control window and one of its children.
-    XPWidgetID Window();
-    XPWidgetID Child(ControlChild child);
-    // Clicks a control window button by its text (push buttons begin with a blank).
-    void Press(const char *button);
-    void Type(ControlChild field, const std::string &text);
-    std::string Text(ControlChild widget);
     // Types the target into the Goto field and presses Goto.
     void GoTo(const std::string &target);
     void TickLoop();  // clicks the loop check box
@@ -51,11 +36,6 @@ protected:
     int NextTick();
     std::vector<int> NextTicks(int count);
 
-    // The message dialog's window and its two lines, if one is open.
-    XPWidgetID MessageWindow();
-    std::vector<std::string> MessageLines();
-    // Presses OK in the message dialog and lets the flight loop close it.
-    void DismissMessage();
 };
 
 }  // namespace tarnwick_test
