@@ -254,5 +254,40 @@ void ClickCloseBox(XPWidgetID window) {
     ADD_FAILURE() << "no close box drawn on the window";
 }
 
+// A message opens at its fixed place; Cancel closes it as OK does.
+TEST_F(ControlWindowTest, TheMessageDialogHasItsRectanglesAndCancelClosesIt) {
+    Press(" Open File");
+    XPWidgetID dialog = simhost::FindWindow("Load Flight Data File");
+    ASSERT_NE(dialog, nullptr);
+    simhost::TypeInto(simhost::FindWidget(xpWidgetClass_TextField, nullptr, dialog), "missing.frd");
+    simhost::Click(simhost::FindWidget(xpWidgetClass_Button, " OK", dialog));
+    XPWidgetID window = MessageWindow();
+    ASSERT_NE(window, nullptr);
+    std::vector<std::vector<int>> rects;
+    std::vector<std::string> texts;
+    {
+        int l = 0, t = 0, r = 0, b = 0;
+        simhost::Geometry(window, &l, &t, &r, &b);
+        rects.push_back({l, t, r, b});
+    }
+    for (XPWidgetID child : simhost::Children(window)) {
+        int l = 0, t = 0, r = 0, b = 0;
+        simhost::Geometry(child, &l, &t, &r, &b);
+        rects.push_back({l, t, r, b});
+        texts.push_back(simhost::Descriptor(child));
+    }
+    EXPECT_EQ(rects, (std::vector<std::vector<int>>{{300, 550, 550, 450},
+                                                    {320, 530, 420, 508},
+                                                    {320, 510, 420, 488},
+                                                    {320, 480, 360, 458},
+                                                    {370, 480, 410, 458}}));
+    EXPECT_EQ(texts, (std::vector<std::string>{"Unable to create Data File.", "Check that Tarnwick directory exists",
+                                               " OK", " Cancel"}));
+    simhost::Click(simhost::FindWidget(xpWidgetClass_Button, " Cancel", window));
+    EXPECT_NE(MessageWindow(), nullptr) << "a widget is never destroyed inside its own handler";
+    simhost::AdvanceTime(1.0);
+    EXPECT_EQ(MessageWindow(), nullptr);
+}
+
 }  // namespace
 }  // namespace tarnwick_test

@@ -3,6 +3,7 @@
 #include <XPLMGraphics.h>
 
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -340,6 +341,51 @@ INSTANTIATE_TEST_SUITE_P(Versions, StepVersionTest,
                                            VersionCase{799, 73, 67, 72, true}, VersionCase{800, 10, 0, 5, false},
                                            VersionCase{900, 10, 0, 5, false}),
                          [](const auto &info) { return "Version" + std::to_string(info.param.version); });
+
+// Values the writer derives from single fields: the flap detent, the speed
+// brake (none while the spoilers are armed) and the auto-brake setting (one
+// less than recorded).
+TEST_F(StepTest, DerivedControlValuesFollowTheirTables) {
+    const float nan = std::nanf("");
+    const struct {
+        float Flaps;
+        std::int32_t SpoilerArm;
+        float SpoilerCtrl;
+        std::uint8_t AutoBrake;
+        float Detent, SpeedBrake;
+        int AutoBrakeSetting;
+    } cases[] = {
+        {0.0f, 0, 0.7f, 0, 0.0f, 0.7f, -1},       {1.0f, 1, 0.7f, 1, 0.025f, 0.0f, 0},
+        {2.0f, -1, 0.4f, 4, 0.05f, 0.0f, 3},      {5.0f, 0, 0.25f, 255, 0.125f, 0.25f, 254},
+        {10.0f, 2, 1.0f, 2, 0.25f, 0.0f, 1},      {15.9f, 0, 0.0f, 3, 0.375f, 0.0f, 2},
+        {20.0f, 0, 0.5f, 0, 0.5f, 0.5f, -1},      {25.0f, 0, 0.5f, 0, 0.625f, 0.5f, -1},
+        {30.0f, 0, 0.5f, 0, 0.75f, 0.5f, -1},     {40.0f, 0, 0.5f, 0, 1.0f, 0.5f, -1},
+        {3.0f, 0, 0.5f, 0, 1.0f, 0.5f, -1},       {-1.0f, 0, 0.5f, 0, 1.0f, 0.5f, -1},
+        {nan, 0, 0.5f, 0, 1.0f, 0.5f, -1},
+    };
+    const int count = static_cast<int>(sizeof cases / sizeof cases[0]);
+    // Record i + 1 holds case i; Goto reaches records 1 to LastRecord - 1.
+    RecordBuilder records(count + 2);
+    for (int i = 0; i < count; ++i)
+        records.Float(i + 1, 72, cases[i].Flaps)
+            .Int32(i + 1, 93, cases[i].SpoilerArm)
+            .Float(i + 1, 97, cases[i].SpoilerCtrl)
+            .UInt8(i + 1, 84, cases[i].AutoBrake);
+    SetAircraft();
+    LoadPlugin();
+    WriteFile("cases.frd", records.Bytes());
+    PickMenu("Run");
+    LoadFlightThroughDialog(*this, ControlWidget(" Open File"), "cases");
+    ASSERT_EQ(MessageLine(0), "");
+    for (int i = 0; i < count; ++i) {
+        simhost::TypeInto(Child(kGotoField), std::to_string(i + 1));
+        simhost::Click(ControlWidget(" Goto DP"));
+        EXPECT_FLOAT_EQ(Number("sim/flightmodel/controls/flaprqst"), cases[i].Detent) << "flaps " << cases[i].Flaps;
+        EXPECT_FLOAT_EQ(Number("sim/flightmodel/controls/sbrkrat"), cases[i].SpeedBrake) << "case " << i;
+        EXPECT_FLOAT_EQ(Number("sim/flightmodel/controls/sbrkrqst"), cases[i].SpeedBrake) << "case " << i;
+        EXPECT_EQ(Number("sim/cockpit/switches/auto_brake_settings"), cases[i].AutoBrakeSetting) << "case " << i;
+    }
+}
 
 }  // namespace
 }  // namespace tarnwick_test

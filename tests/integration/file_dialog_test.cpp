@@ -324,5 +324,54 @@ TEST_F(UnusableFolderTest, LoadingSaysThePluginFolderCannotBeUsed) {
     EXPECT_FALSE(PlaybackButtonsEnabled());
 }
 
+// Both dialogs open at the same place with the same widgets, each at its own
+// rectangle, and the name field can be typed into.
+TEST_F(FileDialogFlowTest, BothDialogsHaveTheirFixedGeometry) {
+    WriteFile("sample.frd", Flight(6, 1));
+    for (bool load : {true, false}) {
+        if (!load) LoadSample();
+        XPWidgetID dialog = load ? OpenLoad() : OpenSave();
+        ASSERT_NE(dialog, nullptr);
+        const struct {
+            XPWidgetID Widget;
+            int Left, Top, Right, Bottom;
+        } expected[] = {
+            {dialog, 650, 600, 890, 300},
+            {List().Widget(), 660, 570, 880, 370},
+            {NameField(), 660, 362, 860, 340},
+            {DialogChild(xpWidgetClass_Button, " OK"), 660, 332, 750, 310},
+            {DialogChild(xpWidgetClass_Button, " Cancel"), 760, 332, 860, 310},
+        };
+        for (const auto &e : expected) {
+            ASSERT_NE(e.Widget, nullptr);
+            const ScreenRect r = RectOf(e.Widget);
+            EXPECT_EQ(std::vector<int>({r.Left, r.Top, r.Right, r.Bottom}),
+                      std::vector<int>({e.Left, e.Top, e.Right, e.Bottom}))
+                << simhost::Descriptor(e.Widget) << (load ? " (load)" : " (save)");
+        }
+        EXPECT_EQ(simhost::Children(dialog).size(), 4u);
+        EXPECT_EQ(simhost::Property(NameField(), xpProperty_Enabled), 1);
+        PressCancel();
+        RunFlightLoop();
+    }
+}
+
+// The save dialog offers the first data file's name; OK without typing saves
+// the segment under it.
+TEST_F(FileDialogFlowTest, SaveWithThePrefilledNameWritesTheSegmentUnderIt) {
+    WriteFile("first.frd", Flight(2, 1));
+    const std::vector<unsigned char> loaded = Flight(5, 7);
+    WriteFile("second.frd", loaded);
+    Load("second.frd");
+    ASSERT_TRUE(PlaybackButtonsEnabled());
+    ASSERT_NE(OpenSave(), nullptr);
+    EXPECT_EQ(Name(), "first.frd");
+    PressOK();
+    RunFlightLoop();
+    EXPECT_EQ(MessageLines(), Texts{});
+    // The segment is records 1 to LastRecord, the file's first four records.
+    EXPECT_EQ(ReadFile("first.frd"), std::vector<unsigned char>(loaded.begin(), loaded.begin() + 4 * 772));
+}
+
 }  // namespace
 }  // namespace tarnwick_test

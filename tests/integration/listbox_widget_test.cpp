@@ -365,5 +365,78 @@ TEST_F(ListBoxTest, LongRowTextsAreCutToTheCharactersThatFitTheRow) {
     EXPECT_EQ(List().DrawnRows(), (Texts{longName.substr(0, fits), "short.frd"}));
 }
 
+// A press low on the thumb: the thumb keeps that grip while dragged, so a
+// drag that does not move the pointer does not move the list.
+TEST_F(ListBoxTest, TheThumbKeepsTheOffsetOfThePressWhileDragged) {
+    OpenWith(100);
+    const ListBoxProbe list = List();
+    const ListBoxTrack track = list.Track();
+    const int x = list.ScrollBarX();
+    const int grip = track.Low + track.DownButton + track.DownPage + 1;  // the thumb's lower edge
+    ASSERT_GE(track.InThumb() - grip, 4) << "the thumb is long enough to hold it off its centre";
+    simhost::MouseDown(x, grip);
+    ASSERT_EQ(list.Property(ListBoxThumbDrag), 1);
+    simhost::MouseDrag(x, grip);
+    EXPECT_EQ(Position(), 100);
+    // With the thumb's centre at the lower end button the list is at its start.
+    simhost::MouseDrag(x, track.Low + track.DownButton + track.Thumb / 2 - (track.InThumb() - grip));
+    EXPECT_EQ(Position(), 0);
+    simhost::MouseUp(x, grip);
+}
+
+// A new list box starts with no grip: a drag begun by another user of the
+// widget puts the thumb's centre under the pointer.
+TEST_F(ListBoxTest, ANewListBoxForgetsTheGripOfTheLastDrag) {
+    OpenWith(100);
+    const ListBoxTrack first = List().Track();
+    const int x = List().ScrollBarX();
+    simhost::MouseDown(x, first.Low + first.DownButton + first.DownPage + 1);
+    simhost::MouseUp(x, first.Low + first.DownButton + first.DownPage + 1);
+    PressCancel();
+    RunFlightLoop();
+    ASSERT_NE(OpenLoad(), nullptr);
+    const ListBoxProbe list = List();
+    simhost::MouseDown(x, list.Track().InDownButton());  // one item down: the drag goes to this list box
+    const ListBoxTrack track = list.Track();
+    list.SetProperty(ListBoxThumbDrag, 1);
+    simhost::MouseDrag(x, track.Low + track.DownButton + track.Thumb / 2);
+    EXPECT_EQ(Position(), 0);
+    simhost::MouseUp(x, track.Low + track.DownButton + track.Thumb / 2);
+}
+
+// The selection's highlight is the interface's highlight colour at a quarter
+// alpha, blended; row texts are drawn in the list text colour.
+TEST_F(ListBoxTest, HighlightAndTextsAreDrawnInTheInterfaceColours) {
+    const struct {
+        const char *Name;
+        std::vector<float> Rgb;
+    } colours[] = {{"sim/graphics/colors/menu_hilite_rgb", {0.9f, 0.1f, 0.7f}},
+                   {"sim/graphics/colors/list_text_rgb", {0.2f, 0.3f, 0.4f}}};
+    for (const auto &colour : colours) {
+        if (!simhost::HasDataref(colour.Name)) simhost::AddDataref(colour.Name, simhost::DatarefType::FloatArray, 3);
+        simhost::SetDatarefFloats(colour.Name, colour.Rgb);
+    }
+    OpenWith(3);
+    const std::vector<simhost::DrawOp> ops = simhost::DrawScreen();
+    const ScreenRect area = List().Area();
+    int highlights = 0, rows = 0;
+    for (std::size_t i = 0; i < ops.size(); ++i) {
+        if (ops[i].Kind == "quad" && !ops[i].Ints.empty() && ops[i].Ints[0] == area.Left) {
+            ++highlights;
+            ASSERT_GE(i, 2u);
+            EXPECT_EQ(ops[i - 1].Kind, "color");
+            EXPECT_EQ(ops[i - 1].Floats, (std::vector<float>{0.9f, 0.1f, 0.7f, 0.25f}));
+            EXPECT_EQ(ops[i - 2].Kind, "graphics_state");
+            EXPECT_EQ(ops[i - 2].Ints, (std::vector<int>{0, 0, 0, 0, 1, 0, 0})) << "blended, nothing else";
+        }
+        if (ops[i].Kind == "string" && !ops[i].Ints.empty() && ops[i].Ints[0] == area.Left) {
+            ++rows;
+            EXPECT_EQ(ops[i].Floats, (std::vector<float>{0.2f, 0.3f, 0.4f})) << ops[i].Text;
+        }
+    }
+    EXPECT_EQ(highlights, 1);
+    EXPECT_EQ(rows, 3);
+}
+
 }  // namespace
 }  // namespace tarnwick_test

@@ -282,5 +282,30 @@ TEST_F(TransportTest, ButtonsThatNeedAFileSayNoneIsLoaded) {
     }
 }
 
+TEST_F(PlaybackTest, PlayingAppliesTwentyFiveRecordsASecond) {
+    Press(" >");
+    ASSERT_EQ(NextTick(), 1);
+    const double start = simhost::Now();
+    EXPECT_EQ(NextTicks(25), (Ticks{2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23,
+                                    24, 25, 26}));
+    EXPECT_NEAR(simhost::Now() - start, 1.0, 0.015) << "one record every 0.04 seconds";
+}
+
+TEST_F(PlaybackTest, QuitEndsPlaybackAndTheNextRunStartsWithTheDataWindowsHidden) {
+    Press(" Flight Data");
+    Press(" Engine Data");
+    Press(" >");
+    ASSERT_EQ(NextTick(), 1);
+    PickMenu("Quit");
+    EXPECT_EQ(NextTick(), -1) << "no record is written after the aircraft was handed back";
+    PickMenu("Run");
+    EXPECT_EQ(NextTick(), -1);
+    // One press shows each window again: Quit forgot that they were shown.
+    Press(" Flight Data");
+    Press(" Engine Data");
+    EXPECT_TRUE(simhost::IsVisible(simhost::FindWindow("Flight Data")));
+    EXPECT_TRUE(simhost::IsVisible(simhost::FindWindow("Engine Data")));
+}
+
 }  // namespace
 }  // namespace tarnwick_test
