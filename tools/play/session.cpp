@@ -2,7 +2,9 @@
 
 #include <XPStandardWidgets.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <thread>
 
@@ -208,7 +210,9 @@ void Session::PlayUntilDone() {
 
 bool Session::Finished(double sincePlay, double sinceTick) {
     const bool looping = options_.loopSeconds > 0;
-    if ((looping && sincePlay >= options_.loopSeconds) ||
+    // A loop lasts its seconds of ticks from the first one; the first comes up to a second after the press.
+    const auto loopTicks = static_cast<std::uint64_t>(std::llround(options_.loopSeconds * 25.0));
+    if ((looping && playTicks_ >= std::max<std::uint64_t>(loopTicks, 1)) ||
         (!looping && options_.to > 0 && result_.lastDataPoint >= options_.to)) {
         Press(ButtonIn(control_, " Stop"), false);
         return true;
@@ -265,7 +269,7 @@ void Session::CheckTick() {
     result_.samples.push_back({now, received[kLatitudeIndex], received[kLongitudeIndex],
                                received[kElevationIndex] / kMetresPerFoot, received[kAirspeedIndex]});
     if (progress_ == nullptr) return;
-    if (PicturesAvailable() && result_.pictures.screen.empty() && now - playStart_ >= shotAt_)
+    if (PicturesAvailable() && result_.pictures.screen.empty() && now - firstTick_ >= shotAt_ - 1e-9)
         result_.pictures.screen = simhost::DrawScreen();
     progress_->Update(point, now - playStart_);
 }
