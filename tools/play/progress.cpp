@@ -44,7 +44,7 @@ void Progress::DrawBar(long dataPoint, double simulatedSeconds, double fraction)
     const int filled = static_cast<int>(fraction * kBarWidth);
     for (int i = 0; i < kBarWidth; ++i) bar[i] = i < filled ? '#' : '-';
     bar[kBarWidth] = '\0';
-    std::fprintf(stderr, "\r[%s] data point %ld/%ld  %.1f of %.1f s simulated  %.0f s left ", bar, dataPoint, last_,
+    std::fprintf(stderr, "\r[%s] data point %ld/%ld  %.1f of %.1f s simulated  %.1f s left ", bar, dataPoint, last_,
                  simulatedSeconds, flightSeconds_, left);
     std::fflush(stderr);
     drawn_ = true;

@@ -36,9 +36,9 @@ std::string SummaryText(const FlightReport &report, const FlightResult &result) 
                 ": " + failure.what + ": expected " + Number(failure.expected) + ", received " +
                 Number(failure.received) + "\n";
     if (result.checks.Failed() > result.checks.FirstFailures().size()) text += "    ...\n";
-    text += "  messages:    " + std::string(result.messages.empty() ? "none" : "") + "\n";
+    text += "  messages:    " + (result.messages.empty() ? std::string("none") : std::to_string(result.messages.size())) + "\n";
     for (const std::string &message : result.messages) text += "    \"" + message + "\"\n";
-    text += "  host faults: " + std::string(result.faults.empty() ? "none" : "") + "\n";
+    text += "  host faults: " + (result.faults.empty() ? std::string("none") : std::to_string(result.faults.size())) + "\n";
     for (const std::string &fault : result.faults) text += "    " + fault + "\n";
     if (!result.stopReason.empty()) text += "  stopped:     " + result.stopReason + "\n";
     if (!report.written.empty()) {

@@ -1,6 +1,7 @@
 #include "trace_writer.h"
 
 #include <charconv>
+#include <cmath>
 #include <stdexcept>
 
 #include "checks.h"
@@ -37,7 +38,8 @@ TraceWriter::~TraceWriter() {
 
 void TraceWriter::AddRow(double seconds, long dataPoint, const SimulatorValues &received) {
     row_.clear();
-    AppendNumber(row_, seconds, ValueKind::Double);
+    // The clock sums float intervals: microseconds are all it means.
+    AppendNumber(row_, std::round(seconds * 1e6) / 1e6, ValueKind::Double);
     row_ += ',';
     row_ += std::to_string(dataPoint);
     for (std::size_t i = 0; i < kCheckedCount; ++i) {
