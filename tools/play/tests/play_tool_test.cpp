@@ -116,6 +116,18 @@ TEST_F(PlayTool, PlaysASegmentThroughGotoAndTheMarks) {
     EXPECT_NE(rows.back().find(",200,"), std::string::npos);
 }
 
+TEST_F(PlayTool, LoopsTheSegmentForTheSecondsAsked) {
+    Flight("circuit.frd", 400);
+    const ToolRun run = Play({"--from", "100", "--to", "110", "--loop", "2", "--quiet", "circuit.frd"});
+    EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+    const std::vector<std::string> rows = Lines(ReadFile(work_ / "circuit" / "trace.csv"));
+    // Three Gotos, then 50 ticks: 101 to 109, 100, 101, ... wrapping inside the segment.
+    ASSERT_EQ(rows.size(), 1u + 3u + 50u);
+    EXPECT_NE(rows[4].find(",101,"), std::string::npos);
+    EXPECT_NE(rows[12].find(",109,"), std::string::npos);
+    EXPECT_NE(rows[13].find(",100,"), std::string::npos);
+}
+
 TEST_F(PlayTool, RefusesFilesItCannotPlayWithOneLine) {
     const fs::path folder = work_ / "a folder.frd";
     fs::create_directories(folder);
