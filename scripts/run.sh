@@ -1,9 +1,32 @@
 #!/usr/bin/env bash
-# Builds everything and runs the main job: the sample flight played through
-# the plug-in binary in the simulated X-Plane host.
+# The main job: builds what tarnwick-play needs (the plug-in, the simulated
+# host, the tool and the sample flights) and plays the given flight files, or
+# every sample flight of the build when none is given. The outputs go to a
+# folder per flight under the current folder.
+#
+#   scripts/run.sh [FLIGHT...]     (options of tarnwick-play may come first)
 set -euo pipefail
-cd "$(dirname "$0")/.."
-scripts/install-deps.sh
-cmake -S . -B build -G Ninja
-cmake --build build -j "$(nproc)"
-build/tools/play_sample_flight build/Tarnwick/64/lin.xpl build/Tarnwick/sample-circuit.frd
+here=$(pwd)
+repo=$(cd "$(dirname "$0")/.." && pwd)
+"$repo/scripts/install-deps.sh"
+cmake -S "$repo" -B "$repo/build" -G Ninja >/dev/null
+cmake --build "$repo/build" -j "$(nproc)" --target main-job
+
+cd "$here"
+flights=()
+for argument in "$@"; do
+  case "$argument" in
+    -*) ;;
+    *) flights+=("$argument") ;;
+  esac
+done
+if [ ${#flights[@]} -eq 0 ]; then
+  shopt -s nullglob
+  samples=("$repo"/build/Tarnwick/*.frd)
+  if [ ${#samples[@]} -eq 0 ]; then
+    echo "run.sh: the build made no sample flight" >&2
+    exit 2
+  fi
+  set -- "$@" "${samples[@]}"
+fi
+exec "$repo/build/bin/tarnwick-play" "$@"

@@ -26,13 +26,16 @@ const char *TypeName(int type) {
 Dataref *Access(HostCall call, XPLMDataRef handle, int type) {
     Host &host = TheHost();
     Dataref *ref = host.datarefs.ByHandle(handle);
-    if (ref != nullptr) {
-        call.Dataref = ref->name;
-    } else if (handle != nullptr) {
-        call.Dataref = "<junk>";
-    }
     const std::string function = call.Function;
-    host.diagnostics.Record(std::move(call));
+    // Names are copied only into a call that is kept: playback makes over a hundred calls a tick.
+    if (host.diagnostics.Recording()) {
+        if (ref != nullptr) {
+            call.Dataref = ref->name;
+        } else if (handle != nullptr) {
+            call.Dataref = "<junk>";
+        }
+        host.diagnostics.Record(std::move(call));
+    }
     if (handle == nullptr) return nullptr;
     if (ref == nullptr) {
         const std::string removed = host.datarefs.RemovedName(handle);
@@ -73,6 +76,7 @@ template <typename T>
 void SetArray(const char *function, XPLMDataRef handle, int type, std::vector<T> Dataref::*values, const T *in,
               int offset, int count) {
     Host &host = TheHost();
+    host.diagnostics.CountWrite();
     Dataref *live = host.datarefs.ByHandle(handle);
     int taken = 0;
     std::vector<double> written;
@@ -82,7 +86,8 @@ void SetArray(const char *function, XPLMDataRef handle, int type, std::vector<T>
             host.diagnostics.Fault(std::string(function) + ": null values for " + live->name);
             taken = 0;
         }
-        for (int i = 0; i < taken; ++i) written.push_back(static_cast<double>(in[i]));
+        if (host.diagnostics.Recording())
+            for (int i = 0; i < taken; ++i) written.push_back(static_cast<double>(in[i]));
     }
     Dataref *ref = Access(Call(function, std::move(written), offset, count), handle, type);
     if (ref == nullptr) return;
@@ -114,6 +119,7 @@ int XPLMGetDatai(XPLMDataRef inDataRef) {
 }
 
 void XPLMSetDatai(XPLMDataRef inDataRef, int inValue) {
+    TheHost().diagnostics.CountWrite();
     if (Dataref *ref = Access(Call("XPLMSetDatai", {static_cast<double>(inValue)}), inDataRef, kIntType))
         ref->scalar = inValue;
 }
@@ -124,6 +130,7 @@ float XPLMGetDataf(XPLMDataRef inDataRef) {
 }
 
 void XPLMSetDataf(XPLMDataRef inDataRef, float inValue) {
+    TheHost().diagnostics.CountWrite();
     if (Dataref *ref = Access(Call("XPLMSetDataf", {static_cast<double>(inValue)}), inDataRef, kFloatType))
         ref->scalar = static_cast<double>(inValue);
 }
@@ -134,6 +141,7 @@ double XPLMGetDatad(XPLMDataRef inDataRef) {
 }
 
 void XPLMSetDatad(XPLMDataRef inDataRef, double inValue) {
+    TheHost().diagnostics.CountWrite();
     if (Dataref *ref = Access(Call("XPLMSetDatad", {inValue}), inDataRef, kDoubleType)) ref->scalar = inValue;
 }
 

@@ -2,6 +2,7 @@
 // What the host noticed about the plug-in: the call record, faults (handles
 // the host does not own, forbidden calls), typed accesses that did not match a
 // dataref's type, and the debug log.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -12,10 +13,14 @@ namespace simhost {
 class Diagnostics {
 public:
     void SetRecording(bool on) { recording_ = on; }
+    bool Recording() const { return recording_; }
     void Record(HostCall call);
     void Record(const char *function);
     void ClearCalls() { calls_.clear(); }
     const std::vector<HostCall> &Calls() const { return calls_; }
+    // Every XPLMSetData* call, recorded or not.
+    void CountWrite() { ++writes_; }
+    std::uint64_t Writes() const { return writes_; }
 
     void Fault(const std::string &what);
     const std::vector<std::string> &Faults() const { return faults_; }
@@ -35,6 +40,7 @@ public:
 
 private:
     bool recording_ = false;
+    std::uint64_t writes_ = 0;
     std::vector<HostCall> calls_;
     std::vector<std::string> faults_;
     std::vector<std::string> mismatches_;

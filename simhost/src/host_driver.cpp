@@ -81,5 +81,7 @@ std::vector<HostCall> RecordedCalls() { return TheHost().diagnostics.Calls(); }
 void ClearRecordedCalls() { TheHost().diagnostics.ClearCalls(); }
 
 std::vector<std::string> Faults() { return TheHost().diagnostics.Faults(); }
+std::size_t FaultCount() { return TheHost().diagnostics.Faults().size(); }
+std::uint64_t DatarefWriteCount() { return TheHost().diagnostics.Writes(); }
 
 }  // namespace simhost

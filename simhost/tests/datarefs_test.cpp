@@ -249,3 +249,23 @@ TEST(Driver, AddsAndSetsDatarefsByTheirOwnType) {
 }
 
 }  // namespace
+
+namespace {
+
+// The write count goes up once for every set call, recorded or not and null
+// handles included, and never for a get.
+TEST(DatarefWriteCount, CountsEverySetAndNoGet) {
+    XPLMDataRef pitch = XPLMFindDataRef("sim/flightmodel/position/theta");
+    XPLMDataRef n1 = XPLMFindDataRef("sim/flightmodel/engine/ENGN_N1_");
+    const std::uint64_t before = simhost::DatarefWriteCount();
+    float values[8] = {};
+    XPLMSetDataf(pitch, 1.0f);
+    XPLMSetDatavf(n1, values, 0, 8);
+    XPLMSetDatai(nullptr, 1);
+    XPLMSetDatad(nullptr, 1.0);
+    XPLMGetDataf(pitch);
+    XPLMGetDatavf(n1, values, 0, 8);
+    EXPECT_EQ(simhost::DatarefWriteCount() - before, 4u);
+}
+
+}  // namespace

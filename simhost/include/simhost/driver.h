@@ -120,6 +120,10 @@ void ClearRecordedCalls();
 // Faults: a plug-in passed a handle the host does not own (junk, or of a
 // removed dataref or destroyed widget), or made a call the host forbids.
 std::vector<std::string> Faults();
+std::size_t FaultCount();
+// Dataref writes (every XPLMSetData* call, null handles included) since the
+// host started: a tool sees from it whether a flight-loop call wrote anything.
+std::uint64_t DatarefWriteCount();
 
 // Menus: picks an item by the texts on the way to it, e.g. {"Tarnwick", "Run"}
 // under the plug-ins menu. Returns false when there is no such item.

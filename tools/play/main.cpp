@@ -1,0 +1,45 @@
+// tarnwick-play: plays flight data files through the Tarnwick plug-in in the
+// simulated X-Plane host and checks what the simulator receives.
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "options.h"
+#include "platform.h"
+#include "player.h"
+#include "tarnwick/version.h"
+
+int main(int argc, char **argv) {
+    using namespace tarnwick_play;
+    WatchForInterrupt();
+    Options options;
+    try {
+        options = ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
+    } catch (const UsageError &error) {
+        std::fprintf(stderr, "tarnwick-play: %s\n", error.what());
+        return kCannotPlay;
+    }
+    if (options.help) {
+        std::fputs(HelpText().c_str(), stdout);
+        return kAllHeld;
+    }
+    if (options.version) {
+        std::printf("tarnwick-play (%s) %s\n", TARNWICK_PRODUCT_NAME, TARNWICK_VERSION);
+        return kAllHeld;
+    }
+    const std::string plugin = options.plugin.empty() ? DefaultPluginPath() : options.plugin;
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(plugin, error)) {
+        std::fprintf(stderr, "tarnwick-play: no plug-in binary at %s (build it, or name it with --plugin)\n",
+                     plugin.c_str());
+        return kCannotPlay;
+    }
+    int worst = kAllHeld;
+    for (const std::string &flight : options.flights) {
+        const PlayOutcome outcome = PlayFlightFile(options, flight, plugin);
+        if (outcome.exitCode > worst) worst = outcome.exitCode;
+        if (outcome.stopAll) break;
+    }
+    return worst;
+}

@@ -1,0 +1,123 @@
+#include "options.h"
+
+#include <cerrno>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+
+namespace tarnwick_play {
+namespace {
+
+constexpr int kMaxSpeed = 10000;
+constexpr double kMaxSeconds = 1e7;
+
+long WholeNumber(const std::string &option, const std::string &text, long low, long high) {
+    char *end = nullptr;
+    errno = 0;
+    const long value = std::strtol(text.c_str(), &end, 10);
+    if (text.empty() || *end != '\0' || errno == ERANGE || value < low || value > high)
+        throw UsageError(option + " takes a whole number from " + std::to_string(low) + " to " +
+                         std::to_string(high) + ", not \"" + text + "\"");
+    return value;
+}
+
+double Seconds(const std::string &option, const std::string &text, double low) {
+    char *end = nullptr;
+    const double value = std::strtod(text.c_str(), &end);
+    if (text.empty() || *end != '\0' || !std::isfinite(value) || value < low || value > kMaxSeconds)
+        throw UsageError(option + " takes a number of seconds, not \"" + text + "\"");
+    return value;
+}
+
+void CheckConsistent(const Options &options) {
+    if (options.help || options.version) return;
+    if (options.flights.empty()) throw UsageError("no flight given (try --help)");
+    if (options.from > 0 && options.to > 0 && options.to <= options.from)
+        throw UsageError("--to must lie after --from");
+}
+
+}  // namespace
+
+Options ParseOptions(const std::vector<std::string> &arguments) {
+    Options options;
+    bool onlyFlights = false;
+    for (std::size_t at = 0; at < arguments.size(); ++at) {
+        const std::string &argument = arguments[at];
+        if (onlyFlights || argument.empty() || argument[0] != '-' || argument == "-") {
+            options.flights.push_back(argument);
+            continue;
+        }
+        const auto value = [&]() -> const std::string & {
+            if (at + 1 >= arguments.size()) throw UsageError(argument + " needs a value");
+            return arguments[++at];
+        };
+        if (argument == "--") {
+            onlyFlights = true;
+        } else if (argument == "--help" || argument == "-h") {
+            options.help = true;
+        } else if (argument == "--version") {
+            options.version = true;
+        } else if (argument == "--plugin") {
+            options.plugin = value();
+        } else if (argument == "--speed") {
+            options.speed = static_cast<int>(WholeNumber(argument, value(), 1, kMaxSpeed));
+        } else if (argument == "--from") {
+            options.from = static_cast<int>(WholeNumber(argument, value(), 1, INT_MAX - 1));
+        } else if (argument == "--to") {
+            options.to = static_cast<int>(WholeNumber(argument, value(), 2, INT_MAX - 1));
+        } else if (argument == "--loop") {
+            options.loopSeconds = Seconds(argument, value(), 0.04);
+        } else if (argument == "--shot-at") {
+            options.shotAt = Seconds(argument, value(), 0.0);
+        } else if (argument == "--out") {
+            options.out = value();
+        } else if (argument == "--realtime") {
+            options.realtime = true;
+        } else if (argument == "--quiet" || argument == "-q") {
+            options.quiet = true;
+        } else if (argument == "--keep") {
+            options.keep = true;
+        } else {
+            throw UsageError("unknown option " + argument + " (try --help)");
+        }
+    }
+    CheckConsistent(options);
+    return options;
+}
+
+std::string HelpText() {
+    return R"(Usage: tarnwick-play [options] FLIGHT...
+
+Plays each flight data file through the Tarnwick plug-in in a simulated
+X-Plane, the way you would in the simulator (Plugins > Tarnwick > Run,
+Open File, pick the file, OK, play), and checks on every tick that the
+simulator received the recorded position, attitude, airspeed, gear, flaps,
+throttles and N1. Writes, per flight:
+  trace.csv         one row per tick: time, data point, the checked datarefs
+  screen.png        the simulated screen with the plug-in's windows (1024 x 768)
+  file-dialog.png   the file dialog with the flight picked
+  flight.png        ground track, altitude and airspeed (1200 x 800)
+
+Options:
+  --plugin PATH     the plug-in binary (default: the build's Tarnwick/64 plug-in)
+  --speed N         time multiplier: data points per tick (default 1)
+  --from N          start at data point N (Goto and the segment start mark)
+  --to M            stop at data point M (the segment end mark)
+  --loop SECONDS    loop the segment for that many simulated seconds
+  --shot-at SECONDS take screen.png that long after playback starts (default: mid-flight)
+  --realtime        pace playback at 25 ticks per wall second, for watching
+  --out DIR         where the files go (default: a folder named after the
+                    flight in the current folder; with several flights, one
+                    folder per flight inside DIR)
+  --keep            keep the simulated X-Plane folder and say where it is
+  --quiet           no progress, one line per flight
+  --help            this text
+  --version         the version
+
+Exit status: 0 when every check held, 1 when a check failed, the plug-in
+showed a message or the host saw a fault, 2 for bad usage or a file that
+cannot be played (missing, a folder, empty, or not a plausible flight).
+)";
+}
+
+}  // namespace tarnwick_play

@@ -1,0 +1,32 @@
+#pragma once
+// The command line of tarnwick-play.
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace tarnwick_play {
+
+struct Options {
+    std::vector<std::string> flights;
+    std::string plugin;       // "" : the build's plug-in beside the tool
+    int speed = 1;            // the time multiplier
+    int from = 0, to = 0;     // data points; 0: not given
+    double loopSeconds = 0;   // 0: no looping
+    double shotAt = -1;       // seconds after the start of playback; < 0: mid-flight
+    std::string out;          // "" : a folder named after the flight in the current folder
+    bool realtime = false;
+    bool quiet = false;
+    bool keep = false;
+    bool help = false;
+    bool version = false;
+};
+
+struct UsageError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// Throws UsageError with a one-line reason.
+Options ParseOptions(const std::vector<std::string> &arguments);
+std::string HelpText();
+
+}  // namespace tarnwick_play

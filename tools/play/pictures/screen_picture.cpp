@@ -1,0 +1,19 @@
+// screen.png and file-dialog.png: the simulated screen as the host's
+// renderer draws it.
+#include <stdexcept>
+
+#include "pictures.h"
+#include "simhost/render.h"
+
+namespace tarnwick_play {
+
+bool PicturesAvailable() { return true; }
+
+void WriteScreenPicture(const std::vector<simhost::DrawOp> &screen, const ScreenArea &area,
+                        const std::filesystem::path &path) {
+    const simhost::render::Image image =
+        simhost::render::RenderScreen(screen, {area.left, area.bottom, area.right, area.top});
+    simhost::render::WritePng(image, path.string());
+}
+
+}  // namespace tarnwick_play

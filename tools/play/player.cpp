@@ -1,0 +1,137 @@
+#include "player.h"
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <stdexcept>
+#include <system_error>
+
+#include "flight_file.h"
+#include "pictures.h"
+#include "plausibility.h"
+#include "platform.h"
+#include "session.h"
+#include "simulator_folder.h"
+#include "summary.h"
+#include "trace_writer.h"
+
+namespace fs = std::filesystem;
+
+namespace tarnwick_play {
+namespace {
+
+struct CannotPlay : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+#ifdef _WIN32
+constexpr const char *kPluginFile = "win.xpl";
+#else
+constexpr const char *kPluginFile = "lin.xpl";
+#endif
+
+void CheckSegmentFits(const Options &options, const FlightFile &flight) {
+    const long last = static_cast<long>(flight.DataPoints()) - 1;
+    if (options.from > 0 && options.from >= last)
+        throw CannotPlay("--from " + std::to_string(options.from) + " does not lie before the last data point " +
+                         std::to_string(last));
+    if (options.to > last)
+        throw CannotPlay("--to " + std::to_string(options.to) + " lies beyond the last data point " +
+                         std::to_string(last));
+}
+
+fs::path OutputFolder(const Options &options, const fs::path &flight) {
+    const fs::path named = flight.stem().empty() ? fs::path("flight") : flight.stem();
+    if (options.out.empty()) return fs::current_path() / named;
+    return options.flights.size() > 1 ? fs::path(options.out) / named : fs::path(options.out);
+}
+
+template <typename Write>
+void MakePicture(const fs::path &path, FlightReport &report, Write write) {
+    const auto start = std::chrono::steady_clock::now();
+    OutputFile file(path);
+    write(file.PartialPath());
+    file.Commit();
+    report.pictureSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    report.written.push_back(path.string());
+}
+
+void WritePictures(const FlightResult &result, const fs::path &folder, const std::string &title, FlightReport &report) {
+    if (!PicturesAvailable()) {
+        report.notes.push_back("pictures are not available in this build");
+        return;
+    }
+    if (!result.pictures.screen.empty())
+        MakePicture(folder / "screen.png", report,
+                    [&](const fs::path &to) { WriteScreenPicture(result.pictures.screen, ScreenArea{}, to); });
+    if (!result.pictures.fileDialog.empty())
+        MakePicture(folder / "file-dialog.png", report, [&](const fs::path &to) {
+            WriteScreenPicture(result.pictures.fileDialog, result.pictures.fileDialogArea, to);
+        });
+    if (!result.samples.empty())
+        MakePicture(folder / "flight.png", report,
+                    [&](const fs::path &to) { WriteFlightPlot(result.samples, title, to); });
+}
+
+PlayOutcome Play(const Options &options, const std::string &given, const std::string &pluginPath) {
+    const FlightFile flight = FlightFile::Read(given);
+    const std::string implausible = FindImplausibility(flight);
+    if (!implausible.empty()) throw CannotPlay("not a plausible flight: " + implausible);
+    CheckSegmentFits(options, flight);
+
+    FlightReport report;
+    report.flight = given;
+    const fs::path folder = OutputFolder(options, given);
+    std::error_code error;
+    fs::create_directories(folder, error);
+    if (error) throw CannotPlay("cannot make the output folder " + folder.string() + ": " + error.message());
+
+    SimulatorFolder simulator;
+    const std::string fileName = fs::path(given).filename().string();
+    const std::string listed = ListedName(fileName);
+    simulator.AddFlight(given, listed);
+    if (listed != fileName)
+        report.notes.push_back("the file dialog lists only names like NAME.frd, so the flight is played as " + listed);
+    if (options.keep) {
+        simulator.Keep();
+        report.notes.push_back("the simulated X-Plane folder is kept at " + simulator.Root().string());
+    }
+
+    TraceWriter trace(folder / "trace.csv");
+    Session session(options, flight, simulator, listed, pluginPath, &trace, StandardErrorIsTerminal());
+    const FlightResult result = session.Play();
+    trace.Commit();
+    report.written.push_back((folder / "trace.csv").string());
+    try {
+        WritePictures(result, folder, fs::path(given).filename().string(), report);
+    } catch (const std::exception &failure) {
+        report.notes.push_back(std::string("a picture could not be made: ") + failure.what());
+        report.pictureFailed = true;
+    }
+    std::fputs((options.quiet ? SummaryLine(report, result) : SummaryText(report, result)).c_str(), stdout);
+    std::fflush(stdout);
+    if (result.interrupted) return {kInterrupted, true};
+    return {result.Passed() && !report.pictureFailed ? kAllHeld : kSomethingFailed, false};
+}
+
+}  // namespace
+
+std::string DefaultPluginPath() {
+    const fs::path program = ProgramPath();
+    const fs::path base = program.empty() ? fs::current_path() : program.parent_path().parent_path();
+    return (base / "Tarnwick" / "64" / kPluginFile).string();
+}
+
+PlayOutcome PlayFlightFile(const Options &options, const std::string &flight, const std::string &pluginPath) {
+    try {
+        return Play(options, flight, pluginPath);
+    } catch (const PluginLoadError &error) {
+        std::fprintf(stderr, "tarnwick-play: %s\n", error.what());
+        return {kCannotPlay, true};
+    } catch (const std::exception &error) {
+        std::fprintf(stderr, "tarnwick-play: %s: %s\n", flight.c_str(), error.what());
+        return {kCannotPlay, false};
+    }
+}
+
+}  // namespace tarnwick_play

@@ -1,0 +1,277 @@
+#include "session.h"
+
+#include <XPStandardWidgets.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <thread>
+
+#include "platform.h"
+#include "trace_writer.h"
+
+namespace tarnwick_play {
+namespace {
+
+// Half a playback tick: every flight-loop call falls into a step of its own.
+constexpr double kStepSeconds = 0.02;
+// Playback has stopped when no tick came for this long (ticks come every 0.04 s).
+constexpr double kStoppedAfter = 0.2;
+// Idle, the plug-in's flight loop runs once a second: the first tick comes within it.
+constexpr double kFirstTickWithin = 2.0;
+constexpr int kPictureMargin = 10;
+
+// The plug-in is unloaded whatever happens while it plays.
+struct LoadedPlugin {
+    explicit LoadedPlugin(const std::string &path) {
+        std::string error;
+        if (!simhost::LoadPlugin(path, &error)) throw PluginLoadError("cannot load the plug-in " + path + ": " + error);
+    }
+    ~LoadedPlugin() { simhost::UnloadPlugin(); }
+    LoadedPlugin(const LoadedPlugin &) = delete;
+    LoadedPlugin &operator=(const LoadedPlugin &) = delete;
+};
+
+bool ParseDataPoint(const std::string &text, long *value) {
+    char *end = nullptr;
+    errno = 0;
+    *value = std::strtol(text.c_str(), &end, 10);
+    return !text.empty() && *end == '\0' && errno == 0;
+}
+
+ScreenArea AreaAround(XPWidgetID window) {
+    int left = 0, top = 0, right = 0, bottom = 0;
+    simhost::Geometry(window, &left, &top, &right, &bottom);
+    return {left - kPictureMargin, bottom - kPictureMargin, right + kPictureMargin, top + kPictureMargin};
+}
+
+// Where the list shows this text: the drawn string inside the list's rectangle.
+bool FindListEntry(XPWidgetID list, const std::string &text, int *x, int *y) {
+    int left = 0, top = 0, right = 0, bottom = 0;
+    simhost::Geometry(list, &left, &top, &right, &bottom);
+    for (const simhost::DrawOp &op : simhost::DrawScreen()) {
+        if (op.Kind != "string" || op.Text != text || op.Ints.size() < 2) continue;
+        if (op.Ints[0] >= left && op.Ints[0] <= right && op.Ints[1] >= bottom && op.Ints[1] <= top) {
+            *x = op.Ints[0];
+            *y = op.Ints[1];
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+Session::Session(const Options &options, const FlightFile &flight, const SimulatorFolder &folder,
+                 std::string listedName, std::string pluginPath, TraceWriter *trace, bool progressOnTerminal)
+    : options_(options),
+      flight_(flight),
+      folder_(folder),
+      pluginPath_(std::move(pluginPath)),
+      trace_(trace),
+      terminal_(progressOnTerminal) {
+    result_.listedName = std::move(listedName);
+}
+
+FlightResult Session::Play() {
+    simhost::SetSystemPath(folder_.SystemPath());
+    const std::size_t faultsBefore = simhost::FaultCount();
+    const std::uint64_t writesBefore = simhost::DatarefWriteCount();
+    wallStart_ = std::chrono::steady_clock::now();
+    {
+        LoadedPlugin plugin(pluginPath_);
+        seenWrites_ = simhost::DatarefWriteCount();
+        try {
+            if (!simhost::PickMenuItem({"Tarnwick", "Run"}))
+                throw WindowError("the plug-ins menu has no item Tarnwick > Run");
+            Observe(false);
+            control_ = FindControlWindow();
+            if (control_ == nullptr) throw WindowError("Run did not show the control window");
+            OpenTheFlight();
+            limits_.forward = static_cast<float>(simhost::GetDatarefNumber("sim/aircraft/engine/acf_throtmax_FWD"));
+            limits_.reverse = static_cast<float>(simhost::GetDatarefNumber("sim/aircraft/engine/acf_throtmax_REV"));
+            gotoField_ = FieldRightOf(control_, ButtonIn(control_, " Goto DP"));
+            if (options_.speed != 1)
+                simhost::TypeInto(FieldRightOfCaption(control_, "Time Mult"), std::to_string(options_.speed));
+            Press(ButtonIn(control_, " Flight Data"), false);
+            Press(ButtonIn(control_, " Engine Data"), false);
+            PrepareSegment();
+            PlayUntilDone();
+        } catch (const std::exception &error) {
+            result_.stopReason = error.what();
+        }
+        simhost::PickMenuItem({"Tarnwick", "Quit"});
+        Observe(false);
+    }
+    const simhost::Leftovers left = simhost::LeftBehindAtLastUnload();
+    if (left.Widgets > 0 || left.FlightLoops > 0)
+        result_.faults.push_back("the plug-in left " + std::to_string(left.Widgets) + " widgets and " +
+                                 std::to_string(left.FlightLoops) + " flight loops behind when it stopped");
+    const std::vector<std::string> faults = simhost::Faults();
+    result_.faults.insert(result_.faults.begin(), faults.begin() + static_cast<std::ptrdiff_t>(faultsBefore),
+                          faults.end());
+    result_.datarefWrites = simhost::DatarefWriteCount() - writesBefore;
+    return std::move(result_);
+}
+
+void Session::OpenTheFlight() {
+    Press(ButtonIn(control_, " Open File"), false);
+    XPWidgetID dialog = simhost::FindWindow(kLoadDialogTitle);
+    if (dialog == nullptr) throw WindowError("Open File did not show the file dialog");
+    int x = 0, y = 0;
+    if (!FindListEntry(ListBoxIn(dialog), result_.listedName, &x, &y))
+        throw WindowError("the file dialog does not list " + result_.listedName);
+    // Inside the entry's row, a little above the text's baseline.
+    simhost::MouseDown(x + 3, y + 3);
+    simhost::MouseUp(x + 3, y + 3);
+    Observe(false);
+    XPWidgetID nameField = simhost::FindWidget(xpWidgetClass_TextField, nullptr, dialog);
+    if (nameField == nullptr || simhost::Descriptor(nameField) != result_.listedName)
+        throw WindowError("a click on " + result_.listedName + " in the file dialog did not put its name into the field");
+    if (PicturesAvailable()) {
+        result_.pictures.fileDialog = simhost::DrawScreen();
+        result_.pictures.fileDialogArea = AreaAround(dialog);
+    }
+    Press(ButtonIn(dialog, " OK"), false);
+    // The dialog closes at the plug-in's next flight-loop call.
+    for (int wait = 0; wait < 30 && simhost::IsLiveWidget(dialog); ++wait) {
+        simhost::AdvanceTime(0.1);
+        Observe(false);
+    }
+}
+
+void Session::PrepareSegment() {
+    const long last = static_cast<long>(flight_.DataPoints()) - 1;
+    if (options_.from > 0 || options_.to > 0) {
+        const long start = options_.from > 0 ? options_.from : 1;
+        const long end = options_.to > 0 ? options_.to : last;
+        GoTo(start);
+        Press(ButtonIn(control_, " ["), false);
+        if (end != last) {
+            GoTo(end);
+            Press(ButtonIn(control_, " ]"), false);
+            GoTo(start);
+        }
+    }
+    if (options_.loopSeconds > 0) Press(CheckBoxIn(control_), false);
+}
+
+void Session::GoTo(long dataPoint) {
+    simhost::TypeInto(gotoField_, std::to_string(dataPoint));
+    Press(ButtonIn(control_, " Goto DP"), true);
+}
+
+void Session::Press(XPWidgetID button, bool checking) {
+    simhost::Click(button);
+    Observe(checking);
+}
+
+double Session::PlannedSeconds() const {
+    if (options_.loopSeconds > 0) return options_.loopSeconds;
+    const long last = static_cast<long>(flight_.DataPoints()) - 1;
+    const long start = options_.from > 0 ? options_.from : 0;
+    const long end = options_.to > 0 ? options_.to : last;
+    return static_cast<double>(end - start) / options_.speed / 25.0;
+}
+
+void Session::PlayUntilDone() {
+    shotAt_ = options_.shotAt >= 0 ? options_.shotAt : PlannedSeconds() / 2;
+    progress_ = std::make_unique<Progress>(result_.listedName, static_cast<long>(flight_.DataPoints()) - 1,
+                                           PlannedSeconds(), terminal_, options_.quiet);
+    playTicks_ = 0;
+    playStart_ = simhost::Now();
+    wallStart_ = std::chrono::steady_clock::now();
+    Press(ButtonIn(control_, " >"), true);
+    const double limit = PlannedSeconds() + kFirstTickWithin + 5.0;
+    double lastTick = playStart_;
+    while (true) {
+        if (Interrupted()) {
+            result_.interrupted = true;
+            break;
+        }
+        ticked_ = false;
+        simhost::AdvanceTime(kStepSeconds);
+        Observe(true);
+        const double now = simhost::Now();
+        if (ticked_) lastTick = now;
+        if (options_.realtime) Pace(now - playStart_);
+        if (Finished(now - playStart_, now - lastTick)) break;
+        if (now - playStart_ > limit) {
+            result_.stopReason = "playback went on past the flight's end";
+            break;
+        }
+    }
+    progress_->Finish();
+    result_.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart_).count();
+    result_.simulatedSeconds = playTicks_ > 0 ? lastTick - firstTick_ + 0.04 : 0.0;
+    if (PicturesAvailable() && result_.pictures.screen.empty()) result_.pictures.screen = simhost::DrawScreen();
+}
+
+bool Session::Finished(double sincePlay, double sinceTick) {
+    const bool looping = options_.loopSeconds > 0;
+    // A loop lasts its seconds of ticks from the first one; the first comes up to a second after the press.
+    const auto loopTicks = static_cast<std::uint64_t>(std::llround(options_.loopSeconds * 25.0));
+    if ((looping && playTicks_ >= std::max<std::uint64_t>(loopTicks, 1)) ||
+        (!looping && options_.to > 0 && result_.lastDataPoint >= options_.to)) {
+        Press(ButtonIn(control_, " Stop"), false);
+        return true;
+    }
+    if (playTicks_ == 0) {
+        if (sincePlay < kFirstTickWithin) return false;
+        result_.stopReason = "playback did not start";
+        return true;
+    }
+    if (sinceTick < kStoppedAfter) return false;
+    // Playback stopped by itself: it must have reached the flight's end.
+    const long last = static_cast<long>(flight_.DataPoints()) - 1;
+    if (looping || result_.lastDataPoint != last)
+        result_.checks.Fail(result_.ticks, result_.lastDataPoint, "playback stopped before the last data point",
+                            static_cast<double>(last), static_cast<double>(result_.lastDataPoint));
+    return true;
+}
+
+void Session::Pace(double sincePlay) {
+    std::this_thread::sleep_until(wallStart_ + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                                   std::chrono::duration<double>(sincePlay)));
+}
+
+void Session::Observe(bool checking) {
+    const std::uint64_t writes = simhost::DatarefWriteCount();
+    if (writes != seenWrites_) {
+        seenWrites_ = writes;
+        if (checking) CheckTick();
+    }
+    std::string message = messages_.TakeNew();
+    if (!message.empty()) result_.messages.push_back(std::move(message));
+}
+
+void Session::CheckTick() {
+    long point = -1;
+    const std::string shown = simhost::Descriptor(gotoField_);
+    ++result_.ticks;
+    ticked_ = true;
+    const double now = simhost::Now();
+    if (progress_ != nullptr) {
+        if (playTicks_ == 0) firstTick_ = now;
+        ++playTicks_;
+    }
+    const SimulatorValues received = received_.Read();
+    if (!ParseDataPoint(shown, &point) || point < 0 || point >= static_cast<long>(flight_.DataPoints())) {
+        result_.checks.Fail(result_.ticks, point, "the control window shows data point \"" + shown + "\"",
+                            static_cast<double>(flight_.DataPoints() - 1), static_cast<double>(point));
+    } else {
+        const SimulatorValues expected = ExpectedValues(flight_.Record(static_cast<std::size_t>(point)), limits_);
+        result_.checks.CheckTick(result_.ticks, point, expected, received);
+    }
+    result_.lastDataPoint = point;
+    if (trace_ != nullptr) trace_->AddRow(now, point, received);
+    result_.samples.push_back({now, received[kLatitudeIndex], received[kLongitudeIndex],
+                               received[kElevationIndex] / kMetresPerFoot, received[kAirspeedIndex]});
+    if (progress_ == nullptr) return;
+    if (PicturesAvailable() && result_.pictures.screen.empty() && now - firstTick_ >= shotAt_ - 1e-9)
+        result_.pictures.screen = simhost::DrawScreen();
+    progress_->Update(point, now - playStart_);
+}
+
+}  // namespace tarnwick_play

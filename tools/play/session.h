@@ -1,0 +1,92 @@
+#pragma once
+// One flight played through the real plug-in binary in the simulated host,
+// as a user plays it: Plugins > Tarnwick > Run, " Open File", a click on the
+// file's entry in the list, " OK", " >", and the clock running until playback
+// stops. Every tick's dataref values are checked against the record of the
+// data point the control window shows.
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "checks.h"
+#include "flight_file.h"
+#include "options.h"
+#include "pictures.h"
+#include "plugin_windows.h"
+#include "progress.h"
+#include "received_values.h"
+#include "simulator_folder.h"
+
+namespace tarnwick_play {
+
+class TraceWriter;
+
+// The plug-in binary cannot be loaded: bad usage, not a playback failure.
+struct PluginLoadError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+struct Captured {
+    std::vector<simhost::DrawOp> screen, fileDialog;
+    ScreenArea fileDialogArea;
+};
+
+struct FlightResult {
+    std::string listedName;
+    std::uint64_t ticks = 0;  // data points applied
+    long lastDataPoint = -1;  // the last one shown
+    double simulatedSeconds = 0, wallSeconds = 0;
+    std::uint64_t datarefWrites = 0;
+    Checker checks;
+    std::vector<std::string> messages, faults;
+    std::string stopReason;  // why playback ended early, "" when it ran as asked
+    bool interrupted = false;
+    std::vector<FlightSample> samples;  // for the flight picture
+    Captured pictures;
+
+    bool Passed() const { return checks.Failed() == 0 && messages.empty() && faults.empty() && stopReason.empty(); }
+};
+
+class Session {
+public:
+    Session(const Options &options, const FlightFile &flight, const SimulatorFolder &folder, std::string listedName,
+            std::string pluginPath, TraceWriter *trace, bool progressOnTerminal);
+    // Throws PluginLoadError when the plug-in cannot be loaded.
+    FlightResult Play();
+
+private:
+    void OpenTheFlight();
+    void PrepareSegment();
+    void GoTo(long dataPoint);
+    void PlayUntilDone();
+    bool Finished(double sincePlay, double sinceTick);
+    void Observe(bool checking);
+    void CheckTick();
+    void Press(XPWidgetID button, bool checking);
+    void Pace(double sincePlay);
+    double PlannedSeconds() const;
+
+    const Options &options_;
+    const FlightFile &flight_;
+    const SimulatorFolder &folder_;
+    std::string pluginPath_;
+    TraceWriter *trace_;
+    bool terminal_;
+    FlightResult result_;
+    XPWidgetID control_ = nullptr, gotoField_ = nullptr;
+    ThrottleLimits limits_;
+    std::uint64_t seenWrites_ = 0;
+    bool ticked_ = false;
+    std::uint64_t playTicks_ = 0;
+    double playStart_ = 0, firstTick_ = 0;
+    double shotAt_ = 0;
+    std::chrono::steady_clock::time_point wallStart_;
+    ReceivedReader received_;
+    MessageWatcher messages_;
+    std::unique_ptr<Progress> progress_;
+};
+
+}  // namespace tarnwick_play

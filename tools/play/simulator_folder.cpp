@@ -1,0 +1,79 @@
+#include "simulator_folder.h"
+
+#include <random>
+#include <stdexcept>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace tarnwick_play {
+namespace {
+
+// Room for the simulator's path in front: the plug-in builds paths of at most 255 bytes.
+constexpr std::size_t kLongestStem = 100;
+
+bool Shows(char c) { return c >= 0x20 && c < 0x7f && c != '.' && c != '/' && c != '\\'; }
+
+}  // namespace
+
+std::string ListedName(const std::string &fileName) {
+    const std::size_t dot = fileName.find('.');
+    if (dot != std::string::npos && dot > 0 && fileName.compare(dot, std::string::npos, ".frd") == 0 &&
+        dot <= kLongestStem) {
+        bool plain = true;
+        for (std::size_t i = 0; i < dot; ++i) plain = plain && Shows(fileName[i]);
+        if (plain) return fileName;
+    }
+    // The stem without its last extension, every other dot and unshown character made "_".
+    const std::size_t last = fileName.rfind('.');
+    std::string stem = fileName.substr(0, last == std::string::npos || last == 0 ? fileName.size() : last);
+    for (char &c : stem)
+        if (!Shows(c)) c = '_';
+    if (stem.size() > kLongestStem) stem.resize(kLongestStem);
+    if (stem.empty()) stem = "flight";
+    return stem + ".frd";
+}
+
+SimulatorFolder::SimulatorFolder() {
+    std::error_code error;
+    const fs::path temporary = fs::temp_directory_path(error);
+    if (error) throw std::runtime_error("no temporary folder: " + error.message());
+    std::random_device entropy;
+    std::mt19937_64 random((static_cast<std::uint64_t>(entropy()) << 32) ^ entropy());
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const fs::path candidate = temporary / ("tarnwick-play-" + std::to_string(random() % 1000000000000ULL));
+        if (fs::create_directory(candidate, error)) {
+            root_ = candidate;
+            break;
+        }
+        if (error) throw std::runtime_error("cannot make a folder in " + temporary.string() + ": " + error.message());
+    }
+    if (root_.empty()) throw std::runtime_error("cannot find a free folder name in " + temporary.string());
+    fs::create_directories(PluginFolder(), error);
+    if (error) {
+        fs::remove_all(root_, error);
+        throw std::runtime_error("cannot make the simulated X-Plane folder: " + error.message());
+    }
+}
+
+SimulatorFolder::~SimulatorFolder() {
+    if (keep_) return;
+    std::error_code ignored;
+    fs::remove_all(root_, ignored);
+}
+
+std::string SimulatorFolder::SystemPath() const {
+    std::string path = root_.string();
+    path += static_cast<char>(fs::path::preferred_separator);
+    return path;
+}
+
+fs::path SimulatorFolder::PluginFolder() const { return root_ / "Resources" / "plugins" / "Tarnwick"; }
+
+void SimulatorFolder::AddFlight(const fs::path &flight, const std::string &name) const {
+    std::error_code error;
+    fs::copy_file(flight, PluginFolder() / name, fs::copy_options::overwrite_existing, error);
+    if (error) throw std::runtime_error("cannot copy it into the simulated X-Plane folder: " + error.message());
+}
+
+}  // namespace tarnwick_play

@@ -1,0 +1,35 @@
+#pragma once
+// A simulated X-Plane folder of the tool's own in the temporary directory,
+// with the plug-in's folder Resources/plugins/Tarnwick/ holding the flight.
+// Removed when the object goes, also on failure, unless kept.
+#include <filesystem>
+#include <string>
+
+namespace tarnwick_play {
+
+// The name under which the file dialog lists a file: one dot, then ".frd".
+// Names that do not have that shape (another extension, capitals, more dots,
+// characters the list cannot show) get one that does.
+std::string ListedName(const std::string &fileName);
+
+class SimulatorFolder {
+public:
+    SimulatorFolder();  // throws std::runtime_error when it cannot be made
+    ~SimulatorFolder();
+    SimulatorFolder(const SimulatorFolder &) = delete;
+    SimulatorFolder &operator=(const SimulatorFolder &) = delete;
+
+    // The folder the host reports as the simulator's, ending with a separator.
+    std::string SystemPath() const;
+    std::filesystem::path PluginFolder() const;
+    const std::filesystem::path &Root() const { return root_; }
+    // Copies the flight into the plug-in's folder under this name.
+    void AddFlight(const std::filesystem::path &flight, const std::string &name) const;
+    void Keep() { keep_ = true; }
+
+private:
+    std::filesystem::path root_;
+    bool keep_ = false;
+};
+
+}  // namespace tarnwick_play

@@ -1,0 +1,62 @@
+#include "summary.h"
+
+#include <cstdio>
+
+namespace tarnwick_play {
+namespace {
+
+std::string Format(const char *format, double a, double b = 0, double c = 0, double d = 0) {
+    char text[256];
+    std::snprintf(text, sizeof text, format, a, b, c, d);
+    return text;
+}
+
+std::string Number(double value) { return Format("%.17g", value); }
+
+std::string Verdict(const FlightResult &result) {
+    if (result.interrupted) return "INTERRUPTED";
+    return result.Passed() ? "OK" : "FAILED";
+}
+
+}  // namespace
+
+std::string SummaryText(const FlightReport &report, const FlightResult &result) {
+    std::string text = report.flight + ": " + Verdict(result) + "\n";
+    for (const std::string &note : report.notes) text += "  note: " + note + "\n";
+    const double rate = result.wallSeconds > 0 ? static_cast<double>(result.ticks) / result.wallSeconds : 0;
+    text += "  played:      " + std::to_string(result.ticks) + " data points (last shown: " +
+            std::to_string(result.lastDataPoint) + ")" +
+            Format(", %.2f s simulated in %.3f s wall, %.0f ticks per wall second\n", result.simulatedSeconds,
+                   result.wallSeconds, rate);
+    text += "  datarefs:    " + std::to_string(result.datarefWrites) + " writes\n";
+    text += "  checks:      " + std::to_string(result.checks.Made()) + " made, " +
+            std::to_string(result.checks.Failed()) + " failed\n";
+    for (const CheckFailure &failure : result.checks.FirstFailures())
+        text += "    tick " + std::to_string(failure.tick) + ", data point " + std::to_string(failure.dataPoint) +
+                ": " + failure.what + ": expected " + Number(failure.expected) + ", received " +
+                Number(failure.received) + "\n";
+    if (result.checks.Failed() > result.checks.FirstFailures().size()) text += "    ...\n";
+    text += "  messages:    " + (result.messages.empty() ? std::string("none") : std::to_string(result.messages.size())) + "\n";
+    for (const std::string &message : result.messages) text += "    \"" + message + "\"\n";
+    text += "  host faults: " + (result.faults.empty() ? std::string("none") : std::to_string(result.faults.size())) + "\n";
+    for (const std::string &fault : result.faults) text += "    " + fault + "\n";
+    if (!result.stopReason.empty()) text += "  stopped:     " + result.stopReason + "\n";
+    if (!report.written.empty()) {
+        text += "  wrote:      ";
+        for (const std::string &file : report.written) text += " " + file;
+        text += "\n";
+    }
+    return text;
+}
+
+std::string SummaryLine(const FlightReport &report, const FlightResult &result) {
+    std::string line = report.flight + ": " + Verdict(result) + ", " + std::to_string(result.ticks) +
+                       " data points, " + std::to_string(result.checks.Failed()) + " of " +
+                       std::to_string(result.checks.Made()) + " checks failed, " +
+                       std::to_string(result.messages.size()) + " messages, " + std::to_string(result.faults.size()) +
+                       " host faults";
+    if (!result.stopReason.empty()) line += " (" + result.stopReason + ")";
+    return line + "\n";
+}
+
+}  // namespace tarnwick_play

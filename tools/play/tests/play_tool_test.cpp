@@ -1,0 +1,251 @@
+// tarnwick-play run as a user runs it, on small flights, through the real
+// plug-in binary: exit codes, messages, outputs and the temporary folder.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "sample_flight.h"
+#ifdef TARNWICK_PLAY_PICTURES
+#include "simhost/render.h"
+#endif
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct ToolRun {
+    int exitCode = -1;
+    std::string out, err;
+};
+
+std::string Quoted(const std::string &text) {
+    std::string quoted = "'";
+    for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+std::string ReadFile(const fs::path &path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::vector<std::string> Lines(const std::string &text) {
+    std::vector<std::string> lines;
+    std::stringstream stream(text);
+    for (std::string line; std::getline(stream, line);) lines.push_back(line);
+    return lines;
+}
+
+class PlayTool : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto *test = ::testing::UnitTest::GetInstance()->current_test_info();
+        work_ = fs::temp_directory_path() / ("tarnwick-play-test-" + std::string(test->name()) + "-" +
+                                             std::to_string(std::random_device()()));
+        fs::create_directories(work_ / "tmp");
+    }
+    void TearDown() override { fs::remove_all(work_); }
+
+    // The tool in the work folder, with a temporary folder of its own.
+    ToolRun Play(const std::vector<std::string> &arguments) {
+        std::string command = "cd " + Quoted(work_.string()) + " && TMPDIR=" + Quoted((work_ / "tmp").string()) +
+                              " " + Quoted(TARNWICK_PLAY_TOOL);
+        for (const std::string &argument : arguments) command += " " + Quoted(argument);
+        command += " 2>" + Quoted((work_ / "stderr.txt").string());
+        ToolRun run;
+        std::FILE *pipe = popen(command.c_str(), "r");
+        if (pipe == nullptr) return run;
+        char buffer[4096];
+        for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) run.out.append(buffer, got);
+        const int status = pclose(pipe);
+        run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        run.err = ReadFile(work_ / "stderr.txt");
+        return run;
+    }
+
+    fs::path Flight(const std::string &name, std::size_t records) {
+        auto flight = tarnwick_tools::MakeSampleFlight();
+        flight.resize(records);
+        const fs::path path = work_ / name;
+        EXPECT_TRUE(tarnwick_tools::WriteDataFile(path.string(), flight));
+        return path;
+    }
+
+    bool TemporaryFolderEmpty() const { return fs::is_empty(work_ / "tmp"); }
+
+    fs::path work_;
+};
+
+TEST_F(PlayTool, PlaysAFlightWithAnUnlistedNameAndEveryCheckHolds) {
+    Flight("myflight.dat", 200);
+    const ToolRun run = Play({"myflight.dat"});
+    EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find("played as myflight.frd"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("200 data points (last shown: 199)"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("4800 made, 0 failed"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("messages:    none"), std::string::npos) << run.out;
+    EXPECT_TRUE(TemporaryFolderEmpty());
+
+    // One row per tick: data points 1 to 199, and the last again when playback stops on it.
+    const std::vector<std::string> rows = Lines(ReadFile(work_ / "myflight" / "trace.csv"));
+    ASSERT_EQ(rows.size(), 1u + 200u);
+    EXPECT_EQ(rows[0].rfind("time_s,data_point,sim/flightmodel/position/latitude,", 0), 0u);
+    EXPECT_NE(rows[1].find(",1,"), std::string::npos);
+    EXPECT_NE(rows[199].find(",199,"), std::string::npos);
+    EXPECT_NE(rows[200].find(",199,"), std::string::npos);
+}
+
+TEST_F(PlayTool, PlaysASegmentThroughGotoAndTheMarks) {
+    Flight("circuit.frd", 400);
+    const ToolRun run = Play({"--from", "100", "--to", "200", "--speed", "4", "--quiet", "circuit.frd"});
+    EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+    const std::vector<std::string> rows = Lines(ReadFile(work_ / "circuit" / "trace.csv"));
+    // Goto 100, Goto 200, Goto 100, then 104, 108, ... 200, where it stops.
+    ASSERT_EQ(rows.size(), 1u + 3u + 25u);
+    EXPECT_NE(rows[1].find(",100,"), std::string::npos);
+    EXPECT_NE(rows[2].find(",200,"), std::string::npos);
+    EXPECT_NE(rows[4].find(",104,"), std::string::npos);
+    EXPECT_NE(rows.back().find(",200,"), std::string::npos);
+}
+
+TEST_F(PlayTool, LoopsTheSegmentForTheSecondsAsked) {
+    Flight("circuit.frd", 400);
+    const ToolRun run = Play({"--from", "100", "--to", "110", "--loop", "2", "--quiet", "circuit.frd"});
+    EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+    const std::vector<std::string> rows = Lines(ReadFile(work_ / "circuit" / "trace.csv"));
+    // Three Gotos, then 50 ticks: 101 to 109, 100, 101, ... wrapping inside the segment.
+    ASSERT_EQ(rows.size(), 1u + 3u + 50u);
+    EXPECT_NE(rows[4].find(",101,"), std::string::npos);
+    EXPECT_NE(rows[12].find(",109,"), std::string::npos);
+    EXPECT_NE(rows[13].find(",100,"), std::string::npos);
+}
+
+TEST_F(PlayTool, RefusesFilesItCannotPlayWithOneLine) {
+    const fs::path folder = work_ / "a folder.frd";
+    fs::create_directories(folder);
+    std::ofstream(work_ / "empty.frd").close();
+    {
+        std::mt19937 random(7);
+        std::ofstream noise(work_ / "noise.frd", std::ios::binary);
+        for (int i = 0; i < 50 * 772; ++i) noise.put(static_cast<char>(random()));
+    }
+    const struct {
+        const char *file, *reason;
+    } cases[] = {
+        {"missing.frd", "missing.frd: no such file"},
+        {"a folder.frd", "a folder.frd: is a folder"},
+        {"empty.frd", "empty.frd: holds no data point"},
+        {"noise.frd", "noise.frd: not a plausible flight: data point"},
+    };
+    for (const auto &c : cases) {
+        const ToolRun run = Play({c.file});
+        EXPECT_EQ(run.exitCode, 2) << c.file;
+        const std::vector<std::string> lines = Lines(run.err);
+        ASSERT_EQ(lines.size(), 1u) << c.file << ": " << run.err;
+        EXPECT_EQ(lines[0].rfind(std::string("tarnwick-play: ") + c.reason, 0), 0u) << lines[0];
+        EXPECT_TRUE(run.out.empty()) << run.out;
+        EXPECT_TRUE(TemporaryFolderEmpty()) << c.file;
+    }
+}
+
+TEST_F(PlayTool, RefusesBadUsageWithOneLine) {
+    Flight("circuit.frd", 50);
+    const struct {
+        std::vector<std::string> arguments;
+        const char *reason;
+    } cases[] = {
+        {{}, "no flight given"},
+        {{"--speed", "0", "circuit.frd"}, "--speed takes a whole number"},
+        {{"--from", "20", "--to", "10", "circuit.frd"}, "--to must lie after --from"},
+        {{"--to", "500", "circuit.frd"}, "circuit.frd: --to 500 lies beyond the last data point 49"},
+        {{"--plugin", "nowhere.xpl", "circuit.frd"}, "no plug-in binary at nowhere.xpl"},
+        {{"--frobnicate", "circuit.frd"}, "unknown option --frobnicate"},
+    };
+    for (const auto &c : cases) {
+        const ToolRun run = Play(c.arguments);
+        EXPECT_EQ(run.exitCode, 2) << c.reason;
+        const std::vector<std::string> lines = Lines(run.err);
+        ASSERT_EQ(lines.size(), 1u) << run.err;
+        EXPECT_NE(lines[0].find(c.reason), std::string::npos) << lines[0];
+        EXPECT_TRUE(TemporaryFolderEmpty());
+    }
+}
+
+TEST_F(PlayTool, KeepsTheSimulatedFolderWhenAsked) {
+    Flight("circuit.frd", 30);
+    const ToolRun run = Play({"--keep", "circuit.frd"});
+    EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+    ASSERT_FALSE(TemporaryFolderEmpty());
+    const fs::path kept = *fs::directory_iterator(work_ / "tmp");
+    EXPECT_NE(run.out.find("kept at " + kept.string()), std::string::npos) << run.out;
+    EXPECT_TRUE(fs::is_regular_file(kept / "Resources" / "plugins" / "Tarnwick" / "circuit.frd"));
+}
+
+#ifdef TARNWICK_PLAY_PICTURES
+
+using simhost::render::Color;
+using simhost::render::Image;
+
+// Pixel of the screen picture at screen coordinates (y grows upward).
+Color ScreenAt(const Image &screen, int x, int y) { return screen.At(x, screen.Height() - 1 - y); }
+int Brightness(Color c) { return (c.r + c.g + c.b) / 3; }
+bool Darkest(const Image &screen, int left, int bottom, int right, int top, int below) {
+    for (int y = bottom; y < top; ++y)
+        for (int x = left; x < right; ++x)
+            if (Brightness(ScreenAt(screen, x, y)) < below) return true;
+    return false;
+}
+
+TEST_F(PlayTool, DrawsTheControlWindowWhereItBelongs) {
+    Flight("circuit.frd", 100);
+    const ToolRun run = Play({"--quiet", "circuit.frd"});
+    ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+    const Image screen = simhost::render::ReadPng((work_ / "circuit" / "screen.png").string());
+    ASSERT_EQ(screen.Width(), 1024);
+    ASSERT_EQ(screen.Height(), 768);
+    // The control window spans x 300 to 545, y 340 to 600; its title bar is the top 18 rows.
+    const Color title = ScreenAt(screen, 305, 591);
+    const Color body = ScreenAt(screen, 303, 400);
+    const Color outside = ScreenAt(screen, 290, 591);
+    EXPECT_LT(Brightness(title), Brightness(body));
+    EXPECT_GT(title.b, title.r);  // blue-grey bar, not the sky behind
+    EXPECT_NE(Brightness(outside), Brightness(title));
+    // The title's text: light letters in the middle of the bar.
+    bool lightText = false;
+    for (int x = 360; x < 480 && !lightText; ++x)
+        for (int y = 584; y < 598; ++y) lightText = lightText || Brightness(ScreenAt(screen, x, y)) > 220;
+    EXPECT_TRUE(lightText);
+    // " Open File" at x 320 to 380, y 538 to 560: a light button with dark letters, framed.
+    EXPECT_GT(Brightness(ScreenAt(screen, 322, 557)), 200);
+    EXPECT_TRUE(Darkest(screen, 330, 542, 370, 556, 80));
+    EXPECT_LT(Brightness(ScreenAt(screen, 320, 549)), 100);
+    // " >" (x 440 to 465, y 448 to 470) is enabled with a file loaded: light too.
+    EXPECT_GT(Brightness(ScreenAt(screen, 443, 467)), 200);
+    // Between buttons the window's panel shows.
+    EXPECT_LT(Brightness(ScreenAt(screen, 387, 549)), 200);
+
+    const Image dialog = simhost::render::ReadPng((work_ / "circuit" / "file-dialog.png").string());
+    EXPECT_EQ(dialog.Width(), 240 + 20);
+    EXPECT_EQ(dialog.Height(), 300 + 20);
+}
+
+TEST_F(PlayTool, PlotsTheFlightAsAPngOfTheStatedSize) {
+    Flight("circuit.frd", 100);
+    ASSERT_EQ(Play({"--quiet", "circuit.frd"}).exitCode, 0);
+    const Image plot = simhost::render::ReadPng((work_ / "circuit" / "flight.png").string());
+    EXPECT_EQ(plot.Width(), 1200);
+    EXPECT_EQ(plot.Height(), 800);
+    EXPECT_EQ(Brightness(plot.At(5, 5)), 255);  // white page
+}
+
+#endif
+
+}  // namespace

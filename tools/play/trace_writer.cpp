@@ -1,0 +1,61 @@
+#include "trace_writer.h"
+
+#include <charconv>
+#include <cmath>
+#include <stdexcept>
+
+#include "checks.h"
+
+namespace tarnwick_play {
+namespace {
+
+// Shortest text that reads back as the same value.
+void AppendNumber(std::string &row, double value, ValueKind kind) {
+    char text[40];
+    std::to_chars_result result{};
+    if (kind == ValueKind::Float) {
+        result = std::to_chars(text, text + sizeof text, static_cast<float>(value));
+    } else {
+        result = std::to_chars(text, text + sizeof text, value);
+    }
+    row.append(text, result.ptr);
+}
+
+}  // namespace
+
+TraceWriter::TraceWriter(const std::filesystem::path &path) : file_(path) {
+    stream_ = std::fopen(file_.PartialPath().string().c_str(), "wb");
+    if (stream_ == nullptr) throw std::runtime_error("cannot write " + path.string());
+    std::string header = "time_s,data_point";
+    for (const CheckedDataref &dataref : kCheckedDatarefs) header += "," + CheckedName(dataref);
+    header += "\n";
+    std::fputs(header.c_str(), stream_);
+}
+
+TraceWriter::~TraceWriter() {
+    if (stream_ != nullptr) std::fclose(stream_);
+}
+
+void TraceWriter::AddRow(double seconds, long dataPoint, const SimulatorValues &received) {
+    row_.clear();
+    // The clock sums float intervals: microseconds are all it means.
+    AppendNumber(row_, std::round(seconds * 1e6) / 1e6, ValueKind::Double);
+    row_ += ',';
+    row_ += std::to_string(dataPoint);
+    for (std::size_t i = 0; i < kCheckedCount; ++i) {
+        row_ += ',';
+        AppendNumber(row_, received[i], kCheckedDatarefs[i].kind);
+    }
+    row_ += '\n';
+    std::fwrite(row_.data(), 1, row_.size(), stream_);
+}
+
+void TraceWriter::Commit() {
+    const bool written = std::ferror(stream_) == 0;
+    const bool closed = std::fclose(stream_) == 0;
+    stream_ = nullptr;
+    if (!written || !closed) throw std::runtime_error("cannot write " + file_.PartialPath().string());
+    file_.Commit();
+}
+
+}  // namespace tarnwick_play

@@ -1,0 +1,27 @@
+#pragma once
+// trace.csv: a header line, then one row per tick with the simulated time,
+// the data point shown and every checked dataref as the simulator received it.
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "output_file.h"
+#include "simulator_values.h"
+
+namespace tarnwick_play {
+
+class TraceWriter {
+public:
+    explicit TraceWriter(const std::filesystem::path &path);  // throws std::runtime_error
+    ~TraceWriter();
+    void AddRow(double seconds, long dataPoint, const SimulatorValues &received);
+    void Commit();  // flushes, closes and renames into place
+
+private:
+    OutputFile file_;
+    std::FILE *stream_ = nullptr;
+    std::string row_;
+};
+
+}  // namespace tarnwick_play
