@@ -35,7 +35,8 @@ std::vector<const RecordColumn *> ChosenColumns(const Arguments &args) {
 // Output collected in a large buffer and written in big pieces.
 class Output {
 public:
-    Output() : buffer_(kOutputBuffer + 4096) {}
+    // Room for a buffer's worth and one more row of at most `rowBytes`.
+    explicit Output(std::size_t rowBytes) : buffer_(kOutputBuffer + rowBytes) {}
     char *Reserve() { return buffer_.data() + used_; }
     void Commit(char *end) {
         used_ = static_cast<std::size_t>(end - buffer_.data());
@@ -66,10 +67,7 @@ int RunDump(Arguments &args) {
     const std::vector<const RecordColumn *> columns = ChosenColumns(args);
     RecordFileReader file(path);
     const RecordRange range = PointRange(args, file.Records(), false);
-    // A row must fit the space beyond the buffer's flush mark.
-    if (columns.size() * (kMaxValueText + 1) > 4096) throw UsageError("too many fields");
-
-    Output out;
+    Output out(columns.size() * (kMaxValueText + 1));
     std::string header;
     for (const RecordColumn *column : columns) header += (header.empty() ? "" : ",") + column->Name;
     out.Append(header + "\n");
