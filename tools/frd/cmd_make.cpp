@@ -1,34 +1,14 @@
 // frd make: a data file from CSV whose header names the columns.
+#include <cstdio>
 #include <fstream>
 
 #include "atomic_file.h"
 #include "commands.h"
-#include "csv_reader.h"
+#include "csv_records.h"
 #include "failure.h"
 #include "progress.h"
-#include "record_columns.h"
 
 namespace frd {
-
-namespace {
-
-std::string At(int line, std::size_t column, const std::string &name) {
-    return "line " + std::to_string(line) + ", column " + std::to_string(column + 1) + " (" + name + ")";
-}
-
-std::vector<const RecordColumn *> HeaderColumns(const std::vector<std::string> &names) {
-    std::vector<const RecordColumn *> columns;
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        const RecordColumn *column = FindRecordColumn(names[i]);
-        if (column == nullptr) throw Failure(At(1, i, names[i]) + ": unknown field");
-        for (const RecordColumn *seen : columns)
-            if (seen == column) throw Failure(At(1, i, names[i]) + ": the field is named twice");
-        columns.push_back(column);
-    }
-    return columns;
-}
-
-}  // namespace
 
 int RunMake(Arguments &args) {
     const std::string input = args.Positional("CSV");
@@ -39,30 +19,13 @@ int RunMake(Arguments &args) {
     in.seekg(0, std::ios::end);
     const std::int64_t size = static_cast<std::int64_t>(in.tellg());
     in.seekg(0);
-
-    CsvReader reader(in);
-    std::vector<std::string> cells;
-    if (!reader.Next(cells) || (cells.size() == 1 && cells[0].empty()))
-        throw Failure(input + " is empty: the first line must name the columns");
-    const std::vector<const RecordColumn *> columns = HeaderColumns(cells);
-
     AtomicFile out(output);
     Progress progress("making " + output, size);
-    unsigned char record[kRecordSize];
-    std::int64_t records = 0;
-    while (reader.Next(cells)) {
-        if (cells.size() == 1 && cells[0].empty()) continue;
-        const int line = reader.LineNumber();
-        if (cells.size() != columns.size())
-            throw Failure("line " + std::to_string(line) + " has " + std::to_string(cells.size()) +
-                          " cells, the header names " + std::to_string(columns.size()));
-        std::fill(record, record + kRecordSize, 0);
-        for (std::size_t c = 0; c < columns.size(); ++c)
-            if (!ParseValue(*columns[c], cells[c], record))
-                throw Failure(At(line, c, columns[c]->Name) + ": \"" + cells[c] + "\" is not a value of the field");
+    std::int64_t written = 0;
+    const std::int64_t records = ReadCsvRecords(in, [&](const unsigned char *record) {
         out.Write(record, kRecordSize);
-        if ((++records & 1023) == 0) progress.Update(static_cast<std::int64_t>(in.tellg()));
-    }
+        if ((++written & 1023) == 0 && in.good()) progress.Update(static_cast<std::int64_t>(in.tellg()));
+    });
     out.Commit();
     std::printf("wrote %lld records to %s\n", static_cast<long long>(records), output.c_str());
     return 0;

@@ -27,6 +27,7 @@ RecordRange PointRange(const Arguments &args, std::int64_t records, bool require
 }
 
 std::int64_t WriteTrackFile(const Track &track, const std::string &path) {
+    RequireReasonableLength(track);
     AtomicFile out(path);
     const std::int64_t total = static_cast<std::int64_t>(CountResampledRows(track.Samples));
     Progress progress("writing " + path, total);

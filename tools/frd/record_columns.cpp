@@ -30,7 +30,8 @@ std::vector<RecordColumn> BuildColumns() {
     for (int i = 0; i < tarnwick::DataPointFieldCount; ++i) {
         const DataPointField &field = tarnwick::DataPointFields[i];
         for (int k = 0; k < field.Count; ++k)
-            columns.push_back({ColumnName(field, k), &field, k, field.Offset + k * field.Stride});
+            columns.push_back({ColumnName(field, k), &field, k, field.Offset + k * field.Stride,
+                               tarnwick::FieldTypeSize(field.Type)});
     }
     std::sort(columns.begin(), columns.end(),
               [](const RecordColumn &a, const RecordColumn &b) { return a.Offset < b.Offset; });
@@ -132,6 +133,15 @@ void WriteInteger(double value, unsigned char *at) {
     StoreBits(static_cast<Int>(rounded), at);
 }
 
+bool IsZero(const unsigned char *at, int size) {
+    switch (size) {
+        case 8: return LoadBits<std::uint64_t>(at) == 0;
+        case 4: return LoadBits<std::uint32_t>(at) == 0;
+        case 2: return LoadBits<std::uint16_t>(at) == 0;
+        default: return *at == 0;
+    }
+}
+
 }  // namespace
 
 const std::vector<RecordColumn> &RecordColumns() {
@@ -147,6 +157,11 @@ const RecordColumn *FindRecordColumn(std::string_view name) {
 
 char *FormatValue(const RecordColumn &column, const unsigned char *record, char *out) {
     const unsigned char *at = record + column.Offset;
+    // Most values of a flight are zero: their bits alone tell.
+    if (IsZero(at, column.Size)) {
+        *out = '0';
+        return out + 1;
+    }
     switch (column.Field->Type) {
         case FieldType::Double: return FormatReal<double, std::uint64_t>(at, out);
         case FieldType::Float: return FormatReal<float, std::uint32_t>(at, out);

@@ -17,6 +17,7 @@ struct RecordColumn {
     const tarnwick::DataPointField *Field;
     int Element;
     int Offset;  // byte offset of this value in the record
+    int Size;    // bytes of the value
 };
 
 // Every scalar of the record, in byte order.

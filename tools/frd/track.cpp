@@ -41,6 +41,14 @@ int Track::AddChannel(const char *column, Interpolation kind) {
     return static_cast<int>(Columns.size()) - 1;
 }
 
+void RequireReasonableLength(const Track &track) {
+    const std::size_t records = CountResampledRows(track.Samples);
+    if (records > kMostTrackRecords)
+        throw Failure("the rows span " + std::to_string(records / 25) + " s (from line " +
+                      std::to_string(track.Samples.front().Line) + " to line " + std::to_string(track.Samples.back().Line) +
+                      "), more than a flight file holds");
+}
+
 void WriteTrackRecords(const Track &track, const std::function<void(const unsigned char *)> &record) {
     std::vector<unsigned char> bytes = track.Neutral;
     ResampleTo25PerSecond(track.Samples, track.Kinds, [&](const std::vector<double> &values) {

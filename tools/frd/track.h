@@ -32,6 +32,12 @@ extern const int kNeutralValueCount;
 std::vector<unsigned char> NeutralRecord(int engines);
 std::string DescribeNeutralValues();
 
+// The most records a track may become (about 28 hours): a time stamp far off
+// would otherwise ask for a file of any size.
+constexpr std::size_t kMostTrackRecords = 2500000;
+// Throws Failure when the track would need more than kMostTrackRecords.
+void RequireReasonableLength(const Track &track);
+
 // Resamples the track to 25 records a second and hands out each record.
 void WriteTrackRecords(const Track &track, const std::function<void(const unsigned char *)> &record);
 
