@@ -15,12 +15,16 @@ namespace {
 
 constexpr std::size_t kBufferBytes = 1 << 20;
 
-bool ReplaceFile(const std::string &from, const std::string &to) {
+// Moves the finished file over the target; returns why it could not.
+bool ReplaceFile(const std::string &from, const std::string &to, std::string *why) {
 #if defined(_WIN32)
-    return MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
+    if (MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING) != 0) return true;
+    *why = "the file is in use or its folder cannot be written";
 #else
-    return std::rename(from.c_str(), to.c_str()) == 0;
+    if (std::rename(from.c_str(), to.c_str()) == 0) return true;
+    *why = std::strerror(errno);
 #endif
+    return false;
 }
 
 }  // namespace
@@ -55,10 +59,10 @@ void AtomicFile::Commit() {
         Discard();
         throw Failure("cannot write " + target_ + ": " + std::strerror(written ? errno : error));
     }
-    if (!ReplaceFile(temporary_, target_)) {
-        const int renameError = errno;
+    std::string why;
+    if (!ReplaceFile(temporary_, target_, &why)) {
         Discard();
-        throw Failure("cannot replace " + target_ + ": " + std::strerror(renameError));
+        throw Failure("cannot replace " + target_ + ": " + why);
     }
     committed_ = true;
 }

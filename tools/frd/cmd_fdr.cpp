@@ -41,8 +41,7 @@ int RunFromFdr(Arguments &args) {
     const std::string input = args.Positional("IN.fdr");
     const std::string output = args.RequiredOption("-o");
     args.Finish();
-    std::ifstream in(input, std::ios::binary);
-    if (!in) throw Failure("cannot open " + input);
+    std::ifstream in = OpenInput(input);
     std::vector<std::string> warnings;
     const FdrFile fdr = ReadFdr(in, warnings);
     const Track track = TrackFromFdr(fdr, warnings);

@@ -16,8 +16,7 @@ int RunImportG1000(Arguments &args) {
     const std::string input = args.Positional("LOG.csv");
     const std::string output = args.RequiredOption("-o");
     args.Finish();
-    std::ifstream in(input, std::ios::binary);
-    if (!in) throw Failure("cannot open " + input);
+    std::ifstream in = OpenInput(input);
     std::vector<std::string> warnings;
     const G1000Log log = ReadG1000Log(in, warnings);
     const G1000Import imported = TrackFromG1000Log(log, warnings);

@@ -14,8 +14,7 @@ int RunMake(Arguments &args) {
     const std::string input = args.Positional("CSV");
     const std::string output = args.RequiredOption("-o");
     args.Finish();
-    std::ifstream in(input, std::ios::binary);
-    if (!in) throw Failure("cannot open " + input);
+    std::ifstream in = OpenInput(input);
     in.seekg(0, std::ios::end);
     const std::int64_t size = static_cast<std::int64_t>(in.tellg());
     in.seekg(0);

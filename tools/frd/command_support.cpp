@@ -26,6 +26,12 @@ RecordRange PointRange(const Arguments &args, std::int64_t records, bool require
     return {from - 1, to - 1};
 }
 
+std::ifstream OpenInput(const std::string &path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw Failure("cannot open " + path);
+    return in;
+}
+
 std::int64_t WriteTrackFile(const Track &track, const std::string &path) {
     RequireReasonableLength(track);
     AtomicFile out(path);

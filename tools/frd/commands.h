@@ -3,6 +3,7 @@
 // Failure or UsageError for the one-line error message.
 #include <algorithm>
 #include <cstdint>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,9 @@ void ForEachChunk(RecordFileReader &file, RecordRange range, Visit visit) {
         at += got;
     }
 }
+
+// Opens an input text file; throws Failure when it cannot.
+std::ifstream OpenInput(const std::string &path);
 
 // Warns when the plug-in would not load all of a file's records.
 void WarnAboutLength(std::int64_t records);

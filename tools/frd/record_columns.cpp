@@ -40,7 +40,7 @@ std::vector<RecordColumn> BuildColumns() {
 
 template <typename Bits>
 Bits LoadBits(const unsigned char *at) {
-    Bits bits;
+    Bits bits = 0;
     std::memcpy(&bits, at, sizeof bits);
     return bits;
 }
@@ -98,7 +98,7 @@ bool ParseNanBits(std::string_view text, Bits *bits) {
 
 template <typename Real, typename Bits>
 bool ParseReal(std::string_view text, unsigned char *at) {
-    Bits bits;
+    Bits bits = 0;
     if (text.find("nan") != std::string_view::npos) {
         if (!ParseNanBits<Real>(text, &bits)) return false;
         StoreBits(bits, at);
