@@ -21,7 +21,7 @@ if [ ${#missing[@]} -gt 0 ]; then
   DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y -q "${missing[@]}"
 fi
 
-targets=(tarnwick_list_box_fuzzer)
+targets=(tarnwick_list_box_fuzzer tarnwick_frd_readers_fuzzer)
 
 CC=clang-14 CXX=clang++-14 cmake -S . -B "$build_dir" -G Ninja \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARNWICK_FUZZ=ON -DTARNWICK_SANITIZE=ON
@@ -33,11 +33,13 @@ for target in "${targets[@]}"; do
   corpus="$build_dir/fuzz/corpus/$target"
   artifacts="$build_dir/fuzz/artifacts/$target/"
   mkdir -p "$corpus" "$artifacts"
+  seeds=()
+  [ -d "fuzz/seeds/$target" ] && seeds=("fuzz/seeds/$target")
   echo "Fuzzing $target for ${seconds_each}s"
   # libFuzzer exits nonzero on a crash, a leak, a timeout or a sanitizer
   # report; set -e turns that into the script's failure.
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     "$build_dir/fuzz/$target" -max_total_time="$seconds_each" -timeout=10 -rss_limit_mb=2048 \
-    -print_final_stats=1 -artifact_prefix="$artifacts" "$corpus"
+    -print_final_stats=1 -artifact_prefix="$artifacts" "$corpus" "${seeds[@]}"
 done
 echo "Fuzzing found nothing."

@@ -3,6 +3,9 @@
 #include <cmath>
 #include <cstdio>
 
+#include "atomic_file.h"
+#include "failure.h"
+
 namespace tarnwick_tools {
 
 using tarnwick::DataPointValues;
@@ -130,15 +133,19 @@ std::vector<DataPointValues> MakeSampleFlight() {
 }
 
 bool WriteDataFile(const std::string &path, const std::vector<DataPointValues> &records) {
-    std::FILE *file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) return false;
-    bool ok = true;
-    unsigned char bytes[tarnwick::DataPointSize];
-    for (const DataPointValues &record : records) {
-        tarnwick::EncodeDataPoint(record, bytes);
-        ok = ok && std::fwrite(bytes, sizeof bytes, 1, file) == 1;
+    try {
+        // Written beside the target and renamed into place: never a half file.
+        frd::AtomicFile file(path);
+        unsigned char bytes[tarnwick::DataPointSize];
+        for (const DataPointValues &record : records) {
+            tarnwick::EncodeDataPoint(record, bytes);
+            file.Write(bytes, sizeof bytes);
+        }
+        file.Commit();
+        return true;
+    } catch (const frd::Failure &) {
+        return false;
     }
-    return std::fclose(file) == 0 && ok;
 }
 
 }  // namespace tarnwick_tools

@@ -1,0 +1,64 @@
+#include "cli.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+
+#include "failure.h"
+
+namespace frd {
+
+Arguments::Arguments(std::vector<std::string> args, std::vector<std::string> valueOptions) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string &arg = args[i];
+        if (arg == "--help" || arg == "-h") {
+            help_ = true;
+        } else if (std::find(valueOptions.begin(), valueOptions.end(), arg) != valueOptions.end()) {
+            if (i + 1 >= args.size()) throw UsageError(arg + " needs a value");
+            options_.emplace_back(arg, args[++i]);
+        } else if (arg.size() > 1 && arg[0] == '-') {
+            throw UsageError("unknown option " + arg);
+        } else {
+            positional_.push_back(arg);
+        }
+    }
+}
+
+std::string Arguments::Positional(const char *what) {
+    if (nextPositional_ >= positional_.size()) throw UsageError(std::string("missing ") + what);
+    return positional_[nextPositional_++];
+}
+
+std::optional<std::string> Arguments::Option(const std::string &name) const {
+    std::optional<std::string> value;
+    for (const auto &[key, given] : options_)
+        if (key == name) {
+            if (value) throw UsageError(name + " given twice");
+            value = given;
+        }
+    return value;
+}
+
+std::string Arguments::RequiredOption(const std::string &name) const {
+    const std::optional<std::string> value = Option(name);
+    if (!value) throw UsageError("missing " + name);
+    return *value;
+}
+
+std::int64_t Arguments::Number(const std::string &name, std::int64_t fallback) const {
+    const std::optional<std::string> text = Option(name);
+    if (!text) return fallback;
+    std::int64_t value = 0;
+    const auto result = std::from_chars(text->data(), text->data() + text->size(), value);
+    if (result.ec != std::errc() || result.ptr != text->data() + text->size())
+        throw UsageError(name + " needs a whole number, not \"" + *text + "\"");
+    return value;
+}
+
+void Arguments::Finish() const {
+    if (nextPositional_ < positional_.size()) throw UsageError("unexpected argument " + positional_[nextPositional_]);
+}
+
+void Warn(const std::string &text) { std::fprintf(stderr, "frd: warning: %s\n", text.c_str()); }
+
+}  // namespace frd

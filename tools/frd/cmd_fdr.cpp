@@ -1,0 +1,56 @@
+// frd to-fdr and from-fdr: X-Plane's flight-data-recorder text files.
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "atomic_file.h"
+#include "commands.h"
+#include "failure.h"
+#include "fdr_format.h"
+#include "progress.h"
+
+namespace frd {
+
+
+int RunToFdr(Arguments &args) {
+    const std::string input = args.Positional("FILE");
+    const std::string output = args.RequiredOption("-o");
+    const std::string aircraft = args.Option("--aircraft").value_or("");
+    args.Finish();
+    RecordFileReader file(input);
+    AtomicFile out(output);
+    const std::string header =
+        FdrHeaderText("Tarnwick flight " + std::filesystem::path(input).filename().string(), aircraft);
+    out.Write(header.data(), header.size());
+    Progress progress("writing " + output, file.Records());
+    double row[kFdrColumns];
+    ForEachChunk(file, {0, file.Records() - 1}, [&](const unsigned char *chunk, std::int64_t count, std::int64_t at) {
+        for (std::int64_t i = 0; i < count; ++i) {
+            FdrRowFromRecord(chunk + i * kRecordSize, static_cast<double>(at + i) / kRecordsPerSecond, row);
+            const std::string line = FdrDataLine(row);
+            out.Write(line.data(), line.size());
+        }
+        progress.Update(at + count);
+    });
+    out.Commit();
+    std::printf("wrote %lld rows to %s\n", static_cast<long long>(file.Records()), output.c_str());
+    return 0;
+}
+
+int RunFromFdr(Arguments &args) {
+    const std::string input = args.Positional("IN.fdr");
+    const std::string output = args.RequiredOption("-o");
+    args.Finish();
+    std::ifstream in = OpenInput(input);
+    std::vector<std::string> warnings;
+    const FdrFile fdr = ReadFdr(in, warnings);
+    const Track track = TrackFromFdr(fdr, warnings);
+    for (const std::string &warning : warnings) Warn(warning);
+    const std::int64_t records = WriteTrackFile(track, output);
+    WarnAboutLength(records);
+    std::printf("read %zu rows into %lld records (%.1f s) in %s\n", fdr.Rows.size(), static_cast<long long>(records),
+                static_cast<double>(records) / kRecordsPerSecond, output.c_str());
+    return 0;
+}
+
+}  // namespace frd

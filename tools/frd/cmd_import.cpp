@@ -1,0 +1,40 @@
+// frd import-g1000: a G1000 / Perspective data log as a data file.
+#include <cstdio>
+#include <fstream>
+
+#include "commands.h"
+#include "failure.h"
+#include "g1000_import.h"
+#include "g1000_mapping.h"
+
+namespace frd {
+
+
+std::string ImportG1000Help() { return "\n" + DescribeG1000Mapping(); }
+
+int RunImportG1000(Arguments &args) {
+    const std::string input = args.Positional("LOG.csv");
+    const std::string output = args.RequiredOption("-o");
+    args.Finish();
+    std::ifstream in = OpenInput(input);
+    std::vector<std::string> warnings;
+    const G1000Log log = ReadG1000Log(in, warnings);
+    const G1000Import imported = TrackFromG1000Log(log, warnings);
+    for (const std::string &warning : warnings) Warn(warning);
+    const std::int64_t records = WriteTrackFile(imported.Flight, output);
+    WarnAboutLength(records);
+    std::printf("imported %zu rows of %s%s (from line %d, the first position fix; %d engine%s) into %lld records "
+                "(%.1f s) in %s\n",
+                imported.Flight.Samples.size(), log.Airframe.empty() ? "the log" : log.Airframe.c_str(),
+                log.Airframe.empty() ? "" : "'s log", imported.Flight.Samples.front().Line, imported.Engines,
+                imported.Engines == 1 ? "" : "s", static_cast<long long>(records),
+                static_cast<double>(records) / kRecordsPerSecond, output.c_str());
+    return 0;
+}
+
+void WarnAboutLength(std::int64_t records) {
+    if (records > kPluginRecordLimit)
+        Warn(std::to_string(records) + " records: the plug-in loads only the first " + std::to_string(kPluginRecordLimit));
+}
+
+}  // namespace frd

@@ -1,0 +1,67 @@
+#pragma once
+// The subcommands of frd. Each returns the process's exit code and throws
+// Failure or UsageError for the one-line error message.
+#include <algorithm>
+#include <cstdint>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "cli.h"
+#include "record_file.h"
+
+namespace frd {
+
+struct Command {
+    const char *Name;
+    const char *Summary;
+    const char *Usage;  // the --help text
+    std::vector<std::string> ValueOptions;
+    int (*Run)(Arguments &args);
+    std::string (*MoreHelp)();  // appended to Usage, or null
+};
+
+const std::vector<Command> &Commands();
+
+int RunInfo(Arguments &args);
+int RunDump(Arguments &args);
+int RunMake(Arguments &args);
+int RunCut(Arguments &args);
+int RunCheck(Arguments &args);
+int RunImportG1000(Arguments &args);
+int RunToFdr(Arguments &args);
+int RunFromFdr(Arguments &args);
+std::string ImportG1000Help();
+
+// Records `First` to `Last` (indices), from data point numbers counted from
+// 1 as the control window counts them.
+struct RecordRange {
+    std::int64_t First, Last;
+    std::int64_t Count() const { return Last - First + 1; }
+};
+// --from and --to of a file of `records`; without them the whole file.
+RecordRange PointRange(const Arguments &args, std::int64_t records, bool required);
+
+// Streams the chosen records in chunks to `visit(chunk bytes, records in it, index of the first)`.
+template <typename Visit>
+void ForEachChunk(RecordFileReader &file, RecordRange range, Visit visit) {
+    std::vector<unsigned char> chunk;
+    file.Seek(range.First);
+    for (std::int64_t at = range.First; at <= range.Last;) {
+        const std::int64_t got = file.Read(std::min(kChunkRecords, range.Last - at + 1), chunk);
+        visit(chunk.data(), got, at);
+        at += got;
+    }
+}
+
+// Opens an input text file; throws Failure when it cannot.
+std::ifstream OpenInput(const std::string &path);
+
+// Warns when the plug-in would not load all of a file's records.
+void WarnAboutLength(std::int64_t records);
+
+// Writes a track's records to a data file; returns how many.
+struct Track;
+std::int64_t WriteTrackFile(const Track &track, const std::string &path);
+
+}  // namespace frd

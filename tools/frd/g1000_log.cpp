@@ -1,0 +1,88 @@
+#include "g1000_log.h"
+
+#include "csv_reader.h"
+#include "failure.h"
+
+namespace frd {
+
+namespace {
+
+// The value of key="value" (or key=value) in the #airframe_info line.
+std::string AirframeName(const std::vector<std::string> &cells) {
+    const std::string key = "airframe_name=";
+    for (const std::string &cell : cells) {
+        const std::size_t at = cell.find(key);
+        if (at == std::string::npos) continue;
+        std::string value = cell.substr(at + key.size());
+        if (!value.empty() && value.front() == '"') value.erase(0, 1);
+        if (!value.empty() && value.back() == '"') value.pop_back();
+        return value;
+    }
+    return "";
+}
+
+bool AllEmpty(const std::vector<std::string> &cells, std::size_t from) {
+    for (std::size_t i = from; i < cells.size(); ++i)
+        if (!cells[i].empty()) return false;
+    return true;
+}
+
+std::string Where(int line) { return "line " + std::to_string(line); }
+
+}  // namespace
+
+int G1000Log::Column(std::initializer_list<const char *> names) const {
+    for (const char *name : names)
+        for (std::size_t i = 0; i < Names.size(); ++i)
+            if (SameName(Names[i], name)) return static_cast<int>(i);
+    return -1;
+}
+
+G1000Log ReadG1000Log(std::istream &in, std::vector<std::string> &warnings) {
+    CsvReader reader(in);
+    std::vector<std::string> cells;
+    G1000Log log;
+    bool sawAirframeInfo = false;
+    // The header: lines beginning with '#', then the column names.
+    while (true) {
+        if (!reader.Next(cells)) {
+            if (!sawAirframeInfo) throw Failure("not a G1000 data log: no #airframe_info line");
+            throw Failure("the log ends before its column-name line");
+        }
+        const std::string &first = cells.front();
+        if (first.rfind("#airframe_info", 0) == 0) {
+            sawAirframeInfo = true;
+            log.Airframe = AirframeName(cells);
+            continue;
+        }
+        if (!first.empty() && first[0] == '#') continue;
+        if (!sawAirframeInfo) throw Failure("not a G1000 data log: no #airframe_info line");
+        if (AllEmpty(cells, 0)) continue;
+        break;
+    }
+    log.Names = cells;
+    while (!log.Names.empty() && log.Names.back().empty()) log.Names.pop_back();
+
+    while (reader.Next(cells)) {
+        if (AllEmpty(cells, 0)) continue;
+        const int line = reader.LineNumber();
+        if (cells.size() < log.Names.size() || !reader.QuotesBalanced()) {
+            // Only the last line of a log may be cut off.
+            std::vector<std::string> next;
+            while (reader.Next(next))
+                if (!AllEmpty(next, 0))
+                    throw Failure(Where(line) + " has " + std::to_string(cells.size()) +
+                                  " cells, the column-name line " + std::to_string(log.Names.size()));
+            warnings.push_back(Where(line) +
+                               " is cut off (the log ends in the middle of a line); kept the whole rows before it");
+            return log;
+        }
+        if (cells.size() > log.Names.size() && !AllEmpty(cells, log.Names.size()))
+            throw Failure(Where(line) + " has more cells than there are column names");
+        cells.resize(log.Names.size());
+        log.Rows.push_back({line, cells});
+    }
+    return log;
+}
+
+}  // namespace frd

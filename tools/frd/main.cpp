@@ -1,0 +1,139 @@
+// frd: make, inspect, check, cut and convert Tarnwick flight data files.
+#include <cstdio>
+#include <exception>
+#include <string>
+
+#include "commands.h"
+#include "failure.h"
+#include "record_columns.h"
+#include "tarnwick/version.h"
+
+namespace frd {
+
+namespace {
+
+std::string FieldList() {
+    std::string text = "\nFields (one per value of the 772-byte record, in record order):\n";
+    std::string line = " ";
+    for (const RecordColumn &column : RecordColumns()) {
+        if (line.size() + column.Name.size() > 78) {
+            text += line + "\n";
+            line = " ";
+        }
+        line += " " + column.Name;
+    }
+    return text + line + "\n";
+}
+
+}  // namespace
+
+const std::vector<Command> &Commands() {
+    static const std::vector<Command> commands = {
+        {"info", "what a data file holds",
+         "usage: frd info FILE\n"
+         "Prints the number of records, the bytes after the last whole record, the duration at 25 records\n"
+         "a second, the first and last position, and per field its minimum, maximum, how many records\n"
+         "change it and how many NaN and infinite values it holds.\n",
+         {}, RunInfo, nullptr},
+        {"dump", "records as CSV",
+         "usage: frd dump FILE [--fields A,B,...] [--from N --to M]\n"
+         "Writes CSV to standard output: a header of field names, then one line per record, each value\n"
+         "in the shortest text that reads back to the same bits (NaNs as nan, -nan or nan(0xBITS)).\n"
+         "--from and --to choose data points, counted from 1 as the control window counts them.\n",
+         {"--fields", "--from", "--to"}, RunDump, FieldList},
+        {"make", "a data file from CSV",
+         "usage: frd make CSV -o FILE\n"
+         "The reverse of dump: the CSV's first line names the columns (any subset of the fields, in any\n"
+         "order); fields it does not name are 0. A bad value, an unknown column or a short row is an\n"
+         "error naming the line and column, and nothing is written.\n",
+         {"-o"}, RunMake, FieldList},
+        {"cut", "a segment of a data file",
+         "usage: frd cut FILE --from N --to M -o OUT\n"
+         "Writes data points N to M (counted from 1, as the control window counts them) record for\n"
+         "record, as the plug-in's Save Segment writes the segment marked from N to M.\n",
+         {"--from", "--to", "-o"}, RunCut, nullptr},
+        {"check", "what would make playback misbehave",
+         "usage: frd check FILE\n"
+         "Reports a partial record at the end, more records than the plug-in loads (250000), NaN or\n"
+         "infinite values, latitudes or longitudes out of range, position jumps farther than an aircraft\n"
+         "flies in 1/25 s (48 m), and a file name the file dialog does not list. Exit code 0 only when\n"
+         "the file is clean.\n",
+         {}, RunCheck, nullptr},
+        {"import-g1000", "a G1000 / Perspective data log as a data file",
+         "usage: frd import-g1000 LOG.csv -o FILE\n"
+         "Reads a Garmin G1000 / Perspective data log (log_*.csv: #airframe_info line, units line,\n"
+         "column names, one row a second), finds its columns by name, skips the rows before the first\n"
+         "position fix and resamples the rest to 25 records a second (linear; headings the short way\n"
+         "round; gaps longer than 5 s are reported). A log cut off in the middle of a line keeps its\n"
+         "whole rows, with a warning.\n",
+         {"-o"}, RunImportG1000, ImportG1000Help},
+        {"to-fdr", "a data file as an X-Plane .fdr file",
+         "usage: frd to-fdr FILE -o OUT.fdr [--aircraft PATH]\n"
+         "Writes X-Plane's flight-data-recorder text format, version 1, one DATA row per record: time,\n"
+         "position, attitude, speeds, controls (as ratios of a nominal 20 degree travel), flaps, gear,\n"
+         "trim, markers and the engine columns. --aircraft names the ACFT line (a path from the X-Plane\n"
+         "folder). Columns the record has no value for hold 0 (OAT 15 C, altimeter 29.92).\n",
+         {"-o", "--aircraft"}, RunToFdr, nullptr},
+        {"from-fdr", "an X-Plane .fdr file as a data file",
+         "usage: frd from-fdr IN.fdr -o FILE\n"
+         "Reads X-Plane's flight-data-recorder text format, version 1, and resamples its rows to 25\n"
+         "records a second, the columns to-fdr writes going back to their fields.\n",
+         {"-o"}, RunFromFdr, nullptr},
+    };
+    return commands;
+}
+
+namespace {
+
+void PrintOverview() {
+    std::printf("usage: frd COMMAND [ARGUMENTS]   (frd COMMAND --help for one command)\n\n"
+                "Makes, inspects, checks, cuts and converts Tarnwick flight data files (.frd: records of\n"
+                "772 bytes, 25 a second).\n\nCommands:\n");
+    for (const Command &command : Commands()) std::printf("  %-13s %s\n", command.Name, command.Summary);
+    std::printf("\nOutput files are written beside their target and renamed into place.\n"
+                "Exit codes: 0 success, 1 failure (or problems found by check), 2 a wrong command line.\n");
+}
+
+int RunCommand(const Command &command, std::vector<std::string> args) {
+    try {
+        Arguments arguments(std::move(args), command.ValueOptions);
+        if (arguments.WantsHelp()) {
+            std::printf("%s%s", command.Usage, command.MoreHelp != nullptr ? command.MoreHelp().c_str() : "");
+            return 0;
+        }
+        return command.Run(arguments);
+    } catch (const UsageError &error) {
+        std::fprintf(stderr, "frd %s: %s (frd %s --help)\n", command.Name, error.what(), command.Name);
+        return 2;
+    } catch (const Failure &error) {
+        std::fprintf(stderr, "frd %s: %s\n", command.Name, error.what());
+        return 1;
+    } catch (const std::exception &error) {
+        std::fprintf(stderr, "frd %s: %s\n", command.Name, error.what());
+        return 1;
+    }
+}
+
+}  // namespace
+
+}  // namespace frd
+
+int main(int argc, char **argv) {
+    if (argc < 2) {
+        frd::PrintOverview();
+        return 2;
+    }
+    const std::string name = argv[1];
+    if (name == "--help" || name == "-h" || name == "help") {
+        frd::PrintOverview();
+        return 0;
+    }
+    if (name == "--version") {
+        std::printf("frd %s\n", TARNWICK_VERSION);
+        return 0;
+    }
+    for (const frd::Command &command : frd::Commands())
+        if (name == command.Name) return frd::RunCommand(command, std::vector<std::string>(argv + 2, argv + argc));
+    std::fprintf(stderr, "frd: unknown command \"%s\" (frd --help lists them)\n", name.c_str());
+    return 2;
+}

@@ -1,0 +1,49 @@
+#pragma once
+// A flight read from another format: rows of values over time, where each
+// value goes in the record, and the record the values are written over.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "record_columns.h"
+#include "resampler.h"
+
+namespace frd {
+
+struct Track {
+    std::vector<const RecordColumn *> Columns;  // one per channel
+    std::vector<Interpolation> Kinds;           // one per channel
+    std::vector<Sample> Samples;
+    std::vector<unsigned char> Neutral;          // a whole record: the values of fields with no source
+
+    // Adds a channel; returns its index.
+    int AddChannel(const char *column, Interpolation kind);
+};
+
+// Fields no source fills keep 0 except these.
+struct NeutralValue {
+    const char *Field;
+    double Value;
+    const char *Meaning;
+};
+extern const NeutralValue kNeutralValues[];
+extern const int kNeutralValueCount;
+// A record of the neutral values, with EngineCount set to `engines`.
+std::vector<unsigned char> NeutralRecord(int engines);
+std::string DescribeNeutralValues();
+
+// The most records a track may become (about 28 hours): a time stamp far off
+// would otherwise ask for a file of any size.
+constexpr std::size_t kMostTrackRecords = 2500000;
+// Throws Failure when the track would need more than kMostTrackRecords.
+void RequireReasonableLength(const Track &track);
+
+// Resamples the track to 25 records a second and hands out each record.
+void WriteTrackRecords(const Track &track, const std::function<void(const unsigned char *)> &record);
+
+// Drops rows whose time does not come after the row before; returns how many.
+int DropRowsOutOfTimeOrder(std::vector<Sample> &samples);
+// Appends warnings for the gaps between rows.
+void ReportTimeGaps(const std::vector<Sample> &samples, std::vector<std::string> &warnings);
+
+}  // namespace frd
