@@ -4,11 +4,11 @@
 //
 //   play_sample_flight <lin.xpl> <flight.frd>
 #include <XPStandardWidgets.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <random>
 #include <string>
 
 #include "simhost/driver.h"
@@ -55,11 +55,12 @@ void Report(double seconds) {
 
 // A simulator folder of its own, with the flight in the plug-in's folder.
 std::string PrepareSimulatorFolder(const std::string &flight) {
-    const fs::path root = fs::temp_directory_path() / ("tarnwick-demo-" + std::to_string(getpid()));
+    const fs::path root = fs::temp_directory_path() / ("tarnwick-demo-" + std::to_string(std::random_device()()));
     const fs::path plugin = root / "Resources" / "plugins" / "Tarnwick";
     fs::create_directories(plugin);
     fs::copy_file(flight, plugin / fs::path(flight).filename(), fs::copy_options::overwrite_existing);
-    return root.string() + "/";
+    // Ends with the system's own separator, as the simulator reports it.
+    return (root / "").string();
 }
 
 }  // namespace
