@@ -19,8 +19,12 @@ rootfs=$cache/$suite-root
 stamp=$rootfs/.tarnwick-root
 wanted="$suite ${packages[*]}"
 
+# Making and entering the root needs root (debootstrap, chroot).
 if [ "$(id -u)" -ne 0 ]; then
-  echo "build-release-linux.sh: making and entering the Debian root needs root (debootstrap, chroot)" >&2
+  if command -v sudo >/dev/null; then
+    exec sudo "$0" "$@"
+  fi
+  echo "build-release-linux.sh: needs root for debootstrap and chroot (no sudo found)" >&2
   exit 1
 fi
 
