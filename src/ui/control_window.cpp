@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "playback/playback_controller.h"
+#include "tarnwick/version.h"
 
 namespace tarnwick {
 
@@ -20,8 +21,8 @@ XPWidgetID ControlWindow = nullptr, ControlSubWindow = nullptr, OpenFileButton =
 
 namespace {
 
-constexpr const char *ProductName = "Tarnwick";
-constexpr const char *VersionText = "v2.50";
+constexpr const char *ProductName = TARNWICK_PRODUCT_NAME;
+constexpr const char *VersionText = "v" TARNWICK_VERSION;
 constexpr const char *CreditText = "by Elmsworth Projects";
 constexpr int TitleSize = 256;
 
