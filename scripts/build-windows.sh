@@ -1,9 +1,16 @@
 #!/usr/bin/env bash
 # Cross-builds the Windows plug-in with MinGW-w64 and checks its shape: the
 # five entry points exported, the host's DLLs imported, no runtime DLL needed.
+#   scripts/build-windows.sh           the plug-in only
+#   scripts/build-windows.sh --tests   also the simulated host's DLLs, the test
+#                                      programs and the tools, run under Wine
 set -euo pipefail
 cd "$(dirname "$0")/.."
-cmake -S . -B build-windows -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DTARNWICK_BUILD_TESTS=OFF
+options=(-DTARNWICK_BUILD_TESTS=OFF -UCMAKE_CROSSCOMPILING_EMULATOR)
+if [ "${1:-}" = "--tests" ]; then
+  options=(-DTARNWICK_BUILD_TESTS=ON "-DCMAKE_CROSSCOMPILING_EMULATOR=$PWD/scripts/wine-run.sh")
+fi
+cmake -S . -B build-windows -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake "${options[@]}"
 cmake --build build-windows -j "$(nproc)"
 
 binary=build-windows/Tarnwick/64/win.xpl

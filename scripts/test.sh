@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the normal build, the build with
-# address and undefined-behaviour sanitizers, the Windows cross build, and a
-# bounded fuzzing run.
+# address and undefined-behaviour sanitizers, the Windows cross build run
+# under Wine, the release Linux plug-in built and played on Debian 11, the
+# package installed and played, and a bounded fuzzing run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -20,7 +21,10 @@ run_suite build
 scripts/check-plugin-binary.sh build/Tarnwick/64/lin.xpl
 scripts/check-layers.sh build
 run_suite build-sanitize -DTARNWICK_SANITIZE=ON
-scripts/build-windows.sh
+scripts/test-windows.sh
+scripts/build-release-linux.sh
+scripts/check-glibc.sh build-release/Tarnwick/64/lin.xpl
+scripts/test-package.sh
 if [ -x scripts/fuzz.sh ]; then
   scripts/fuzz.sh
 fi

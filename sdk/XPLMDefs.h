@@ -7,7 +7,8 @@
  * On Windows the host libraries are DLLs: API functions are imported and the
  * plug-in's entry points are exported. On Linux and macOS the plug-in exports
  * its entry points with default visibility and leaves the API undefined, to be
- * resolved from the host process at load time.
+ * resolved from the host process at load time. A host library that defines
+ * the API itself builds with XPLM_DEFINING_API set.
  */
 #include <stdint.h>
 
@@ -17,7 +18,10 @@
 #define XPLM_EXTERN_C
 #endif
 
-#if defined(_WIN32)
+#if defined(_WIN32) && defined(XPLM_DEFINING_API)
+#define XPLM_API XPLM_EXTERN_C __declspec(dllexport)
+#define PLUGIN_API XPLM_EXTERN_C __declspec(dllexport)
+#elif defined(_WIN32)
 #define XPLM_API XPLM_EXTERN_C __declspec(dllimport)
 #define PLUGIN_API XPLM_EXTERN_C __declspec(dllexport)
 #else

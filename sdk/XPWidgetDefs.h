@@ -2,7 +2,9 @@
 #define TARNWICK_SDK_XPWIDGETDEFS_H
 #include "XPLMDefs.h"
 
-#if defined(_WIN32)
+#if defined(_WIN32) && defined(XPLM_DEFINING_API)
+#define WIDGET_API XPLM_EXTERN_C __declspec(dllexport)
+#elif defined(_WIN32)
 #define WIDGET_API XPLM_EXTERN_C __declspec(dllimport)
 #else
 #define WIDGET_API XPLM_EXTERN_C __attribute__((visibility("default")))

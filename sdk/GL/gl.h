@@ -5,7 +5,10 @@
 extern "C" {
 #endif
 
-#if defined(_WIN32)
+#if defined(_WIN32) && defined(XPLM_DEFINING_API)
+#define TARNWICK_GLAPI __declspec(dllexport)
+#define TARNWICK_GLCALL __stdcall
+#elif defined(_WIN32)
 #define TARNWICK_GLAPI __declspec(dllimport)
 #define TARNWICK_GLCALL __stdcall
 #else

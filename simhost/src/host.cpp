@@ -11,8 +11,14 @@ namespace simhost {
 Host::Host() {
     AddStandardDatarefs(datarefs);
     std::error_code ignored;
-    facts.systemPath = std::filesystem::current_path(ignored).string();
-    if (facts.systemPath.empty() || facts.systemPath.back() != '/') facts.systemPath += '/';
+    facts.systemPath = AsFolderPath(std::filesystem::current_path(ignored).string());
+}
+
+std::string AsFolderPath(std::string path) {
+    // Windows takes '/' as a separator too.
+    const bool endsWithSeparator = !path.empty() && (path.back() == '/' || path.back() == DirectorySeparator);
+    if (!endsWithSeparator) path += DirectorySeparator;
+    return path;
 }
 
 namespace {

@@ -13,6 +13,18 @@
 
 namespace simhost {
 
+// The system's directory separator, which ends the system path the host
+// reports: '\\' on Windows, '/' elsewhere.
+#if defined(_WIN32)
+constexpr char DirectorySeparator = '\\';
+#else
+constexpr char DirectorySeparator = '/';
+#endif
+
+// The path as a folder: ending with a separator (the system's own when it
+// had none).
+std::string AsFolderPath(std::string path);
+
 struct HostFacts {
     std::string systemPath;
     int xplaneVersion = 11550;

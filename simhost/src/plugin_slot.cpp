@@ -1,8 +1,13 @@
-// Loading a plug-in binary the way the simulator does: dlopen, the five entry
-// points, start and enable; and unloading it with everything it left behind.
+// Loading a plug-in binary the way the simulator does: dlopen (LoadLibrary on
+// Windows), the five entry points, start and enable; and unloading it with
+// everything it left behind.
 #include "plugin_slot.h"
 
+#if defined(_WIN32)
+#include <windows.h>
+#else
 #include <dlfcn.h>
+#endif
 
 #include <cstring>
 
@@ -11,11 +16,48 @@
 namespace simhost {
 namespace {
 
+#if defined(_WIN32)
+std::string LastSystemError() {
+    const DWORD code = GetLastError();
+    char text[512] = {};
+    const DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0,
+                                        text, sizeof text, nullptr);
+    std::string reason(text, length);
+    while (!reason.empty() && std::strchr("\r\n .", reason.back()) != nullptr) reason.pop_back();
+    return "LoadLibrary failed with error " + std::to_string(code) + (reason.empty() ? "" : ": " + reason);
+}
+
+void *OpenLibrary(const std::string &path, std::string *error) {
+    HMODULE library = LoadLibraryA(path.c_str());
+    if (library == nullptr && error != nullptr) *error = LastSystemError();
+    return reinterpret_cast<void *>(library);
+}
+
+void *FindSymbol(void *library, const char *name) {
+    return reinterpret_cast<void *>(GetProcAddress(static_cast<HMODULE>(library), name));
+}
+
+void CloseLibrary(void *library) { FreeLibrary(static_cast<HMODULE>(library)); }
+#else
+void *OpenLibrary(const std::string &path, std::string *error) {
+    void *library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (library == nullptr && error != nullptr) {
+        const char *reason = dlerror();
+        *error = reason != nullptr ? reason : "dlopen failed";
+    }
+    return library;
+}
+
+void *FindSymbol(void *library, const char *name) { return dlsym(library, name); }
+
+void CloseLibrary(void *library) { dlclose(library); }
+#endif
+
 constexpr std::size_t kIdentityBufferSize = 256;
 
 template <typename Function>
 bool Bind(void *library, const char *name, Function &function, std::string *error) {
-    function = reinterpret_cast<Function>(dlsym(library, name));
+    function = reinterpret_cast<Function>(FindSymbol(library, name));
     if (function != nullptr) return true;
     if (error != nullptr) *error = std::string("the plug-in does not export ") + name;
     return false;
@@ -33,12 +75,8 @@ bool PluginSlot::Load(const std::string &path, std::string *error) {
         if (error != nullptr) *error = "a plug-in is already loaded";
         return false;
     }
-    library_ = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (library_ == nullptr) {
-        const char *reason = dlerror();
-        if (error != nullptr) *error = reason != nullptr ? reason : "dlopen failed";
-        return false;
-    }
+    library_ = OpenLibrary(path, error);
+    if (library_ == nullptr) return false;
     if (!BindEntryPoints(error)) {
         Close();
         return false;
@@ -94,7 +132,7 @@ void PluginSlot::ReleaseEverythingOwned() {
 }
 
 void PluginSlot::Close() {
-    if (library_ != nullptr) dlclose(library_);
+    if (library_ != nullptr) CloseLibrary(library_);
     library_ = nullptr;
     owner_ = 0;
     identity_ = PluginIdentity();

@@ -39,9 +39,7 @@ double ReferenceDegrees(const char *name) {
 }  // namespace
 
 void SetSystemPath(const std::string &path) {
-    std::string &systemPath = TheHost().facts.systemPath;
-    systemPath = path;
-    if (systemPath.empty() || systemPath.back() != '/') systemPath += '/';
+    TheHost().facts.systemPath = AsFolderPath(path);
 }
 
 void SetVersions(int xplaneVersion, int xplmVersion) {

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -22,7 +23,8 @@ TEST(HostFacts, SystemPathAndVersionsAreWhatTheDriverSet) {
     simhost::SetVersions(11550, 400);
     char path[512];
     XPLMGetSystemPath(path);
-    EXPECT_STREQ(path, "/sim/X-Plane 11/");
+    // A path given without its final separator gets the system's own.
+    EXPECT_EQ(std::string(path), std::string("/sim/X-Plane 11") + static_cast<char>(fs::path::preferred_separator));
     int xplane = 0, xplm = 0;
     XPLMHostApplicationID host = 0;
     XPLMGetVersions(&xplane, &xplm, &host);
@@ -50,9 +52,9 @@ TEST(HostFacts, DebugStringsGoToTheLog) {
 class DirectoryContents : public testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/simhost-dir-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder_ = pattern;
+        std::random_device random;
+        folder_ = (fs::temp_directory_path() / ("simhost-dir-" + std::to_string(random()))).string();
+        ASSERT_TRUE(fs::create_directory(folder_));
         for (const char *name : {"b.frd", "a.frd", "ccc.xtd"}) std::ofstream(folder_ + "/" + name) << "x";
         fs::create_directory(folder_ + "/sub");
     }

@@ -1,9 +1,12 @@
 // Loading data files and saving segments, with the problems a user can meet:
 // odd file sizes, huge files, unreadable values, failed writes.
 #include <XPStandardWidgets.h>
+
+#if !defined(_WIN32)
 #include <signal.h>
 #include <sys/resource.h>
 #include <unistd.h>
+#endif
 
 #include <cmath>
 #include <algorithm>
@@ -60,6 +63,7 @@ std::vector<unsigned char> DistinctRecords() {
     return b.Bytes();
 }
 
+#if !defined(_WIN32)
 // Bytes of address space the process holds now.
 [[maybe_unused]] unsigned long long CurrentAddressSpace() {
     std::ifstream statm("/proc/self/statm");
@@ -67,6 +71,7 @@ std::vector<unsigned char> DistinctRecords() {
     statm >> pages;
     return pages * static_cast<unsigned long long>(sysconf(_SC_PAGESIZE));
 }
+#endif
 
 std::vector<unsigned char> Slice(const std::vector<unsigned char> &bytes, int first, int count) {
     return std::vector<unsigned char>(bytes.begin() + first * 772, bytes.begin() + (first + count) * 772);
@@ -213,6 +218,9 @@ TEST_F(DataFileTest, FailedWriteLeavesTheExistingFileAndNoPartialFile) {
     WriteFile("flight.frd", DistinctRecords());
     WriteFile("seg.xtd", {1, 2, 3});
     Load("flight");
+#if defined(_WIN32)
+    GTEST_SKIP() << "needs a file size limit (setrlimit RLIMIT_FSIZE), which Windows lacks";
+#else
     // Files may not grow beyond 1000 bytes: the 2316-byte segment cannot be written.
     signal(SIGXFSZ, SIG_IGN);
     rlimit limit{};
@@ -229,6 +237,7 @@ TEST_F(DataFileTest, FailedWriteLeavesTheExistingFileAndNoPartialFile) {
     for (const auto &entry : fs::directory_iterator(PluginFolder())) names.push_back(entry.path().filename());
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"flight.frd", "seg.xtd"}));
+#endif
 }
 
 TEST_F(DataFileTest, SaveThatCannotCreateItsFileSaysSo) {
@@ -249,6 +258,8 @@ protected:
 TEST_F(NoMemoryTest, LoadSaysThereIsNotEnoughMemory) {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "the address sanitizer reserves more address space than the limit allows";
+#elif defined(_WIN32)
+    GTEST_SKIP() << "needs an address-space limit (setrlimit RLIMIT_AS), which Windows lacks";
 #else
     rlimit limit{};
     getrlimit(RLIMIT_AS, &limit);

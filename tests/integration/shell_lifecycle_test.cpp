@@ -2,11 +2,19 @@
 // aircraft-loaded message and stop.
 #include <XPLMPlugin.h>
 #include <XPStandardWidgets.h>
+
+#if defined(_WIN32)
+#define NOMINMAX
+#include <windows.h>
+#undef FindWindow  // a windows.h macro, which would rename simhost::FindWindow
+#else
 #include <dirent.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <climits>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -216,6 +224,23 @@ TEST_F(ShellTest, FlightLoopRunsOnceASecondWhileIdle) {
     EXPECT_TRUE(simhost::Faults().empty());
 }
 
+#if defined(_WIN32)
+// Counts the files under a folder that are open: Windows refuses to open such
+// a file again without sharing.
+int OpenFilesUnder(const std::string &folder) {
+    int count = 0;
+    for (const auto &entry : std::filesystem::recursive_directory_iterator(folder)) {
+        if (!entry.is_regular_file()) continue;
+        HANDLE file = CreateFileW(entry.path().c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                                  nullptr);
+        if (file != INVALID_HANDLE_VALUE)
+            CloseHandle(file);
+        else if (GetLastError() == ERROR_SHARING_VIOLATION)
+            ++count;
+    }
+    return count;
+}
+#else
 // Counts the process's open descriptors that point into a folder.
 int OpenFilesUnder(const std::string &folder) {
     int count = 0;
@@ -230,6 +255,7 @@ int OpenFilesUnder(const std::string &folder) {
     closedir(fds);
     return count;
 }
+#endif
 
 enum class StopState { Started, Running, ClosedBox, AfterQuit, WithDialogs, Loaded };
 

@@ -8,18 +8,35 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
+#include <system_error>
 
 namespace tarnwick_test {
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// A new empty folder in the system's temporary folder.
+fs::path MakeScratchFolder() {
+    std::random_device random;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const fs::path folder = fs::temp_directory_path() / ("tarnwick-test-" + std::to_string(random()));
+        std::error_code error;
+        if (fs::create_directory(folder, error)) return folder;
+    }
+    return {};
+}
+
+}  // namespace
+
 void PluginTest::SetUp() {
     simhost::ResetHost();
-    char pattern[] = "/tmp/tarnwick-test-XXXXXX";
-    const char *made = mkdtemp(pattern);
-    ASSERT_NE(made, nullptr);
-    systemPath_ = std::string(made) + "/";
-    pluginFolder_ = systemPath_ + "Resources/plugins/Tarnwick/";
+    const fs::path made = MakeScratchFolder();
+    ASSERT_FALSE(made.empty());
+    // Paths with the system's own separator, as the simulator reports them.
+    systemPath_ = (made / "").string();
+    pluginFolder_ = (made / "Resources" / "plugins" / "Tarnwick" / "").string();
     fs::create_directories(pluginFolder_);
     simhost::SetSystemPath(systemPath_);
     if (LoadOnSetUp()) LoadPlugin();
