@@ -63,10 +63,14 @@ void OpenFileDialog(int mode, const char *title) {
     CreateFileDialog(title, 1, DialogLeft, DialogTop, DialogWidth, DialogHeight);
 }
 
-// A data file's name: its first '.' starts exactly ".frd".
+// A data file's name: the text from its last '.' is ".frd" in any case, as
+// Windows file names are case-blind.
 bool IsDataFileName(const char *name) {
-    const char *dot = std::strchr(name, '.');
-    return dot != nullptr && std::strcmp(dot, DataFileExtension) == 0;
+    const char *dot = std::strrchr(name, '.');
+    if (dot == nullptr || std::strlen(dot) != std::strlen(DataFileExtension)) return false;
+    for (std::size_t i = 0; dot[i] != '\0'; ++i)
+        if (std::tolower(static_cast<unsigned char>(dot[i])) != DataFileExtension[i]) return false;
+    return true;
 }
 
 // --- The typed name ---------------------------------------------------------

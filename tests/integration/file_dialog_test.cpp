@@ -82,14 +82,26 @@ protected:
     std::string FolderBeside() const { return SystemPath() + "Resources/plugins/"; }
 };
 
-TEST_F(FileDialogFlowTest, OnlyExactDataFileNamesAreListedAndTheFirstFillsTheNameField) {
-    WriteDataFiles({"a.frd", "b.frd", "z.frd", "a.FRD", "a.b.frd", "a.frd.bak", "noextension", "c.frdx", ".frd2"});
+TEST_F(FileDialogFlowTest, NamesEndingInTheDataExtensionInAnyCaseAreListedAndTheFirstFillsTheNameField) {
+    WriteDataFiles({"a.frd", "UPPER.FRD", "b.Frd", "a.b.frd", "KSEA 2024.07.01.frd", "x.frd.bak", "noextension",
+                    "c.frdx", ".frd2", "d.fr", "e.frdd"});
     ASSERT_NE(OpenLoad(), nullptr);
     Texts rows = List().DrawnRows();
     ASSERT_FALSE(rows.empty());
     EXPECT_EQ(Name(), rows.front());
     std::sort(rows.begin(), rows.end());
-    EXPECT_EQ(rows, (Texts{"a.frd", "b.frd", "z.frd"}));
+    EXPECT_EQ(rows, (Texts{"KSEA 2024.07.01.frd", "UPPER.FRD", "a.b.frd", "a.frd", "b.Frd"}));
+}
+
+TEST_F(FileDialogFlowTest, AListedNameInUpperCaseLoadsAsListed) {
+    WriteFile("UPPER.FRD", Flight(4, 3));
+    ASSERT_NE(OpenLoad(), nullptr);
+    ASSERT_EQ(List().DrawnRows(), Texts{"UPPER.FRD"});
+    List().ClickSlot(0);
+    PressOK();
+    EXPECT_EQ(MessageLines(), Texts{});
+    EXPECT_EQ(FileNameCaption(), "UPPER.FRD");
+    EXPECT_EQ(ControlText(kSegmentEndField), "3");
 }
 
 TEST_F(FileDialogFlowTest, AnEmptyFolderGivesAnEmptyListAndAnEmptyName) {
