@@ -126,6 +126,15 @@ LoadResult LoadDataFile(const char *path) {
     return count > MaxDataPoints ? LoadResult::LoadedFirstPart : LoadResult::Loaded;
 }
 
+int PathExists(const char *path) {
+#if defined(_WIN32)
+    return GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES ? 1 : 0;
+#else
+    struct stat status {};
+    return lstat(path, &status) == 0 ? 1 : 0;
+#endif
+}
+
 SaveResult SaveSegmentFile(const char *path, int segmentStart, int segmentEnd) {
     if (DataFile == nullptr) return SaveResult::NoFileLoaded;
     int first = 0;

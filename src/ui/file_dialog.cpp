@@ -52,9 +52,16 @@ const char *const SegmentFileExtension = ".xtd";
 // What the control window does once the load dialog's OK was pressed.
 FileLoadReaction LoadReaction = nullptr;
 
+// The name the user was told already exists in this dialog: a second OK
+// with it unchanged replaces the file. Empty when nothing waits for that.
+char ReplaceAskedFor[NameBufferSize] = "";
+
+void WithdrawReplaceQuestion() { ReplaceAskedFor[0] = '\0'; }
+
 void ForgetFileDialog() {
     FileDialog = FileListBox = FileNameField = FileDialogOKButton = FileDialogCancelButton = nullptr;
     FileDialogClosing = 0;
+    WithdrawReplaceQuestion();
 }
 
 void OpenFileDialog(int mode, const char *title) {
@@ -172,13 +179,26 @@ void LoadChosenFile() {
                           "Check that " TARNWICK_PRODUCT_NAME " directory exists");
 }
 
-void SaveChosenSegment() {
+// An existing file is replaced only on a second OK with the same name: the
+// first asks, and the dialog stays open.
+bool AskBeforeReplacing(const char *typed, const char *path) {
+    if (!PathExists(path)) return false;
+    if (ReplaceAskedFor[0] != '\0' && std::strcmp(ReplaceAskedFor, typed) == 0) return false;
+    std::snprintf(ReplaceAskedFor, sizeof ReplaceAskedFor, "%s", typed);
+    ShowMessageDialog(ErrorTitle, "That file already exists.", "Press OK again to replace it");
+    return true;
+}
+
+// Returns true when the dialog stays open to ask before replacing a file.
+bool SaveChosenSegment() {
     char typed[NameBufferSize];
     const int typedLength = ReadWidgetText(FileNameField, typed, sizeof typed);
     char name[NameBufferSize];
     char path[PathBufferSize];
     // An empty name is saved as the bare extension.
-    if (!BuildPathFromName(typed, typedLength, SegmentFileExtension, name, path)) return;
+    if (!BuildPathFromName(typed, typedLength, SegmentFileExtension, name, path)) return false;
+    if (AskBeforeReplacing(typed, path)) return true;
+    WithdrawReplaceQuestion();
     switch (SaveSegmentFile(path, SegmentStart, SegmentEnd)) {
         case SaveResult::NotCreated: ShowNoDataFileMessage(); break;
         case SaveResult::NotWritten:
@@ -187,21 +207,30 @@ void SaveChosenSegment() {
         case SaveResult::Saved:
         case SaveResult::NoFileLoaded: break;
     }
+    return false;
 }
 
 int PressOK() {
+    const int closingBefore = FileDialogClosing;
     FileDialogClosing = ClosingAfterOK;
     if (FileDialogMode == LoadMode)
         LoadChosenFile();
-    else if (FileDialogMode == SaveMode)
-        SaveChosenSegment();
+    else if (FileDialogMode == SaveMode && SaveChosenSegment())
+        FileDialogClosing = closingBefore;  // open for the answer, unless it was closing already
     return 1;
+}
+
+// Any edit of the name withdraws a pending replace question.
+int NameEdited() {
+    WithdrawReplaceQuestion();
+    return 0;
 }
 
 // The list box's selection (its descriptor) becomes the typed name.
 int CopySelectionToName() {
     char selected[NameBufferSize];
     ReadWidgetText(FileListBox, selected, sizeof selected);
+    WithdrawReplaceQuestion();
     XPSetWidgetDescriptor(FileNameField, selected);
     return 1;
 }
@@ -270,10 +299,13 @@ int HandleFileDialog(XPWidgetMessage message, intptr_t param1) {
         if (button == FileDialogOKButton) return PressOK();
         if (button == FileDialogCancelButton) {
             FileDialogClosing = ClosingAfterCancel;
+            WithdrawReplaceQuestion();
             return 1;
         }
         return 0;
     }
+    if (message == xpMsg_TextFieldChanged && reinterpret_cast<XPWidgetID>(param1) == FileNameField)
+        return NameEdited();
     if (message == ListBoxItemSelected) return CopySelectionToName();
     return 0;
 }

@@ -213,6 +213,8 @@ TEST_F(DataFileTest, FailedWriteLeavesTheExistingFileAndNoPartialFile) {
     WriteFile("flight.frd", DistinctRecords());
     WriteFile("seg.xtd", {1, 2, 3});
     Load("flight");
+    Save("seg");
+    ASSERT_EQ(MessageLine(0), "That file already exists.");
     // Files may not grow beyond 1000 bytes: the 2316-byte segment cannot be written.
     signal(SIGXFSZ, SIG_IGN);
     rlimit limit{};
@@ -220,7 +222,7 @@ TEST_F(DataFileTest, FailedWriteLeavesTheExistingFileAndNoPartialFile) {
     const rlimit saved = limit;
     limit.rlim_cur = 1000;
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
-    Save("seg");
+    ConfirmReplaceInSaveDialog();
     setrlimit(RLIMIT_FSIZE, &saved);
 
     EXPECT_EQ(MessageLine(0), "Unable to write the Segment File.");

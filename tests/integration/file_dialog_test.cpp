@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <string>
@@ -203,6 +204,88 @@ TEST_F(FileDialogFlowTest, SavingWritesTheTypedNameWithTheSegmentExtensionOnlyWh
     EXPECT_EQ(MessageLines(), Texts{});
 }
 
+const Texts AsksToReplace = {"That file already exists.", "Press OK again to replace it"};
+
+TEST_F(FileDialogFlowTest, SavingOverAnExistingFileAsksFirstAndReplacesItOnTheSecondOK) {
+    LoadSample();
+    const std::vector<unsigned char> original = ReadFile("sample.frd");
+    ASSERT_NE(OpenSave(), nullptr);
+    ASSERT_EQ(Name(), "sample.frd") << "the first listed file fills the name";
+    PressOK();
+    RunFlightLoop();
+    ASSERT_NE(Dialog(), nullptr) << "the dialog stays open for the answer";
+    EXPECT_EQ(MessageLines(), AsksToReplace);
+    EXPECT_EQ(Name(), "sample.frd");
+    EXPECT_EQ(ReadFile("sample.frd"), original) << "the first OK replaces nothing";
+
+    PressOK();
+    RunFlightLoop();
+    EXPECT_EQ(Dialog(), nullptr);
+    const std::vector<unsigned char> written = ReadFile("sample.frd");
+    EXPECT_EQ(written.size(), 5u * 772) << "records 1 to 5 of the 6 loaded";
+    EXPECT_TRUE(std::equal(written.begin(), written.end(), original.begin()));
+
+    // The recording in memory is still the whole file: its last record plays.
+    DismissMessage();
+    simhost::Click(ControlWidget(" >|"));
+    EXPECT_EQ(simhost::GetDatarefNumber("sim/flightmodel/position/latitude"), 105.0);
+}
+
+TEST_F(FileDialogFlowTest, AnEditOfTheNameCancelOrANewDialogWithdrawsTheQuestion) {
+    LoadSample();
+    const std::vector<unsigned char> original = ReadFile("sample.frd");
+    const struct {
+        const char *What;
+        std::function<void()> Withdraw;
+    } cases[] = {
+        {"typing the same name again", [this] { TypeName("sample.frd"); }},
+        {"picking it in the list", [this] {
+             const Texts rows = List().DrawnRows();
+             const auto at = std::find(rows.begin(), rows.end(), "sample.frd");
+             ASSERT_NE(at, rows.end());
+             List().ClickSlot(static_cast<int>(at - rows.begin()));
+         }},
+        {"Cancel", [this] {
+             PressCancel();
+             RunFlightLoop();
+             ASSERT_NE(OpenSave(), nullptr);
+         }},
+        {"opening the dialog again", [this] { ASSERT_NE(OpenSave(), nullptr); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.What);
+        ASSERT_NE(OpenSave(), nullptr);
+        ASSERT_EQ(Name(), "sample.frd");
+        PressOK();
+        ASSERT_EQ(MessageLines(), AsksToReplace);
+        DismissMessage();
+        c.Withdraw();
+        if (HasFatalFailure()) return;
+        ASSERT_EQ(Name(), "sample.frd");
+        PressOK();
+        RunFlightLoop();
+        EXPECT_NE(Dialog(), nullptr) << "asked again";
+        EXPECT_EQ(MessageLines(), AsksToReplace);
+        EXPECT_EQ(ReadFile("sample.frd"), original);
+        DismissMessage();
+        PressCancel();
+        RunFlightLoop();
+    }
+}
+
+TEST_F(FileDialogFlowTest, OKAfterCancelInTheClosingDialogStillClosesItAndReplacesNothing) {
+    LoadSample();
+    const std::vector<unsigned char> original = ReadFile("sample.frd");
+    ASSERT_NE(OpenSave(), nullptr);
+    PressOK();
+    ASSERT_EQ(MessageLines(), AsksToReplace);
+    PressCancel();
+    PressOK();
+    RunFlightLoop();
+    EXPECT_EQ(Dialog(), nullptr);
+    EXPECT_EQ(ReadFile("sample.frd"), original);
+}
+
 TEST_F(FileDialogFlowTest, CancelClosesTheDialogAtTheNextFlightLoopAndLoadsNothing) {
     WriteFile("a.frd", Flight(3, 1));
     ASSERT_NE(OpenLoad(), nullptr);
@@ -370,8 +453,9 @@ TEST_F(FileDialogFlowTest, BothDialogsHaveTheirFixedGeometry) {
 
 // The save dialog offers the first data file's name; OK without typing saves
 // the segment under it.
-TEST_F(FileDialogFlowTest, SaveWithThePrefilledNameWritesTheSegmentUnderIt) {
-    WriteFile("first.frd", Flight(2, 1));
+TEST_F(FileDialogFlowTest, SaveWithThePrefilledNameAsksAndThenWritesTheSegmentUnderIt) {
+    const std::vector<unsigned char> first = Flight(2, 1);
+    WriteFile("first.frd", first);
     const std::vector<unsigned char> loaded = Flight(5, 7);
     WriteFile("second.frd", loaded);
     Load("second.frd");
@@ -380,7 +464,10 @@ TEST_F(FileDialogFlowTest, SaveWithThePrefilledNameWritesTheSegmentUnderIt) {
     EXPECT_EQ(Name(), "first.frd");
     PressOK();
     RunFlightLoop();
-    EXPECT_EQ(MessageLines(), Texts{});
+    EXPECT_EQ(MessageLines(), AsksToReplace);
+    EXPECT_EQ(ReadFile("first.frd"), first);
+    PressOK();
+    RunFlightLoop();
     // The segment is records 1 to LastRecord, the file's first four records.
     EXPECT_EQ(ReadFile("first.frd"), std::vector<unsigned char>(loaded.begin(), loaded.begin() + 4 * 772));
 }
