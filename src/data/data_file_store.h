@@ -42,8 +42,6 @@ enum class SaveResult { Saved, NoFileLoaded, NotCreated, NotWritten };
 // Writes records segmentStart-1 .. segmentEnd-1 of the loaded file, the part
 // of that range inside the file.
 SaveResult SaveSegmentFile(const char *path, int segmentStart, int segmentEnd);
-// 1 when something (a file, a folder, a link) already has this path.
-int PathExists(const char *path);
 
 // The record at index (0 <= index <= LastRecord) inside DataPointBuffer.
 const unsigned char *RecordAt(int index);

@@ -10,6 +10,7 @@
 #include "XPWidgets.h"
 #include "base/host_boundary.h"
 #include "data/data_file_store.h"
+#include "data/file_system.h"
 #include "host/host_facts.h"
 #include "playback/playback_controller.h"
 #include "tarnwick/version.h"
@@ -114,11 +115,24 @@ bool LeavesPluginFolder(const char *name) {
 
 void ReportNameTooLong() { ShowMessageDialog(ErrorTitle, "File name too long.", "Please Type A Shorter Name"); }
 
+void ReportInvalidName() {
+    ShowMessageDialog(ErrorTitle, "Invalid File Name.", "Use a name inside the " TARNWICK_PRODUCT_NAME " folder");
+}
+
+// Length of a path's last component.
+int LastComponentLength(const char *path, int length) {
+    int start = length;
+    while (start > 0 && !IsSeparator(path[start - 1])) --start;
+    return length - start;
+}
+
 // Builds the name (the typed text, plus the extension when it holds no '.')
 // and its path inside the plug-in folder. Refuses, with a message and before
-// any file is touched, a name that does not fit the buffers whole or that
-// would leave the folder.
-bool BuildPathFromName(const char *typed, int typedLength, const char *extension, char *name, char *path) {
+// any file is touched, a name that does not fit the buffers whole, that
+// would leave the folder, or whose path leaves less than roomAfter
+// characters within the platform's limits (a save's temporary name).
+bool BuildPathFromName(const char *typed, int typedLength, const char *extension, int roomAfter, char *name,
+                       char *path) {
     if (!PluginDirectoryUsable) {
         ShowMessageDialog(ErrorTitle, "Plugin folder path too long.", "Move X-Plane to a shorter path");
         return false;
@@ -128,13 +142,15 @@ bool BuildPathFromName(const char *typed, int typedLength, const char *extension
         return false;
     }
     if (LeavesPluginFolder(typed)) {
-        ShowMessageDialog(ErrorTitle, "Invalid File Name.", "Use a name inside the " TARNWICK_PRODUCT_NAME " folder");
+        ReportInvalidName();
         return false;
     }
     const char *suffix = std::strchr(typed, '.') == nullptr ? extension : "";
     const int nameLength = std::snprintf(name, NameBufferSize, "%s%s", typed, suffix);
     const int pathLength = std::snprintf(path, PathBufferSize, "%s%s", PluginDirectory, name);
-    if (nameLength < 0 || nameLength >= NameBufferSize || pathLength < 0 || pathLength >= PathBufferSize) {
+    if (nameLength < 0 || nameLength >= NameBufferSize || pathLength < 0 || pathLength >= PathBufferSize ||
+        pathLength + roomAfter > MaxPlatformPathLength ||
+        LastComponentLength(path, pathLength) + roomAfter > MaxPlatformNameLength) {
         ReportNameTooLong();
         return false;
     }
@@ -164,7 +180,7 @@ void LoadChosenFile() {
     char name[NameBufferSize];
     char path[PathBufferSize];
     // A refused name attempts nothing: the loaded file and the buttons stay as they were.
-    if (!BuildPathFromName(typed, typedLength, DataFileExtension, name, path)) return;
+    if (!BuildPathFromName(typed, typedLength, DataFileExtension, 0, name, path)) return;
     const LoadResult result = OpenDataFile(path);
     if (IsLoaded(result)) {
         if (result == LoadResult::LoadedFirstPart)
@@ -196,7 +212,16 @@ bool SaveChosenSegment() {
     char name[NameBufferSize];
     char path[PathBufferSize];
     // An empty name is saved as the bare extension.
-    if (!BuildPathFromName(typed, typedLength, SegmentFileExtension, name, path)) return false;
+    if (!BuildPathFromName(typed, typedLength, SegmentFileExtension, TemporaryNameExtra, name, path)) return false;
+    // Loads may follow links out of the folder; a save writes only inside it.
+    if (LeavesFolderThroughLinks(path, PluginDirectory)) {
+        ReportInvalidName();
+        return false;
+    }
+    if (IsReadOnlyFile(path)) {
+        ShowMessageDialog(ErrorTitle, "That file is read-only.", "It was not replaced");
+        return false;
+    }
     if (AskBeforeReplacing(typed, path)) return true;
     WithdrawReplaceQuestion();
     switch (SaveSegmentFile(path, SegmentStart, SegmentEnd)) {

@@ -387,6 +387,79 @@ TEST_F(FileDialogFlowTest, NamesAndPathsThatDoNotFitTheirBuffersAreRefusedNotCut
     EXPECT_TRUE(FileExists(fits + ".xtd"));
 }
 
+// What changed between two snapshots: paths added, removed or rewritten.
+std::vector<std::string> Changes(const std::map<std::string, std::string> &before,
+                                 const std::map<std::string, std::string> &after) {
+    std::vector<std::string> changed;
+    for (const auto &[path, contents] : after) {
+        const auto was = before.find(path);
+        if (was == before.end() || was->second != contents) changed.push_back(path);
+    }
+    for (const auto &[path, contents] : before)
+        if (after.count(path) == 0) changed.push_back(path);
+    return changed;
+}
+
+TEST_F(FileDialogFlowTest, ASaveLeavesFilesAndLinksNamedLikeItsTemporaryFileAlone) {
+    LoadSample();
+    const std::string other = FolderBeside() + "Other/";
+    fs::create_directories(other);
+    std::ofstream(other + "victim.xtd") << "victim";
+    WriteFile("file.xtd.tarnwick-part", {7, 7, 7});
+    fs::create_symlink("../Other/victim.xtd", PluginFolder() + "link.xtd.tarnwick-part");
+    const auto before = Snapshot(SystemPath());
+    Save("file");
+    Save("link");
+    EXPECT_EQ(MessageLines(), Texts{});
+    EXPECT_EQ(Changes(before, Snapshot(SystemPath())),
+              (std::vector<std::string>{PluginFolder() + "file.xtd", PluginFolder() + "link.xtd"}))
+        << "only the two targets are new; no temporary file is left";
+    EXPECT_EQ(ReadFile("file.xtd"), ReadFile("link.xtd"));
+    EXPECT_EQ(ReadFile("file.xtd").size(), 5u * 772);
+    EXPECT_TRUE(fs::is_symlink(PluginFolder() + "link.xtd.tarnwick-part"));
+}
+
+TEST_F(FileDialogFlowTest, ASaveThroughALinkOutOfThePluginFolderIsRefused) {
+    LoadSample();
+    fs::create_directories(FolderBeside() + "Other");
+    fs::create_directories(PluginFolder() + "segments");
+    fs::create_directory_symlink("../Other", PluginFolder() + "out");
+    fs::create_directory_symlink("segments", PluginFolder() + "in");
+    fs::create_directory_symlink("..", PluginFolder() + "segments/up");
+    fs::create_directory_symlink("../..", PluginFolder() + "segments/twoUp");
+    fs::create_directory_symlink(PluginFolder() + "segments/up/../Other", PluginFolder() + "deep");
+    const auto before = Snapshot(SystemPath());
+    for (const char *name : {"out/seg", "deep/seg", "segments/twoUp/seg", "segments/up/out/seg"}) {
+        SCOPED_TRACE(name);
+        Save(name);
+        EXPECT_EQ(MessageLines(), InvalidName);
+        DismissMessage();
+        EXPECT_EQ(Snapshot(SystemPath()), before);
+    }
+    // Links that stay inside the folder are fine.
+    Save("in/seg");
+    Save("segments/up/seg2");
+    EXPECT_EQ(MessageLines(), Texts{});
+    EXPECT_TRUE(FileExists("segments/seg.xtd"));
+    EXPECT_TRUE(FileExists("seg2.xtd"));
+    // Loads may follow a link out: a user may link a folder of recordings in.
+    std::ofstream(FolderBeside() + "Other/away.frd", std::ios::binary)
+        .write(reinterpret_cast<const char *>(Flight(3, 4).data()), 3 * 772);
+    Load("out/away");
+    EXPECT_EQ(MessageLines(), Texts{});
+    EXPECT_EQ(FileNameCaption(), "out/away.frd");
+}
+
+TEST_F(FileDialogFlowTest, AReadOnlyFileIsNotReplaced) {
+    LoadSample();
+    WriteFile("kept.xtd", {1, 2, 3});
+    fs::permissions(PluginFolder() + "kept.xtd", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    const auto before = Snapshot(SystemPath());
+    Save("kept");
+    EXPECT_EQ(MessageLines(), (Texts{"That file is read-only.", "It was not replaced"})) << "refused at once, not asked";
+    EXPECT_EQ(Snapshot(SystemPath()), before);
+}
+
 TEST_F(FileDialogFlowTest, ANameInASubfolderOfThePluginFolderIsAllowed) {
     LoadSample();
     fs::create_directories(PluginFolder() + "segments");
