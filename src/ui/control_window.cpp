@@ -152,9 +152,11 @@ void OpenFile() { OpenLoadDialog(ShowLoadResult); }
 
 void GoToTypedDataPoint() { GoToDataPoint(ReadFieldInteger(GotoField)); }
 
-// Hides the three windows and hands the aircraft back; playback goes on.
+// Hides the three windows, stops playback and hands the aircraft back: the
+// simulator's flight model is in charge again, so nothing may be written.
 void CloseControlWindow() {
     if (WindowsCreated != 1) return;
+    EndPlayback();
     XPHideWidget(ControlWindow);
     HideDataWindows();
     SetOverrides(0);
