@@ -157,8 +157,7 @@ void GoToTypedDataPoint() { GoToDataPoint(ReadFieldInteger(GotoField)); }
 void CloseControlWindow() {
     if (WindowsCreated != 1) return;
     EndPlayback();
-    XPHideWidget(ControlWindow);
-    HideDataWindows();
+    CloseWindows();
     SetOverrides(0);
 }
 
@@ -259,10 +258,16 @@ void ShowControlWindow() {
 }
 
 void HideWindows() {
-    XPHideWidget(ControlWindow);
-    HideDataWindows();
+    CloseWindows();
     WindowsCreated = 0;
 }
+
+void CloseWindows() {
+    XPHideWidget(ControlWindow);
+    HideDataWindows();
+}
+
+int IsControlWindowShown() { return XPIsWidgetVisible(ControlWindow) ? 1 : 0; }
 
 void SetPlaybackButtonsEnabled(int enabled) {
     for (XPWidgetID *button : PlaybackButtons) SetWidgetEnabled(*button, enabled);
