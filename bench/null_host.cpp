@@ -15,7 +15,20 @@
 
 #include <cstring>
 
+#include "ui/control_window.h"
+#include "ui/data_windows.h"
+
+PLUGIN_API int XPluginStart(char *outName, char *outSignature, char *outDescription);
+
 void (*NullHostNumberWritten)(double value) = nullptr;
+
+void StartPluginInNullHost() {
+    char name[256], signature[256], description[256];
+    XPluginStart(name, signature, description);
+    tarnwick::CreateControlWindow(300, 600, 245, 260);
+    tarnwick::CreateFlightDataWindow(660, 610, 200, 590);
+    tarnwick::CreateEngineDataWindow(110, 310, 540, 220);
+}
 
 namespace {
 char tokens[4096];
