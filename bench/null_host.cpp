@@ -1,6 +1,8 @@
 // A host whose calls cost next to nothing, so that a benchmark measures the
 // plug-in's own work. Handles are distinct non-null tokens; every value read
-// is 1 and every write is dropped.
+// is 1 and every write is dropped (after the observer, if any, has seen it).
+#include "null_host.h"
+
 #include <GL/gl.h>
 #include <XPLMDataAccess.h>
 #include <XPLMGraphics.h>
@@ -13,6 +15,21 @@
 
 #include <cstring>
 
+#include "ui/control_window.h"
+#include "ui/data_windows.h"
+
+PLUGIN_API int XPluginStart(char *outName, char *outSignature, char *outDescription);
+
+void (*NullHostNumberWritten)(double value) = nullptr;
+
+void StartPluginInNullHost() {
+    char name[256], signature[256], description[256];
+    XPluginStart(name, signature, description);
+    tarnwick::CreateControlWindow(300, 600, 245, 260);
+    tarnwick::CreateFlightDataWindow(660, 610, 200, 590);
+    tarnwick::CreateEngineDataWindow(110, 310, 540, 220);
+}
+
 namespace {
 char tokens[4096];
 int nextToken = 0;
@@ -23,13 +40,20 @@ XPLMDataRef XPLMFindDataRef(const char *) { return NewToken(); }
 int XPLMGetDatai(XPLMDataRef) { return 1; }
 void XPLMSetDatai(XPLMDataRef, int) {}
 float XPLMGetDataf(XPLMDataRef) { return 1.0f; }
-void XPLMSetDataf(XPLMDataRef, float) {}
+void XPLMSetDataf(XPLMDataRef, float value) {
+    if (NullHostNumberWritten) NullHostNumberWritten(value);
+}
 double XPLMGetDatad(XPLMDataRef) { return 1.0; }
-void XPLMSetDatad(XPLMDataRef, double) {}
+void XPLMSetDatad(XPLMDataRef, double value) {
+    if (NullHostNumberWritten) NullHostNumberWritten(value);
+}
 int XPLMGetDatavi(XPLMDataRef, int *, int, int) { return 0; }
 void XPLMSetDatavi(XPLMDataRef, int *, int, int) {}
 int XPLMGetDatavf(XPLMDataRef, float *, int, int) { return 0; }
-void XPLMSetDatavf(XPLMDataRef, float *, int, int) {}
+void XPLMSetDatavf(XPLMDataRef, float *values, int, int count) {
+    if (NullHostNumberWritten && values)
+        for (int i = 0; i < count; ++i) NullHostNumberWritten(values[i]);
+}
 
 XPLMMenuID XPLMFindPluginsMenu(void) { return NewToken(); }
 XPLMMenuID XPLMCreateMenu(const char *, XPLMMenuID, int, XPLMMenuHandler_f, void *) { return NewToken(); }

@@ -12,12 +12,9 @@
 #include <vector>
 
 #include "data/data_file_store.h"
+#include "null_host.h"
 #include "playback/data_point_decoder.h"
 #include "playback/playback_controller.h"
-#include "ui/control_window.h"
-#include "ui/data_windows.h"
-
-PLUGIN_API int XPluginStart(char *outName, char *outSignature, char *outDescription);
 
 namespace {
 
@@ -43,11 +40,7 @@ void StartPluginOnce() {
     static bool started = false;
     if (started) return;
     started = true;
-    char name[256], signature[256], description[256];
-    XPluginStart(name, signature, description);
-    tarnwick::CreateControlWindow(300, 600, 245, 260);
-    tarnwick::CreateFlightDataWindow(660, 610, 200, 590);
-    tarnwick::CreateEngineDataWindow(110, 310, 540, 220);
+    StartPluginInNullHost();
     WriteFlight(kStepFile, kStepRecords);
     tarnwick::LoadDataFile(kStepFile.c_str());
 }

@@ -21,7 +21,7 @@ if [ ${#missing[@]} -gt 0 ]; then
   DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y -q "${missing[@]}"
 fi
 
-targets=(tarnwick_list_box_fuzzer tarnwick_frd_readers_fuzzer)
+targets=(tarnwick_list_box_fuzzer tarnwick_frd_readers_fuzzer tarnwick_data_file_fuzzer)
 
 CC=clang-14 CXX=clang++-14 cmake -S . -B "$build_dir" -G Ninja \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARNWICK_FUZZ=ON -DTARNWICK_SANITIZE=ON

@@ -3,11 +3,7 @@
 // simulator.
 //
 //   simhost-run PLUGIN [--system-path DIR] [--version N] ACTION... [--dataref NAME]...
-//   actions, run in the order given:
-//     --pick MENU/ITEM      pick a menu item under the plug-ins menu, e.g. Tarnwick/Run
-//     --click TEXT          click the visible widget with this text (frontmost window first)
-//     --type TEXT           replace the text of the field that has the keyboard focus
-//     --advance SECONDS     advance the simulator's clock
+//   simhost-run --help
 #include <XPStandardWidgets.h>
 
 #include <cstdio>
@@ -37,12 +33,32 @@ struct Options {
 const char kUsage[] =
     "usage: simhost-run PLUGIN [--system-path DIR] [--version N]\n"
     "                  [--pick MENU/ITEM | --click TEXT | --type TEXT | --advance SECONDS]...\n"
-    "                  [--dataref NAME]...\n";
+    "                  [--dataref NAME]...\n"
+    "       simhost-run --help\n";
+
+const char kHelp[] =
+    "Loads an X-Plane plug-in binary into the simulated host, drives it and reports\n"
+    "what it did: menus, flight loops, datarefs, windows and the texts they show.\n"
+    "\n"
+    "  --system-path DIR     the simulator's folder the plug-in is told (ends with '/')\n"
+    "  --version N           the simulator version the plug-in is told\n"
+    "  --dataref NAME        report this dataref's value at the end (repeatable)\n"
+    "actions, run in the order given:\n"
+    "  --pick MENU/ITEM      pick a menu item under the plug-ins menu, e.g. Tarnwick/Run\n"
+    "  --click TEXT          click the visible widget showing this text (frontmost window first)\n"
+    "  --type TEXT           replace the text of the field that has the keyboard focus\n"
+    "  --advance SECONDS     advance the simulator's clock\n"
+    "\n"
+    "Exit status: 0 when every action was done, 1 when one failed or the plug-in\n"
+    "did not load, 2 for a wrong command line.\n";
+
+struct HelpAsked {};
 
 Options ParseOptions(int argc, char **argv) {
     Options options;
     for (int i = 1; i < argc; ++i) {
         const std::string word = argv[i];
+        if (word == "--help" || word == "-h") throw HelpAsked();
         if (word.rfind("--", 0) != 0) {
             if (!options.plugin.empty()) throw std::invalid_argument("more than one plug-in: " + word);
             options.plugin = word;
@@ -73,14 +89,22 @@ std::vector<std::string> SplitPath(const std::string &path) {
     return parts;
 }
 
-// The visible widget with this text, searched from the frontmost window back.
+// The visible widget showing this text, searched from the frontmost window
+// back. A standard widget shows its descriptor; a custom one need not (a
+// list box keeps its last item there), so it counts only when no standard
+// widget of that window has the text.
 XPWidgetID VisibleWidgetWithText(const std::string &text) {
     const std::vector<XPWidgetID> roots = simhost::RootWidgets();
     for (auto root = roots.rbegin(); root != roots.rend(); ++root) {
         if (!simhost::IsVisible(*root)) continue;
         if (simhost::Descriptor(*root) == text) return *root;
-        for (XPWidgetID widget : simhost::FindWidgets(0, text.c_str(), *root))
-            if (simhost::IsVisible(widget)) return widget;
+        XPWidgetID custom = nullptr;
+        for (XPWidgetID widget : simhost::FindWidgets(0, text.c_str(), *root)) {
+            if (!simhost::IsVisible(widget)) continue;
+            if (simhost::WidgetClass(widget) != 0) return widget;
+            if (custom == nullptr) custom = widget;
+        }
+        if (custom != nullptr) return custom;
     }
     return nullptr;
 }
@@ -149,9 +173,14 @@ void PrintReport(const Options &options) {
     PrintList("Type mismatches", simhost::TypeMismatches());
     PrintList("Faults", simhost::Faults());
     std::cout << "Windows (back to front):\n";
-    for (XPWidgetID root : simhost::RootWidgets())
-        std::cout << "  \"" << simhost::Descriptor(root) << "\" " << (simhost::IsVisible(root) ? "visible" : "hidden")
-                  << '\n';
+    for (XPWidgetID root : simhost::RootWidgets()) {
+        const bool visible = simhost::IsVisible(root);
+        std::cout << "  \"" << simhost::Descriptor(root) << "\" " << (visible ? "visible" : "hidden") << '\n';
+        if (!visible) continue;
+        // What the window says: a message dialog's lines, a window's labels.
+        for (XPWidgetID caption : simhost::FindWidgets(xpWidgetClass_Caption, nullptr, root))
+            if (simhost::IsVisible(caption)) std::cout << "    text: \"" << simhost::Descriptor(caption) << "\"\n";
+    }
     std::cout << "Clock: " << simhost::Now() << " s\n";
     if (!options.datarefs.empty()) std::cout << "Datarefs:\n";
     for (const std::string &name : options.datarefs) std::cout << "  " << name << " = " << DatarefValue(name) << '\n';
@@ -184,6 +213,9 @@ int main(int argc, char **argv) {
     Options options;
     try {
         options = ParseOptions(argc, argv);
+    } catch (const HelpAsked &) {
+        std::cout << kUsage << '\n' << kHelp;
+        return 0;
     } catch (const std::exception &failure) {
         std::cerr << "simhost-run: " << failure.what() << '\n' << kUsage;
         return 2;

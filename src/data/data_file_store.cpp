@@ -12,6 +12,8 @@
 #include <windows.h>
 #endif
 
+#include "data/file_system.h"
+
 namespace tarnwick {
 
 unsigned char *DataPointBuffer = nullptr;
@@ -133,9 +135,10 @@ SaveResult SaveSegmentFile(const char *path, int segmentStart, int segmentEnd) {
     SegmentRange(segmentStart, segmentEnd, &first, &count);
 
     // Written beside the target and then moved over it, so a failed save never
-    // leaves a partial file or damages an existing one.
-    const std::string temporary = std::string(path) + ".tarnwick-part";
-    std::FILE *file = std::fopen(temporary.c_str(), "wb");
+    // leaves a partial file or damages an existing one. The temporary file is
+    // new: never a user's file or a link to elsewhere.
+    std::string temporary;
+    std::FILE *file = CreateTemporaryFileBeside(path, &temporary);
     if (file == nullptr) return SaveResult::NotCreated;
     if (!WriteRecordsAndClose(file, first, count) || !ReplaceFile(temporary, path)) {
         std::remove(temporary.c_str());

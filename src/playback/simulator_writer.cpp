@@ -3,6 +3,8 @@
 #include <XPLMDataAccess.h>
 #include <XPLMGraphics.h>
 
+#include <cmath>
+
 #include "base/conversions.h"
 #include "host/dataref_catalogue.h"
 #include "host/host_facts.h"
@@ -17,6 +19,31 @@ constexpr int kNormalForceSize = 73;
 constexpr int kGearArrayMax = 73;
 constexpr int kSwitchCount = RefLastSwitch - RefFirstSwitch + 1;
 constexpr double kMetresPerFoot = 0.3048;
+
+// A value that is not a number, or infinite, never reaches the simulator:
+// that dataref (or array element) keeps the value it has.
+bool IsFinite(double value) { return std::isfinite(value); }
+
+void WriteFloat(XPLMDataRef ref, float value) {
+    if (IsFinite(value)) XPLMSetDataf(ref, value);
+}
+
+void WriteDouble(XPLMDataRef ref, double value) {
+    if (IsFinite(value)) XPLMSetDatad(ref, value);
+}
+
+// Writes count floats from element 0 (count at most kNormalForceSize).
+void WriteFloatArray(XPLMDataRef ref, float *values, int count) {
+    bool allFinite = true;
+    for (int i = 0; i < count; ++i) allFinite = allFinite && IsFinite(values[i]);
+    if (!allFinite) {
+        float held[kNormalForceSize] = {};
+        XPLMGetDatavf(ref, held, 0, count);
+        for (int i = 0; i < count; ++i)
+            if (!IsFinite(values[i])) values[i] = held[i];
+    }
+    XPLMSetDatavf(ref, values, 0, count);
+}
 
 // The engine gauge arrays in writing order; thrust's handle depends on the
 // engine type and is chosen when written.
@@ -42,7 +69,7 @@ struct PerEngineArray {
 void WriteFloats8(XPLMDataRef ref, const float *fourValues) {
     float values[kEngineArraySize] = {};
     for (int e = 0; e < EngineSlots; ++e) values[e] = fourValues[e];
-    XPLMSetDatavf(ref, values, 0, kEngineArraySize);
+    WriteFloatArray(ref, values, kEngineArraySize);
 }
 
 void WriteInts(XPLMDataRef ref, const std::int32_t *values, int given, int size) {
@@ -113,34 +140,37 @@ void WriteSwitches() {
 
 void WriteWeights() {
     const DataPointValues &v = CurrentValues;
-    XPLMSetDataf(DatarefHandles[RefFixedMass], v.FixedMass);
-    XPLMSetDataf(DatarefHandles[RefFuelMass1], v.FuelMass1);
-    XPLMSetDataf(DatarefHandles[RefFuelMass2], v.FuelMass2);
-    XPLMSetDataf(DatarefHandles[RefFuelMass3], v.FuelMass3);
-    XPLMSetDataf(DatarefHandles[RefJettisonMass], v.JettisonMass);
+    WriteFloat(DatarefHandles[RefFixedMass], v.FixedMass);
+    WriteFloat(DatarefHandles[RefFuelMass1], v.FuelMass1);
+    WriteFloat(DatarefHandles[RefFuelMass2], v.FuelMass2);
+    WriteFloat(DatarefHandles[RefFuelMass3], v.FuelMass3);
+    WriteFloat(DatarefHandles[RefJettisonMass], v.JettisonMass);
 }
 
 void WritePosition() {
     const DataPointValues &v = CurrentValues;
     const double altitude = TargetAltitude * kMetresPerFoot;
+    // The local position needs all three: without them it is not converted.
+    const bool convertible = IsFinite(v.Latitude) && IsFinite(v.Longitude) && IsFinite(altitude);
     double x = 0.0, y = 0.0, z = 0.0;
-    XPLMWorldToLocal(v.Latitude, v.Longitude, altitude, &x, &y, &z);
-    XPLMSetDatad(FlightRefHandles[FlightLatitude], v.Latitude);
-    XPLMSetDatad(FlightRefHandles[FlightLongitude], v.Longitude);
-    XPLMSetDatad(FlightRefHandles[FlightElevation], altitude);
-    XPLMSetDatad(FlightRefHandles[FlightLocalX], x);
-    XPLMSetDatad(FlightRefHandles[FlightLocalY], y);
-    XPLMSetDatad(FlightRefHandles[FlightLocalZ], z);
+    if (convertible) XPLMWorldToLocal(v.Latitude, v.Longitude, altitude, &x, &y, &z);
+    WriteDouble(FlightRefHandles[FlightLatitude], v.Latitude);
+    WriteDouble(FlightRefHandles[FlightLongitude], v.Longitude);
+    WriteDouble(FlightRefHandles[FlightElevation], altitude);
+    if (!convertible) return;
+    WriteDouble(FlightRefHandles[FlightLocalX], x);
+    WriteDouble(FlightRefHandles[FlightLocalY], y);
+    WriteDouble(FlightRefHandles[FlightLocalZ], z);
 }
 
 void WriteAttitudeAndControls() {
     const DataPointValues &v = CurrentValues;
-    XPLMSetDataf(FlightRefHandles[FlightTheta], v.Pitch);
-    XPLMSetDataf(FlightRefHandles[FlightPhi], v.Roll);
-    XPLMSetDataf(FlightRefHandles[FlightPsi], v.Heading);
-    XPLMSetDataf(FlightRefHandles[FlightJoystickPitch], PitchCommand);
-    XPLMSetDataf(FlightRefHandles[FlightJoystickRoll], RollCommand);
-    XPLMSetDataf(FlightRefHandles[FlightJoystickHeading], YawCommand);
+    WriteFloat(FlightRefHandles[FlightTheta], v.Pitch);
+    WriteFloat(FlightRefHandles[FlightPhi], v.Roll);
+    WriteFloat(FlightRefHandles[FlightPsi], v.Heading);
+    WriteFloat(FlightRefHandles[FlightJoystickPitch], PitchCommand);
+    WriteFloat(FlightRefHandles[FlightJoystickRoll], RollCommand);
+    WriteFloat(FlightRefHandles[FlightJoystickHeading], YawCommand);
 }
 
 // The gear deployment window of each simulator version: elements read and
@@ -158,38 +188,38 @@ GearWindow GearWindowForVersion() {
 void WriteSpeedBrakeAndBrakes() {
     const DataPointValues &v = CurrentValues;
     const float speedBrake = v.SpoilerArm != 0 ? 0.0f : v.SpoilerCtrl;
-    XPLMSetDataf(FlightRefHandles[FlightSpeedBrakeRatio], speedBrake);
-    XPLMSetDataf(FlightRefHandles[FlightSpeedBrakeRequest], speedBrake);
+    WriteFloat(FlightRefHandles[FlightSpeedBrakeRatio], speedBrake);
+    WriteFloat(FlightRefHandles[FlightSpeedBrakeRequest], speedBrake);
     XPLMSetDatai(FlightRefHandles[FlightAutoBrake], static_cast<int>(v.AutoBrake) - 1);
-    XPLMSetDataf(FlightRefHandles[FlightLeftBrake], v.LeftBrake);
-    XPLMSetDataf(FlightRefHandles[FlightRightBrake], v.RightBrake);
+    WriteFloat(FlightRefHandles[FlightLeftBrake], v.LeftBrake);
+    WriteFloat(FlightRefHandles[FlightRightBrake], v.RightBrake);
 }
 
 void WriteForces() {
     const DataPointValues &v = CurrentValues;
-    XPLMSetDataf(AircraftRefHandles[AircraftAlpha], v.Alpha);
-    XPLMSetDataf(AircraftRefHandles[AircraftElevatorTrim], v.ElevatorTrim);
-    XPLMSetDataf(AircraftRefHandles[AircraftFlapRatio], v.FlapRatio);
+    WriteFloat(AircraftRefHandles[AircraftAlpha], v.Alpha);
+    WriteFloat(AircraftRefHandles[AircraftElevatorTrim], v.ElevatorTrim);
+    WriteFloat(AircraftRefHandles[AircraftFlapRatio], v.FlapRatio);
     float normalForce[kNormalForceSize] = {};
     normalForce[8] = v.NormalForce[0];
     normalForce[9] = v.NormalForce[1];
     normalForce[16] = v.NormalForce[2];
     normalForce[17] = v.NormalForce[3];
-    XPLMSetDatavf(AircraftRefHandles[AircraftNormalForce], normalForce, 0, kNormalForceSize);
-    XPLMSetDataf(AircraftRefHandles[AircraftPropAxialForce], v.PropAxialForce);
-    XPLMSetDataf(AircraftRefHandles[AircraftAeroNormalForce], v.AeroNormalForce);
-    XPLMSetDataf(AircraftRefHandles[AircraftAeroAxialForce], v.AeroAxialForce);
-    XPLMSetDataf(AircraftRefHandles[AircraftIndicatedAirspeed], v.IndicatedAirspeed);
+    WriteFloatArray(AircraftRefHandles[AircraftNormalForce], normalForce, kNormalForceSize);
+    WriteFloat(AircraftRefHandles[AircraftPropAxialForce], v.PropAxialForce);
+    WriteFloat(AircraftRefHandles[AircraftAeroNormalForce], v.AeroNormalForce);
+    WriteFloat(AircraftRefHandles[AircraftAeroAxialForce], v.AeroAxialForce);
+    WriteFloat(AircraftRefHandles[AircraftIndicatedAirspeed], v.IndicatedAirspeed);
 }
 
 void WriteFlightPathAndInstruments() {
     const DataPointValues &v = CurrentValues;
-    XPLMSetDataf(FlightRefHandles[FlightHPath], v.HPath);
-    XPLMSetDataf(FlightRefHandles[FlightVPath], v.VPath);
-    XPLMSetDataf(FlightRefHandles[FlightMachNumber], v.MachNumber);
-    XPLMSetDataf(FlightRefHandles[FlightGroundSpeed], v.GroundSpeed);
-    XPLMSetDataf(FlightRefHandles[FlightHorizonPitch], v.HorizonPitch);
-    XPLMSetDataf(FlightRefHandles[FlightHorizonRoll], v.HorizonRoll);
+    WriteFloat(FlightRefHandles[FlightHPath], v.HPath);
+    WriteFloat(FlightRefHandles[FlightVPath], v.VPath);
+    WriteFloat(FlightRefHandles[FlightMachNumber], v.MachNumber);
+    WriteFloat(FlightRefHandles[FlightGroundSpeed], v.GroundSpeed);
+    WriteFloat(FlightRefHandles[FlightHorizonPitch], v.HorizonPitch);
+    WriteFloat(FlightRefHandles[FlightHorizonRoll], v.HorizonRoll);
 }
 
 // Simulators without the marker datarefs get no marker writes.
@@ -200,6 +230,7 @@ void WriteMarker(int ref, float value) {
 }  // namespace
 
 void SetGearDeployment(float ratio) {
+    if (!IsFinite(ratio)) return;
     const GearWindow window = GearWindowForVersion();
     float gear[kGearArrayMax] = {};
     XPLMDataRef ref = DatarefHandles[RefGearDeploy];
@@ -214,17 +245,17 @@ void SetEngineAndPositionData() {
     WriteSwitchArrays();
     WriteSwitches();
     WriteWeights();
-    XPLMSetDataf(DatarefHandles[RefIndicatedAirspeed], v.Airspeed);
-    XPLMSetDataf(DatarefHandles[RefVerticalSpeed], v.Vvi);
+    WriteFloat(DatarefHandles[RefIndicatedAirspeed], v.Airspeed);
+    WriteFloat(DatarefHandles[RefVerticalSpeed], v.Vvi);
     WritePosition();
     WriteAttitudeAndControls();
-    XPLMSetDataf(AircraftRefHandles[AircraftHeightAgl], static_cast<float>(v.AltitudeAgl * kMetresPerFoot));
+    WriteFloat(AircraftRefHandles[AircraftHeightAgl], static_cast<float>(v.AltitudeAgl * kMetresPerFoot));
 }
 
 void SetControlAndInstrumentData() {
     const DataPointValues &v = CurrentValues;
-    XPLMSetDataf(DatarefHandles[RefFlapRequest], FlapDetentRatio);
-    XPLMSetDataf(DatarefHandles[RefFlapRatio], FlapDetentRatio);
+    WriteFloat(DatarefHandles[RefFlapRequest], FlapDetentRatio);
+    WriteFloat(DatarefHandles[RefFlapRatio], FlapDetentRatio);
     XPLMSetDatai(DatarefHandles[RefGearHandle], TruncateToInt(v.LandingGear));
     XPLMSetDatai(DatarefHandles[RefLandingLights], TruncateToInt(v.LandingLight));
     SetGearDeployment(v.LandingGear);

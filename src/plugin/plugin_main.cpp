@@ -61,11 +61,17 @@ void Run() {
     SetOverrides(1);
 }
 
-void Quit() {
-    if (WindowsCreated != 1) return;
+// Stops playback, lowers the gear and gives the aircraft back to the
+// simulator's own flight model and controls.
+void HandBackAircraft() {
     EndPlayback();
     LowerGear();
     SetOverrides(0);
+}
+
+void Quit() {
+    if (WindowsCreated != 1) return;
+    HandBackAircraft();
     HideWindows();
 }
 
@@ -113,7 +119,16 @@ int StartPlugin(char *outName, char *outSignature, char *outDescription) {
     return 1;
 }
 
+// Disabled, the plug-in holds nothing: the aircraft is the simulator's and
+// the windows are closed until the next Run shows the control window again.
+void DisablePlugin() {
+    if (WindowsCreated != 1) return;
+    HandBackAircraft();
+    CloseWindows();
+}
+
 void StopPlugin() {
+    if (WindowsCreated == 1) HandBackAircraft();
     XPLMUnregisterFlightLoopCallback(FlightLoopCallback, nullptr);
     FreeDataPointBuffer();
     DestroyWindows();
@@ -125,7 +140,10 @@ void StopPlugin() {
 void ReceiveHostMessage(XPLMPluginID sender, int message) {
     if (sender != XPLM_PLUGIN_XPLANE || message != XPLM_MSG_PLANE_LOADED) return;
     NotePlaneReloaded();
-    if (WindowsCreated == 1) SetOverrides(1);
+    if (WindowsCreated != 1) return;
+    ReadInitialAircraftValues();
+    // Closed windows mean the user gave the aircraft back: it stays theirs.
+    if (IsControlWindowShown()) SetOverrides(1);
 }
 
 }  // namespace tarnwick
@@ -140,7 +158,9 @@ PLUGIN_API void XPluginStop(void) {
 
 PLUGIN_API int XPluginEnable(void) { return 1; }
 
-PLUGIN_API void XPluginDisable(void) {}
+PLUGIN_API void XPluginDisable(void) {
+    tarnwick::GuardHostCall([] { tarnwick::DisablePlugin(); });
+}
 
 PLUGIN_API void XPluginReceiveMessage(XPLMPluginID inFrom, int inMessage, void * /*inParam*/) {
     tarnwick::GuardHostCall([&] { tarnwick::ReceiveHostMessage(inFrom, inMessage); });

@@ -152,11 +152,12 @@ void OpenFile() { OpenLoadDialog(ShowLoadResult); }
 
 void GoToTypedDataPoint() { GoToDataPoint(ReadFieldInteger(GotoField)); }
 
-// Hides the three windows and hands the aircraft back; playback goes on.
+// Hides the three windows, stops playback and hands the aircraft back: the
+// simulator's flight model is in charge again, so nothing may be written.
 void CloseControlWindow() {
     if (WindowsCreated != 1) return;
-    XPHideWidget(ControlWindow);
-    HideDataWindows();
+    EndPlayback();
+    CloseWindows();
     SetOverrides(0);
 }
 
@@ -257,10 +258,16 @@ void ShowControlWindow() {
 }
 
 void HideWindows() {
-    XPHideWidget(ControlWindow);
-    HideDataWindows();
+    CloseWindows();
     WindowsCreated = 0;
 }
+
+void CloseWindows() {
+    XPHideWidget(ControlWindow);
+    HideDataWindows();
+}
+
+int IsControlWindowShown() { return XPIsWidgetVisible(ControlWindow) ? 1 : 0; }
 
 void SetPlaybackButtonsEnabled(int enabled) {
     for (XPWidgetID *button : PlaybackButtons) SetWidgetEnabled(*button, enabled);

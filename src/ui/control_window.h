@@ -29,5 +29,10 @@ void DestroyWindows();
 void ShowControlWindow();
 // Hides all three windows for a Quit.
 void HideWindows();
+// Hides all three windows as the close box does: they stay built, and the
+// next Run shows the control window again.
+void CloseWindows();
+// 1 when the control window is on screen.
+int IsControlWindowShown();
 
 }  // namespace tarnwick

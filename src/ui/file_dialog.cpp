@@ -10,6 +10,7 @@
 #include "XPWidgets.h"
 #include "base/host_boundary.h"
 #include "data/data_file_store.h"
+#include "data/file_system.h"
 #include "host/host_facts.h"
 #include "playback/playback_controller.h"
 #include "tarnwick/version.h"
@@ -52,9 +53,16 @@ const char *const SegmentFileExtension = ".xtd";
 // What the control window does once the load dialog's OK was pressed.
 FileLoadReaction LoadReaction = nullptr;
 
+// The name the user was told already exists in this dialog: a second OK
+// with it unchanged replaces the file. Empty when nothing waits for that.
+char ReplaceAskedFor[NameBufferSize] = "";
+
+void WithdrawReplaceQuestion() { ReplaceAskedFor[0] = '\0'; }
+
 void ForgetFileDialog() {
     FileDialog = FileListBox = FileNameField = FileDialogOKButton = FileDialogCancelButton = nullptr;
     FileDialogClosing = 0;
+    WithdrawReplaceQuestion();
 }
 
 void OpenFileDialog(int mode, const char *title) {
@@ -63,10 +71,14 @@ void OpenFileDialog(int mode, const char *title) {
     CreateFileDialog(title, 1, DialogLeft, DialogTop, DialogWidth, DialogHeight);
 }
 
-// A data file's name: its first '.' starts exactly ".frd".
+// A data file's name: the text from its last '.' is ".frd" in any case, as
+// Windows file names are case-blind.
 bool IsDataFileName(const char *name) {
-    const char *dot = std::strchr(name, '.');
-    return dot != nullptr && std::strcmp(dot, DataFileExtension) == 0;
+    const char *dot = std::strrchr(name, '.');
+    if (dot == nullptr || std::strlen(dot) != std::strlen(DataFileExtension)) return false;
+    for (std::size_t i = 0; dot[i] != '\0'; ++i)
+        if (std::tolower(static_cast<unsigned char>(dot[i])) != DataFileExtension[i]) return false;
+    return true;
 }
 
 // --- The typed name ---------------------------------------------------------
@@ -103,11 +115,24 @@ bool LeavesPluginFolder(const char *name) {
 
 void ReportNameTooLong() { ShowMessageDialog(ErrorTitle, "File name too long.", "Please Type A Shorter Name"); }
 
+void ReportInvalidName() {
+    ShowMessageDialog(ErrorTitle, "Invalid File Name.", "Use a name inside the " TARNWICK_PRODUCT_NAME " folder");
+}
+
+// Length of a path's last component.
+int LastComponentLength(const char *path, int length) {
+    int start = length;
+    while (start > 0 && !IsSeparator(path[start - 1])) --start;
+    return length - start;
+}
+
 // Builds the name (the typed text, plus the extension when it holds no '.')
 // and its path inside the plug-in folder. Refuses, with a message and before
-// any file is touched, a name that does not fit the buffers whole or that
-// would leave the folder.
-bool BuildPathFromName(const char *typed, int typedLength, const char *extension, char *name, char *path) {
+// any file is touched, a name that does not fit the buffers whole, that
+// would leave the folder, or whose path leaves less than roomAfter
+// characters within the platform's limits (a save's temporary name).
+bool BuildPathFromName(const char *typed, int typedLength, const char *extension, int roomAfter, char *name,
+                       char *path) {
     if (!PluginDirectoryUsable) {
         ShowMessageDialog(ErrorTitle, "Plugin folder path too long.", "Move X-Plane to a shorter path");
         return false;
@@ -117,13 +142,15 @@ bool BuildPathFromName(const char *typed, int typedLength, const char *extension
         return false;
     }
     if (LeavesPluginFolder(typed)) {
-        ShowMessageDialog(ErrorTitle, "Invalid File Name.", "Use a name inside the " TARNWICK_PRODUCT_NAME " folder");
+        ReportInvalidName();
         return false;
     }
     const char *suffix = std::strchr(typed, '.') == nullptr ? extension : "";
     const int nameLength = std::snprintf(name, NameBufferSize, "%s%s", typed, suffix);
     const int pathLength = std::snprintf(path, PathBufferSize, "%s%s", PluginDirectory, name);
-    if (nameLength < 0 || nameLength >= NameBufferSize || pathLength < 0 || pathLength >= PathBufferSize) {
+    if (nameLength < 0 || nameLength >= NameBufferSize || pathLength < 0 || pathLength >= PathBufferSize ||
+        pathLength + roomAfter > MaxPlatformPathLength ||
+        LastComponentLength(path, pathLength) + roomAfter > MaxPlatformNameLength) {
         ReportNameTooLong();
         return false;
     }
@@ -153,7 +180,7 @@ void LoadChosenFile() {
     char name[NameBufferSize];
     char path[PathBufferSize];
     // A refused name attempts nothing: the loaded file and the buttons stay as they were.
-    if (!BuildPathFromName(typed, typedLength, DataFileExtension, name, path)) return;
+    if (!BuildPathFromName(typed, typedLength, DataFileExtension, 0, name, path)) return;
     const LoadResult result = OpenDataFile(path);
     if (IsLoaded(result)) {
         if (result == LoadResult::LoadedFirstPart)
@@ -168,13 +195,35 @@ void LoadChosenFile() {
                           "Check that " TARNWICK_PRODUCT_NAME " directory exists");
 }
 
-void SaveChosenSegment() {
+// An existing file is replaced only on a second OK with the same name: the
+// first asks, and the dialog stays open.
+bool AskBeforeReplacing(const char *typed, const char *path) {
+    if (!PathExists(path)) return false;
+    if (ReplaceAskedFor[0] != '\0' && std::strcmp(ReplaceAskedFor, typed) == 0) return false;
+    std::snprintf(ReplaceAskedFor, sizeof ReplaceAskedFor, "%s", typed);
+    ShowMessageDialog(ErrorTitle, "That file already exists.", "Press OK again to replace it");
+    return true;
+}
+
+// Returns true when the dialog stays open to ask before replacing a file.
+bool SaveChosenSegment() {
     char typed[NameBufferSize];
     const int typedLength = ReadWidgetText(FileNameField, typed, sizeof typed);
     char name[NameBufferSize];
     char path[PathBufferSize];
     // An empty name is saved as the bare extension.
-    if (!BuildPathFromName(typed, typedLength, SegmentFileExtension, name, path)) return;
+    if (!BuildPathFromName(typed, typedLength, SegmentFileExtension, TemporaryNameExtra, name, path)) return false;
+    // Loads may follow links out of the folder; a save writes only inside it.
+    if (LeavesFolderThroughLinks(path, PluginDirectory)) {
+        ReportInvalidName();
+        return false;
+    }
+    if (IsReadOnlyFile(path)) {
+        ShowMessageDialog(ErrorTitle, "That file is read-only.", "It was not replaced");
+        return false;
+    }
+    if (AskBeforeReplacing(typed, path)) return true;
+    WithdrawReplaceQuestion();
     switch (SaveSegmentFile(path, SegmentStart, SegmentEnd)) {
         case SaveResult::NotCreated: ShowNoDataFileMessage(); break;
         case SaveResult::NotWritten:
@@ -183,21 +232,30 @@ void SaveChosenSegment() {
         case SaveResult::Saved:
         case SaveResult::NoFileLoaded: break;
     }
+    return false;
 }
 
 int PressOK() {
+    const int closingBefore = FileDialogClosing;
     FileDialogClosing = ClosingAfterOK;
     if (FileDialogMode == LoadMode)
         LoadChosenFile();
-    else if (FileDialogMode == SaveMode)
-        SaveChosenSegment();
+    else if (FileDialogMode == SaveMode && SaveChosenSegment())
+        FileDialogClosing = closingBefore;  // open for the answer, unless it was closing already
     return 1;
+}
+
+// Any edit of the name withdraws a pending replace question.
+int NameEdited() {
+    WithdrawReplaceQuestion();
+    return 0;
 }
 
 // The list box's selection (its descriptor) becomes the typed name.
 int CopySelectionToName() {
     char selected[NameBufferSize];
     ReadWidgetText(FileListBox, selected, sizeof selected);
+    WithdrawReplaceQuestion();
     XPSetWidgetDescriptor(FileNameField, selected);
     return 1;
 }
@@ -266,10 +324,13 @@ int HandleFileDialog(XPWidgetMessage message, intptr_t param1) {
         if (button == FileDialogOKButton) return PressOK();
         if (button == FileDialogCancelButton) {
             FileDialogClosing = ClosingAfterCancel;
+            WithdrawReplaceQuestion();
             return 1;
         }
         return 0;
     }
+    if (message == xpMsg_TextFieldChanged && reinterpret_cast<XPWidgetID>(param1) == FileNameField)
+        return NameEdited();
     if (message == ListBoxItemSelected) return CopySelectionToName();
     return 0;
 }

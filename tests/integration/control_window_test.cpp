@@ -162,7 +162,7 @@ TEST_F(ControlWindowTest, DataButtonsToggleTheirWindows) {
 // Clicks the main window's close box.
 void ClickCloseBox(XPWidgetID window);
 
-TEST_F(ControlWindowTest, CloseBoxHidesTheWindowsWhilePlaybackGoesOn) {
+TEST_F(ControlWindowTest, CloseBoxHidesTheWindowsStopsPlaybackAndWritesNothingMore) {
     LoadIndexedFlight(100);
     Press(" Flight Data");
     Press(" Engine Data");
@@ -179,9 +179,13 @@ TEST_F(ControlWindowTest, CloseBoxHidesTheWindowsWhilePlaybackGoesOn) {
     EXPECT_FALSE(simhost::IsVisible(flight));
     EXPECT_FALSE(simhost::IsVisible(engine));
     EXPECT_TRUE(OverridesAre(0));
-    EXPECT_EQ(NextTicks(2), (Ticks{7, 9})) << "ticks go on writing the recorded values";
+    simhost::RecordCalls(true);
+    simhost::AdvanceTime(5.0);
+    EXPECT_TRUE(DataAccessCalls().empty()) << "the simulator's flight model is in charge again";
+    simhost::RecordCalls(false);
 
-    // Run shows the control window again as it was; the data windows stay hidden.
+    // Run shows the control window again as it was, stopped at the same
+    // position; the data windows stay hidden.
     PickMenu("Run");
     EXPECT_TRUE(simhost::IsVisible(ControlWindow()));
     EXPECT_FALSE(simhost::IsVisible(flight));
@@ -189,9 +193,13 @@ TEST_F(ControlWindowTest, CloseBoxHidesTheWindowsWhilePlaybackGoesOn) {
     EXPECT_TRUE(OverridesAre(1));
     EXPECT_EQ(Text(kTimeMultField), "2");
     EXPECT_EQ(Text(kFileNameCaption), "flight.frd");
+    EXPECT_EQ(Text(kGotoField), "5");
     EXPECT_EQ(simhost::Property(Child(kLoopCheckbox), xpProperty_ButtonState), 1);
     EXPECT_EQ(simhost::Property(Child(kPlayForward), xpProperty_Enabled), 1);
-    EXPECT_EQ(NextTick(), 11);
+    EXPECT_EQ(NextTick(), -1) << "stopped";
+    Type(kSkipIncField, "4");
+    Press(" >>");
+    EXPECT_EQ(AppliedRecord(), 9) << "steps on from where it stopped";
     // The close box cleared the visible flags: one press shows a window again.
     Press(" Flight Data");
     EXPECT_TRUE(simhost::IsVisible(flight));

@@ -181,6 +181,70 @@ TEST_F(DataFileTest, UnreadableValuesAreAppliedWithoutHarm) {
     EXPECT_TRUE(simhost::Faults().empty());
 }
 
+// Every float or double the plug-in wrote into the simulator is a finite number.
+void ExpectOnlyFiniteWrites() {
+    int writes = 0;
+    for (const simhost::HostCall &call : simhost::RecordedCalls()) {
+        const bool numberWrite = call.Function == "XPLMSetDataf" || call.Function == "XPLMSetDatad" ||
+                                 call.Function == "XPLMSetDatavf";
+        if (!numberWrite && call.Function != "XPLMWorldToLocal") continue;
+        writes += numberWrite ? 1 : 0;
+        for (double value : call.Values)
+            EXPECT_TRUE(std::isfinite(value)) << call.Function << " " << call.Dataref << " got " << value;
+    }
+    EXPECT_GT(writes, 0) << "the records were applied";
+}
+
+TEST_F(DataFileTest, ARecordOfAllOnesBitsWritesNoNaNOrInfinity) {
+    WriteFile("ff.frd", std::vector<unsigned char>(3 * 772, 0xFF));
+    const char latitude[] = "sim/flightmodel/position/latitude";
+    const char n1[] = "sim/flightmodel/engine/ENGN_N1_";
+    simhost::SetDatarefNumber(latitude, 47.25);
+    simhost::SetDatarefFloats(n1, {10, 20, 30, 40, 50, 60, 70, 80});
+    Load("ff");
+    simhost::RecordCalls(true);
+    simhost::Click(ControlWidget(" |<"));
+    simhost::Click(ControlWidget(" >"));
+    simhost::AdvanceTime(2.0);
+    ExpectOnlyFiniteWrites();
+    EXPECT_TRUE(CallsTo("XPLMWorldToLocal").empty()) << "no position to convert";
+    EXPECT_EQ(simhost::GetDatarefNumber(latitude), 47.25) << "kept";
+    EXPECT_EQ(simhost::GetDatarefFloats(n1), (std::vector<float>{10, 20, 30, 40, 0, 0, 0, 0}));
+    // The data windows still show what the record holds.
+    simhost::Click(ControlWidget(" Flight Data"));
+    EXPECT_FALSE(simhost::FindWidgets(xpWidgetClass_TextField, "-nan", simhost::FindWindow("Flight Data")).empty());
+}
+
+TEST_F(DataFileTest, OnlyTheValuesThatAreNotNumbersAreHeldBack) {
+    const char longitude[] = "sim/flightmodel/position/longitude";
+    const char localX[] = "sim/flightmodel/position/local_x";
+    const char n1[] = "sim/flightmodel/engine/ENGN_N1_";
+    const char elevator[] = "sim/joystick/FC_ptch";
+    simhost::SetDatarefNumber(longitude, -122.5);
+    simhost::SetDatarefNumber(localX, 1234.0);
+    simhost::SetDatarefFloats(n1, {10, 20, 30, 40, 50, 60, 70, 80});
+    simhost::SetDatarefNumber(elevator, 0.75);
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    RecordBuilder b(2);
+    for (int r = 0; r < 2; ++r) {
+        b.Double(r, 0, 12.5).Double(r, 8, std::nan("")).Double(r, 16, 1000.0);
+        b.Float(r, 112, 55.0f).Float(r, 152, nan).Float(r, 192, std::numeric_limits<float>::infinity());
+        b.Float(r, 56, nan).Float(r, 40, 3.5f);
+    }
+    WriteFile("mixed.frd", b.Bytes());
+    Load("mixed");
+    simhost::RecordCalls(true);
+    simhost::Click(ControlWidget(" |<"));
+    ExpectOnlyFiniteWrites();
+    EXPECT_EQ(simhost::GetDatarefNumber("sim/flightmodel/position/latitude"), 12.5);
+    EXPECT_EQ(simhost::GetDatarefNumber("sim/flightmodel/position/elevation"), 304.8);
+    EXPECT_EQ(simhost::GetDatarefNumber("sim/flightmodel/position/theta"), 3.5);
+    EXPECT_EQ(simhost::GetDatarefNumber(longitude), -122.5);
+    EXPECT_EQ(simhost::GetDatarefNumber(localX), 1234.0) << "no local position without a longitude";
+    EXPECT_EQ(simhost::GetDatarefFloats(n1), (std::vector<float>{55, 20, 30, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(simhost::GetDatarefNumber(elevator), 0.75f);
+}
+
 TEST_F(DataFileTest, FailedLoadClosesThePreviousFileAndDisablesPlayback) {
     WriteFile("flight.frd", DistinctRecords());
     Load("flight");
@@ -221,6 +285,8 @@ TEST_F(DataFileTest, FailedWriteLeavesTheExistingFileAndNoPartialFile) {
 #if defined(_WIN32)
     GTEST_SKIP() << "needs a file size limit (setrlimit RLIMIT_FSIZE), which Windows lacks";
 #else
+    Save("seg");
+    ASSERT_EQ(MessageLine(0), "That file already exists.");
     // Files may not grow beyond 1000 bytes: the 2316-byte segment cannot be written.
     signal(SIGXFSZ, SIG_IGN);
     rlimit limit{};
@@ -228,7 +294,7 @@ TEST_F(DataFileTest, FailedWriteLeavesTheExistingFileAndNoPartialFile) {
     const rlimit saved = limit;
     limit.rlim_cur = 1000;
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
-    Save("seg");
+    ConfirmReplaceInSaveDialog();
     setrlimit(RLIMIT_FSIZE, &saved);
 
     EXPECT_EQ(MessageLine(0), "Unable to write the Segment File.");

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <string>
@@ -82,14 +83,26 @@ protected:
     std::string FolderBeside() const { return SystemPath() + "Resources/plugins/"; }
 };
 
-TEST_F(FileDialogFlowTest, OnlyExactDataFileNamesAreListedAndTheFirstFillsTheNameField) {
-    WriteDataFiles({"a.frd", "b.frd", "z.frd", "a.FRD", "a.b.frd", "a.frd.bak", "noextension", "c.frdx", ".frd2"});
+TEST_F(FileDialogFlowTest, NamesEndingInTheDataExtensionInAnyCaseAreListedAndTheFirstFillsTheNameField) {
+    WriteDataFiles({"a.frd", "UPPER.FRD", "b.Frd", "a.b.frd", "KSEA 2024.07.01.frd", "x.frd.bak", "noextension",
+                    "c.frdx", ".frd2", "d.fr", "e.frdd"});
     ASSERT_NE(OpenLoad(), nullptr);
     Texts rows = List().DrawnRows();
     ASSERT_FALSE(rows.empty());
     EXPECT_EQ(Name(), rows.front());
     std::sort(rows.begin(), rows.end());
-    EXPECT_EQ(rows, (Texts{"a.frd", "b.frd", "z.frd"}));
+    EXPECT_EQ(rows, (Texts{"KSEA 2024.07.01.frd", "UPPER.FRD", "a.b.frd", "a.frd", "b.Frd"}));
+}
+
+TEST_F(FileDialogFlowTest, AListedNameInUpperCaseLoadsAsListed) {
+    WriteFile("UPPER.FRD", Flight(4, 3));
+    ASSERT_NE(OpenLoad(), nullptr);
+    ASSERT_EQ(List().DrawnRows(), Texts{"UPPER.FRD"});
+    List().ClickSlot(0);
+    PressOK();
+    EXPECT_EQ(MessageLines(), Texts{});
+    EXPECT_EQ(FileNameCaption(), "UPPER.FRD");
+    EXPECT_EQ(ControlText(kSegmentEndField), "3");
 }
 
 TEST_F(FileDialogFlowTest, AnEmptyFolderGivesAnEmptyListAndAnEmptyName) {
@@ -189,6 +202,88 @@ TEST_F(FileDialogFlowTest, SavingWritesTheTypedNameWithTheSegmentExtensionOnlyWh
     }
     EXPECT_FALSE(FileExists("seg")) << "the typed name alone is not written";
     EXPECT_EQ(MessageLines(), Texts{});
+}
+
+const Texts AsksToReplace = {"That file already exists.", "Press OK again to replace it"};
+
+TEST_F(FileDialogFlowTest, SavingOverAnExistingFileAsksFirstAndReplacesItOnTheSecondOK) {
+    LoadSample();
+    const std::vector<unsigned char> original = ReadFile("sample.frd");
+    ASSERT_NE(OpenSave(), nullptr);
+    ASSERT_EQ(Name(), "sample.frd") << "the first listed file fills the name";
+    PressOK();
+    RunFlightLoop();
+    ASSERT_NE(Dialog(), nullptr) << "the dialog stays open for the answer";
+    EXPECT_EQ(MessageLines(), AsksToReplace);
+    EXPECT_EQ(Name(), "sample.frd");
+    EXPECT_EQ(ReadFile("sample.frd"), original) << "the first OK replaces nothing";
+
+    PressOK();
+    RunFlightLoop();
+    EXPECT_EQ(Dialog(), nullptr);
+    const std::vector<unsigned char> written = ReadFile("sample.frd");
+    EXPECT_EQ(written.size(), 5u * 772) << "records 1 to 5 of the 6 loaded";
+    EXPECT_TRUE(std::equal(written.begin(), written.end(), original.begin()));
+
+    // The recording in memory is still the whole file: its last record plays.
+    DismissMessage();
+    simhost::Click(ControlWidget(" >|"));
+    EXPECT_EQ(simhost::GetDatarefNumber("sim/flightmodel/position/latitude"), 105.0);
+}
+
+TEST_F(FileDialogFlowTest, AnEditOfTheNameCancelOrANewDialogWithdrawsTheQuestion) {
+    LoadSample();
+    const std::vector<unsigned char> original = ReadFile("sample.frd");
+    const struct {
+        const char *What;
+        std::function<void()> Withdraw;
+    } cases[] = {
+        {"typing the same name again", [this] { TypeName("sample.frd"); }},
+        {"picking it in the list", [this] {
+             const Texts rows = List().DrawnRows();
+             const auto at = std::find(rows.begin(), rows.end(), "sample.frd");
+             ASSERT_NE(at, rows.end());
+             List().ClickSlot(static_cast<int>(at - rows.begin()));
+         }},
+        {"Cancel", [this] {
+             PressCancel();
+             RunFlightLoop();
+             ASSERT_NE(OpenSave(), nullptr);
+         }},
+        {"opening the dialog again", [this] { ASSERT_NE(OpenSave(), nullptr); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.What);
+        ASSERT_NE(OpenSave(), nullptr);
+        ASSERT_EQ(Name(), "sample.frd");
+        PressOK();
+        ASSERT_EQ(MessageLines(), AsksToReplace);
+        DismissMessage();
+        c.Withdraw();
+        if (HasFatalFailure()) return;
+        ASSERT_EQ(Name(), "sample.frd");
+        PressOK();
+        RunFlightLoop();
+        EXPECT_NE(Dialog(), nullptr) << "asked again";
+        EXPECT_EQ(MessageLines(), AsksToReplace);
+        EXPECT_EQ(ReadFile("sample.frd"), original);
+        DismissMessage();
+        PressCancel();
+        RunFlightLoop();
+    }
+}
+
+TEST_F(FileDialogFlowTest, OKAfterCancelInTheClosingDialogStillClosesItAndReplacesNothing) {
+    LoadSample();
+    const std::vector<unsigned char> original = ReadFile("sample.frd");
+    ASSERT_NE(OpenSave(), nullptr);
+    PressOK();
+    ASSERT_EQ(MessageLines(), AsksToReplace);
+    PressCancel();
+    PressOK();
+    RunFlightLoop();
+    EXPECT_EQ(Dialog(), nullptr);
+    EXPECT_EQ(ReadFile("sample.frd"), original);
 }
 
 TEST_F(FileDialogFlowTest, CancelClosesTheDialogAtTheNextFlightLoopAndLoadsNothing) {
@@ -292,6 +387,79 @@ TEST_F(FileDialogFlowTest, NamesAndPathsThatDoNotFitTheirBuffersAreRefusedNotCut
     EXPECT_TRUE(FileExists(fits + ".xtd"));
 }
 
+// What changed between two snapshots: paths added, removed or rewritten.
+std::vector<std::string> Changes(const std::map<std::string, std::string> &before,
+                                 const std::map<std::string, std::string> &after) {
+    std::vector<std::string> changed;
+    for (const auto &[path, contents] : after) {
+        const auto was = before.find(path);
+        if (was == before.end() || was->second != contents) changed.push_back(path);
+    }
+    for (const auto &[path, contents] : before)
+        if (after.count(path) == 0) changed.push_back(path);
+    return changed;
+}
+
+TEST_F(FileDialogFlowTest, ASaveLeavesFilesAndLinksNamedLikeItsTemporaryFileAlone) {
+    LoadSample();
+    const std::string other = FolderBeside() + "Other/";
+    fs::create_directories(other);
+    std::ofstream(other + "victim.xtd") << "victim";
+    WriteFile("file.xtd.tarnwick-part", {7, 7, 7});
+    fs::create_symlink("../Other/victim.xtd", PluginFolder() + "link.xtd.tarnwick-part");
+    const auto before = Snapshot(SystemPath());
+    Save("file");
+    Save("link");
+    EXPECT_EQ(MessageLines(), Texts{});
+    EXPECT_EQ(Changes(before, Snapshot(SystemPath())),
+              (std::vector<std::string>{PluginFolder() + "file.xtd", PluginFolder() + "link.xtd"}))
+        << "only the two targets are new; no temporary file is left";
+    EXPECT_EQ(ReadFile("file.xtd"), ReadFile("link.xtd"));
+    EXPECT_EQ(ReadFile("file.xtd").size(), 5u * 772);
+    EXPECT_TRUE(fs::is_symlink(PluginFolder() + "link.xtd.tarnwick-part"));
+}
+
+TEST_F(FileDialogFlowTest, ASaveThroughALinkOutOfThePluginFolderIsRefused) {
+    LoadSample();
+    fs::create_directories(FolderBeside() + "Other");
+    fs::create_directories(PluginFolder() + "segments");
+    fs::create_directory_symlink("../Other", PluginFolder() + "out");
+    fs::create_directory_symlink("segments", PluginFolder() + "in");
+    fs::create_directory_symlink("..", PluginFolder() + "segments/up");
+    fs::create_directory_symlink("../..", PluginFolder() + "segments/twoUp");
+    fs::create_directory_symlink(PluginFolder() + "segments/up/../Other", PluginFolder() + "deep");
+    const auto before = Snapshot(SystemPath());
+    for (const char *name : {"out/seg", "deep/seg", "segments/twoUp/seg", "segments/up/out/seg"}) {
+        SCOPED_TRACE(name);
+        Save(name);
+        EXPECT_EQ(MessageLines(), InvalidName);
+        DismissMessage();
+        EXPECT_EQ(Snapshot(SystemPath()), before);
+    }
+    // Links that stay inside the folder are fine.
+    Save("in/seg");
+    Save("segments/up/seg2");
+    EXPECT_EQ(MessageLines(), Texts{});
+    EXPECT_TRUE(FileExists("segments/seg.xtd"));
+    EXPECT_TRUE(FileExists("seg2.xtd"));
+    // Loads may follow a link out: a user may link a folder of recordings in.
+    std::ofstream(FolderBeside() + "Other/away.frd", std::ios::binary)
+        .write(reinterpret_cast<const char *>(Flight(3, 4).data()), 3 * 772);
+    Load("out/away");
+    EXPECT_EQ(MessageLines(), Texts{});
+    EXPECT_EQ(FileNameCaption(), "out/away.frd");
+}
+
+TEST_F(FileDialogFlowTest, AReadOnlyFileIsNotReplaced) {
+    LoadSample();
+    WriteFile("kept.xtd", {1, 2, 3});
+    fs::permissions(PluginFolder() + "kept.xtd", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    const auto before = Snapshot(SystemPath());
+    Save("kept");
+    EXPECT_EQ(MessageLines(), (Texts{"That file is read-only.", "It was not replaced"})) << "refused at once, not asked";
+    EXPECT_EQ(Snapshot(SystemPath()), before);
+}
+
 TEST_F(FileDialogFlowTest, ANameInASubfolderOfThePluginFolderIsAllowed) {
     LoadSample();
     fs::create_directories(PluginFolder() + "segments");
@@ -358,8 +526,9 @@ TEST_F(FileDialogFlowTest, BothDialogsHaveTheirFixedGeometry) {
 
 // The save dialog offers the first data file's name; OK without typing saves
 // the segment under it.
-TEST_F(FileDialogFlowTest, SaveWithThePrefilledNameWritesTheSegmentUnderIt) {
-    WriteFile("first.frd", Flight(2, 1));
+TEST_F(FileDialogFlowTest, SaveWithThePrefilledNameAsksAndThenWritesTheSegmentUnderIt) {
+    const std::vector<unsigned char> first = Flight(2, 1);
+    WriteFile("first.frd", first);
     const std::vector<unsigned char> loaded = Flight(5, 7);
     WriteFile("second.frd", loaded);
     Load("second.frd");
@@ -368,7 +537,10 @@ TEST_F(FileDialogFlowTest, SaveWithThePrefilledNameWritesTheSegmentUnderIt) {
     EXPECT_EQ(Name(), "first.frd");
     PressOK();
     RunFlightLoop();
-    EXPECT_EQ(MessageLines(), Texts{});
+    EXPECT_EQ(MessageLines(), AsksToReplace);
+    EXPECT_EQ(ReadFile("first.frd"), first);
+    PressOK();
+    RunFlightLoop();
     // The segment is records 1 to LastRecord, the file's first four records.
     EXPECT_EQ(ReadFile("first.frd"), std::vector<unsigned char>(loaded.begin(), loaded.begin() + 4 * 772));
 }

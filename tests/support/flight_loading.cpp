@@ -29,4 +29,11 @@ void SaveSegmentThroughDialog(PluginTest &, XPWidgetID saveSegmentButton, const 
     NameAndConfirm(saveSegmentButton, "Save Flight Data Segment File", name);
 }
 
+void ConfirmReplaceInSaveDialog() {
+    XPWidgetID dialog = simhost::FindWindow("Save Flight Data Segment File");
+    ASSERT_NE(dialog, nullptr) << "the save dialog stays open while it asks";
+    simhost::Click(simhost::FindWidget(xpWidgetClass_Button, " OK", dialog));
+    simhost::AdvanceTime(1.0);
+}
+
 }  // namespace tarnwick_test

@@ -12,4 +12,7 @@ namespace tarnwick_test {
 // lets the flight loop close the dialog.
 void LoadFlightThroughDialog(PluginTest &test, XPWidgetID openFileButton, const std::string &name);
 void SaveSegmentThroughDialog(PluginTest &test, XPWidgetID saveSegmentButton, const std::string &name);
+// Presses OK once more in a save dialog that stayed open to ask before
+// replacing a file, and lets the flight loop close it.
+void ConfirmReplaceInSaveDialog();
 }  // namespace tarnwick_test

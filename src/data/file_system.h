@@ -1,0 +1,39 @@
+#pragma once
+// What a save asks of the file system before and while it writes: what is
+// already there, where a path really lands once links are resolved, and a
+// temporary file that can never be an existing file or a link.
+#include <cstdio>
+#include <string>
+
+namespace tarnwick {
+
+// The longest path and file name the platform opens.
+#if defined(_WIN32)
+constexpr int MaxPlatformPathLength = 259;
+#else
+constexpr int MaxPlatformPathLength = 4095;
+#endif
+constexpr int MaxPlatformNameLength = 255;
+
+// Characters a temporary file's name adds to the name of the file it
+// becomes: a target's path must leave room for them.
+constexpr int TemporaryNameExtra = 21;
+
+// 1 when something (a file, a folder, a link) already has this path.
+int PathExists(const char *path);
+
+// 1 when the folder that path's file lands in, with every link resolved,
+// lies outside folder. 0 when it lies inside, and when either folder does
+// not exist (nothing can be written there then).
+int LeavesFolderThroughLinks(const char *path, const char *folder);
+
+// 1 when path is an existing file the user may not write or has marked
+// read-only.
+int IsReadOnlyFile(const char *path);
+
+// Creates a new, empty file beside target under a fresh name that no file
+// or link had, opened for binary writing, and stores its name. Null when it
+// cannot be created.
+std::FILE *CreateTemporaryFileBeside(const char *target, std::string *temporaryPath);
+
+}  // namespace tarnwick

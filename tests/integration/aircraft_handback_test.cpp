@@ -1,0 +1,152 @@
+// Whenever the plug-in lets go of the aircraft (disabled in the plug-in
+// admin, unloaded, its control window closed) the simulator gets it back:
+// playback stops, nothing more is written, the overrides are off.
+#include <XPLMPlugin.h>
+#include <XPStandardWidgets.h>
+#include <dlfcn.h>
+
+#include <string>
+#include <vector>
+
+#include "support/host_queries.h"
+#include "support/transport_helpers.h"
+
+namespace tarnwick_test {
+namespace {
+
+const char kGearHandle[] = "sim/cockpit/switches/gear_handle_status";
+const char kGearDeploy[] = "sim/aircraft/parts/acf_gear_deploy";
+const char kPlanePath[] = "sim/operation/override/override_planepath";
+
+// Calls one of the loaded binary's entry points, as the host's plug-in
+// admin does when the user disables or enables a plug-in.
+template <typename Function>
+Function EntryPoint(const char *name) {
+    void *library = dlopen(TARNWICK_PLUGIN_PATH, RTLD_NOW | RTLD_NOLOAD);
+    if (library == nullptr) return nullptr;
+    auto function = reinterpret_cast<Function>(dlsym(library, name));
+    dlclose(library);  // the host still holds it
+    return function;
+}
+
+void DisableInPluginAdmin() {
+    auto disable = EntryPoint<void (*)()>("XPluginDisable");
+    ASSERT_NE(disable, nullptr);
+    disable();
+}
+
+void EnableInPluginAdmin() {
+    auto enable = EntryPoint<int (*)()>("XPluginEnable");
+    ASSERT_NE(enable, nullptr);
+    ASSERT_EQ(enable(), 1);
+}
+
+void SendAircraftLoaded() { simhost::SendPluginMessage(XPLM_PLUGIN_XPLANE, XPLM_MSG_PLANE_LOADED, nullptr); }
+
+class HandBackTest : public TransportTest {
+protected:
+    // Playing forward with the gear up, as a recording in flight leaves it.
+    void PlayWithGearUp() {
+        LoadIndexedFlight(100);
+        Press(" >");
+        ASSERT_EQ(NextTicks(2), (std::vector<int>{1, 2}));
+        ASSERT_TRUE(OverridesAre(1));
+        simhost::SetDatarefNumber(kGearHandle, 0);
+        simhost::SetDatarefFloats(kGearDeploy, std::vector<float>(10, 0.0f));
+    }
+    void ExpectAircraftHandedBack() {
+        EXPECT_TRUE(OverridesAre(0));
+        EXPECT_EQ(simhost::GetDatarefNumber(kGearHandle), 1);
+        const std::vector<float> gear = simhost::GetDatarefFloats(kGearDeploy);
+        for (int i = 0; i < 6; ++i) EXPECT_EQ(gear[static_cast<std::size_t>(i)], 1.0f) << "gear element " << i;
+    }
+    // Nothing at all is written into the simulator while the clock runs.
+    void ExpectNothingWrittenFor(double seconds) {
+        simhost::RecordCalls(true);
+        simhost::AdvanceTime(seconds);
+        EXPECT_TRUE(DataAccessCalls().empty());
+        simhost::RecordCalls(false);
+        simhost::ClearRecordedCalls();
+    }
+};
+
+TEST_F(HandBackTest, DisablingDuringPlaybackHandsTheAircraftBackAndEnablingTakesNothingUntilRun) {
+    PlayWithGearUp();
+    DisableInPluginAdmin();
+    ExpectAircraftHandedBack();
+    EXPECT_FALSE(simhost::IsVisible(ControlWindow()));
+    ExpectNothingWrittenFor(3.0);
+
+    EnableInPluginAdmin();
+    ExpectNothingWrittenFor(3.0);
+    SendAircraftLoaded();
+    EXPECT_TRUE(OverridesAre(0)) << "an aircraft loaded after enabling stays the simulator's";
+
+    PickMenu("Run");
+    EXPECT_TRUE(simhost::IsVisible(ControlWindow()));
+    EXPECT_TRUE(OverridesAre(1));
+    EXPECT_EQ(Text(kGotoField), "2") << "at the same position";
+    EXPECT_EQ(NextTick(), -1) << "stopped";
+}
+
+TEST_F(HandBackTest, UnloadingDuringPlaybackHandsTheAircraftBack) {
+    PlayWithGearUp();
+    simhost::UnloadPlugin();
+    loaded_ = false;
+    ExpectAircraftHandedBack();
+}
+
+TEST_F(HandBackTest, DisablingWithoutWindowsTouchesNothing) {
+    PickMenu("Quit");
+    simhost::SetDatarefNumber(kGearHandle, 0);
+    simhost::RecordCalls(true);
+    DisableInPluginAdmin();
+    EXPECT_TRUE(DataAccessCalls().empty());
+}
+
+TEST_F(HandBackTest, AnAircraftLoadedWhileTheWindowsAreClosedStaysTheSimulatorsUntilRun) {
+    LoadIndexedFlight(100);
+    simhost::ClickCloseBox(ControlWindow());
+    ASSERT_TRUE(OverridesAre(0));
+    SendAircraftLoaded();
+    EXPECT_TRUE(OverridesAre(0));
+
+    // Run takes it over again, and the first tick re-asserts the overrides
+    // for the new aircraft.
+    PickMenu("Run");
+    EXPECT_TRUE(OverridesAre(1));
+    Press(" >");
+    simhost::RecordCalls(true);
+    simhost::ClearRecordedCalls();
+    ASSERT_EQ(NextTick(), 1);
+    std::vector<double> planePath;
+    for (const simhost::HostCall &call : CallsTo("XPLMSetDatavi", kPlanePath)) planePath.push_back(call.Values.at(0));
+    EXPECT_EQ(planePath, (std::vector<double>{0, 1}));
+}
+
+TEST_F(HandBackTest, TheNewAircraftsControlLimitsScaleTheCommands) {
+    simhost::SetDatarefNumber("sim/aircraft/controls/acf_elev_up", 10.0);
+    PickMenu("Quit");
+    PickMenu("Run");  // reads the first aircraft's limits
+    RecordBuilder flight = IndexedFlight(10);
+    for (int r = 0; r < 10; ++r) flight.Float(r, 56, -5.0f);  // elevator 5 degrees up
+    LoadFlight(flight.Bytes());
+    GoTo("3");
+    EXPECT_FLOAT_EQ(simhost::GetDatarefNumber("sim/joystick/FC_ptch"), 0.5f);
+
+    simhost::SetDatarefNumber("sim/aircraft/controls/acf_elev_up", 20.0);
+    SendAircraftLoaded();
+    GoTo("4");
+    EXPECT_FLOAT_EQ(simhost::GetDatarefNumber("sim/joystick/FC_ptch"), 0.25f);
+
+    // Also while the windows are closed.
+    simhost::ClickCloseBox(ControlWindow());
+    simhost::SetDatarefNumber("sim/aircraft/controls/acf_elev_up", 25.0);
+    SendAircraftLoaded();
+    PickMenu("Run");
+    GoTo("5");
+    EXPECT_FLOAT_EQ(simhost::GetDatarefNumber("sim/joystick/FC_ptch"), 0.2f);
+}
+
+}  // namespace
+}  // namespace tarnwick_test
