@@ -50,20 +50,21 @@ void FlightLoopScheduler::Schedule(Entry &entry, float interval, double from) {
     entry.due = from + delay;
 }
 
-FlightLoopScheduler::Entry *FlightLoopScheduler::NextDue(double limit) {
+FlightLoopScheduler::Entry *FlightLoopScheduler::NextDue(double limit, const OwnerFilter &mayCall) {
     Entry *next = nullptr;
     for (auto &entry : entries_) {
         if (entry->removed || !entry->scheduled || entry->due > limit + kDueSlack) continue;
+        if (!mayCall(entry->owner)) continue;
         if (next == nullptr || entry->due < next->due || (entry->due == next->due && entry->order < next->order))
             next = entry.get();
     }
     return next;
 }
 
-void FlightLoopScheduler::Advance(double seconds) {
+void FlightLoopScheduler::Advance(double seconds, const OwnerFilter &mayCall) {
     if (!(seconds > 0)) return;
     const double target = now_ + seconds;
-    while (Entry *entry = NextDue(target)) Call(*entry, std::max(now_, std::min(entry->due, target)));
+    while (Entry *entry = NextDue(target, mayCall)) Call(*entry, std::max(now_, std::min(entry->due, target)));
     now_ = std::max(now_, target);
 }
 
@@ -108,7 +109,10 @@ int FlightLoopScheduler::RemoveOwnedBy(int owner) {
 
 // Driver.
 
-void AdvanceTime(double seconds) { TheHost().flightLoops.Advance(seconds); }
+void AdvanceTime(double seconds) {
+    Host &host = TheHost();
+    host.flightLoops.Advance(seconds, [&host](int owner) { return host.plugin.MayCall(owner); });
+}
 double Now() { return TheHost().flightLoops.Now(); }
 int FlightLoopCount() { return TheHost().flightLoops.Count(); }
 

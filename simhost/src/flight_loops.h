@@ -1,6 +1,7 @@
 #pragma once
 // Flight-loop callbacks on the host's virtual clock.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -18,8 +19,13 @@ public:
 
     void Register(XPLMFlightLoop_f callback, float interval, void *refcon, int owner);
     void Unregister(XPLMFlightLoop_f callback, void *refcon, Diagnostics &diagnostics);
-    // Moves the clock forward, calling every callback that falls due in time order.
-    void Advance(double seconds);
+    // Whether the callbacks of an owner may be called now.
+    using OwnerFilter = std::function<bool(int owner)>;
+
+    // Moves the clock forward, calling every callback that falls due in time
+    // order. A callback whose owner may not be called stays due and runs once
+    // it may again, told the whole time since its last call.
+    void Advance(double seconds, const OwnerFilter &mayCall);
     double Now() const { return now_; }
     int Count() const;
     // Returns how many were removed.
@@ -39,7 +45,7 @@ private:
     };
 
     void Schedule(Entry &entry, float interval, double from);
-    Entry *NextDue(double limit);
+    Entry *NextDue(double limit, const OwnerFilter &mayCall);
     void Call(Entry &entry, double at);
     void Purge();
 

@@ -58,7 +58,7 @@ bool PickMenuItem(const std::vector<std::string> &path) {
     if (path.empty()) return false;
     Host &host = TheHost();
     Menu *menu = host.menus.Walk(std::vector<std::string>(path.begin(), path.end() - 1));
-    if (menu == nullptr) return false;
+    if (menu == nullptr || !host.plugin.MayCall(menu->owner)) return false;
     for (const MenuItem &item : menu->items) {
         if (item.text != path.back()) continue;
         if (host.menus.Find(item.submenu) != nullptr) return false;  // opens a submenu, nothing to pick

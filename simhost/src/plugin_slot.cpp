@@ -1,6 +1,7 @@
 // Loading a plug-in binary the way the simulator does: dlopen (LoadLibrary on
-// Windows), the five entry points, start and enable; and unloading it with
-// everything it left behind.
+// Windows), the five entry points, start and enable; disabling and enabling
+// it as the plug-in admin does; and unloading it with everything it left
+// behind.
 #include "plugin_slot.h"
 
 #if defined(_WIN32)
@@ -92,7 +93,7 @@ bool PluginSlot::Load(const std::string &path, std::string *error) {
         return false;
     }
     identity_ = PluginIdentity{Terminated(name), Terminated(signature), Terminated(description)};
-    if (enable_() == 0) {
+    if (!Enable()) {
         // A plug-in that refuses to be enabled is stopped and unloaded again.
         if (error != nullptr) *error = "XPluginEnable returned 0";
         stop_();
@@ -100,7 +101,6 @@ bool PluginSlot::Load(const std::string &path, std::string *error) {
         Close();
         return false;
     }
-    enabled_ = true;
     return true;
 }
 
@@ -112,15 +112,26 @@ bool PluginSlot::BindEntryPoints(std::string *error) {
 
 void PluginSlot::Unload() {
     if (!Loaded()) return;
-    if (enabled_) disable_();
-    enabled_ = false;
+    Disable();
     stop_();
     ReleaseEverythingOwned();
     Close();
 }
 
+void PluginSlot::Disable() {
+    if (!Enabled()) return;
+    disable_();
+    enabled_ = false;
+}
+
+bool PluginSlot::Enable() {
+    if (!Loaded()) return false;
+    if (!enabled_) enabled_ = enable_() != 0;
+    return enabled_;
+}
+
 void PluginSlot::Receive(int from, int message, void *param) {
-    if (Loaded() && enabled_) receive_(from, message, param);
+    if (Enabled()) receive_(from, message, param);
 }
 
 void PluginSlot::ReleaseEverythingOwned() {
@@ -135,6 +146,7 @@ void PluginSlot::Close() {
     if (library_ != nullptr) CloseLibrary(library_);
     library_ = nullptr;
     owner_ = 0;
+    enabled_ = false;
     identity_ = PluginIdentity();
     start_ = nullptr;
     stop_ = nullptr;
@@ -150,5 +162,8 @@ void UnloadPlugin() { TheHost().plugin.Unload(); }
 PluginIdentity LoadedPluginIdentity() { return TheHost().plugin.Identity(); }
 Leftovers LeftBehindAtLastUnload() { return TheHost().plugin.LastLeftovers(); }
 void SendPluginMessage(int from, int message, void *param) { TheHost().plugin.Receive(from, message, param); }
+void DisablePlugin() { TheHost().plugin.Disable(); }
+bool EnablePlugin() { return TheHost().plugin.Enable(); }
+bool PluginEnabled() { return TheHost().plugin.Enabled(); }
 
 }  // namespace simhost

@@ -15,6 +15,10 @@ public:
     using ReceiveFunction = void (*)(int, int, void *);
 
     bool Loaded() const { return library_ != nullptr; }
+    bool Enabled() const { return Loaded() && enabled_; }
+    // Whether the host may call code of this owner: not while it is the
+    // loaded plug-in's and that plug-in is disabled.
+    bool MayCall(int owner) const { return !Loaded() || owner != owner_ || enabled_; }
     // The owner id of what the loaded plug-in creates; 0 when none is loaded.
     int Owner() const { return owner_; }
     const PluginIdentity &Identity() const { return identity_; }
@@ -22,6 +26,10 @@ public:
 
     bool Load(const std::string &path, std::string *error);
     void Unload();
+    // The plug-in admin's switch: XPluginDisable only when enabled; XPluginEnable
+    // only when disabled, its result deciding whether the plug-in is enabled.
+    void Disable();
+    bool Enable();
     void Receive(int from, int message, void *param);
 
 private:

@@ -1,5 +1,7 @@
 // Loading plug-in binaries: entry points, identity, messages, the plug-in's
-// menus and flight loops, and what unloading leaves behind.
+// menus and flight loops, disabling and enabling, and what unloading leaves
+// behind.
+#include <XPLMProcessing.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -80,6 +82,66 @@ TEST_F(ProbePlugin, UnloadingDisablesStopsAndRemovesWhatItMade) {
     EXPECT_TRUE(simhost::RootWidgets().empty());
     simhost::AdvanceTime(5);  // nothing left to call into the unloaded code
     EXPECT_TRUE(simhost::Faults().empty());
+}
+
+TEST_F(ProbePlugin, DisabledItIsCalledForNothingUntilEnabledAgain) {
+    simhost::AdvanceTime(1.5);  // called at 1.0, due again at 3.0
+    simhost::DisablePlugin();
+    EXPECT_FALSE(simhost::PluginEnabled());
+    EXPECT_EQ(LogLines().back(), "disable");
+    const std::size_t linesWhenDisabled = LogLines().size();
+    simhost::DisablePlugin();
+    simhost::AdvanceTime(3.0);
+    simhost::SendPluginMessage(0, 102, nullptr);
+    EXPECT_FALSE(simhost::PickMenuItem({"Probe", "Other"}));
+    EXPECT_EQ(LogLines().size(), linesWhenDisabled);
+    EXPECT_NEAR(simhost::Now(), 4.5, 1e-9);
+
+    EXPECT_TRUE(simhost::EnablePlugin());
+    EXPECT_TRUE(simhost::EnablePlugin());
+    EXPECT_TRUE(simhost::PluginEnabled());
+    simhost::AdvanceTime(0.1);
+    // The call that fell due while it was disabled comes first, told the
+    // whole time since its last call.
+    const std::vector<std::string> lines = LogLines();
+    EXPECT_EQ(std::vector<std::string>(lines.begin() + static_cast<std::ptrdiff_t>(linesWhenDisabled), lines.end()),
+              (std::vector<std::string>{"enable", "loop 3500 ms, counter 2", "loop refcon 42"}));
+    EXPECT_TRUE(simhost::PickMenuItem({"Probe", "Other"}));
+    EXPECT_TRUE(Logged("menu 7 item 2"));
+    simhost::SendPluginMessage(0, 102, nullptr);
+    EXPECT_TRUE(Logged("message 102 from 0"));
+}
+
+TEST_F(ProbePlugin, RefusingToBeEnabledItStaysDisabledAndIsStoppedWithoutDisabling) {
+    const char refuse[] = "simhost/tests/probe/refuse_enable";
+    simhost::AddDataref(refuse, simhost::DatarefType::Int);
+    simhost::SetDatarefNumber(refuse, 1);
+    simhost::DisablePlugin();
+    EXPECT_FALSE(simhost::EnablePlugin());
+    EXPECT_FALSE(simhost::PluginEnabled());
+    simhost::AdvanceTime(3.0);
+    simhost::UnloadPlugin();
+    EXPECT_EQ(LogLines(), (std::vector<std::string>{"start", "enable", "disable", "enable", "stop"}));
+}
+
+int OwnLoopCalls = 0;
+
+float CountOwnLoopCall(float, float, int, void *) {
+    ++OwnLoopCalls;
+    return 1.0f;
+}
+
+TEST(PluginLoading, WhileAPluginIsDisabledTheOthersFlightLoopsRunOn) {
+    // Registered before any plug-in is loaded: the test's own.
+    XPLMRegisterFlightLoopCallback(CountOwnLoopCall, 1.0f, nullptr);
+    std::string error;
+    ASSERT_TRUE(simhost::LoadPlugin(SIMHOST_PROBE_PLUGIN, &error)) << error;
+    simhost::DisablePlugin();
+    simhost::AdvanceTime(3.5);
+    EXPECT_EQ(OwnLoopCalls, 3);
+    EXPECT_EQ(LogLines(), (std::vector<std::string>{"start", "enable", "disable"}));
+    simhost::UnloadPlugin();
+    XPLMUnregisterFlightLoopCallback(CountOwnLoopCall, nullptr);
 }
 
 TEST(PluginLoading, AStartThatFailsLeavesNothingBehind) {

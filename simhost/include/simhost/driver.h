@@ -68,7 +68,7 @@ void ResetHost();
 // entry point, start fails, or enable fails (then it is stopped and unloaded
 // again), and when a plug-in is loaded already: the host holds one at a time.
 bool LoadPlugin(const std::string &path, std::string *error = nullptr);
-// Calls XPluginDisable and XPluginStop, removes the flight loops, menu items
+// Calls XPluginDisable (when enabled) and XPluginStop, removes the flight loops, menu items
 // and widgets the plug-in left behind (without calling into it) and unloads
 // the binary.
 void UnloadPlugin();
@@ -80,8 +80,19 @@ struct Leftovers {
     int FlightLoops = 0;
 };
 Leftovers LeftBehindAtLastUnload();
-// Sends a message to the loaded plug-in's XPluginReceiveMessage.
+// Sends a message to the loaded plug-in's XPluginReceiveMessage (not while
+// it is disabled).
 void SendPluginMessage(int from, int message, void *param);
+// The plug-in admin's enable switch. Disabling calls XPluginDisable (only
+// when enabled); while disabled, the host calls none of the plug-in's flight
+// loops (the clock runs on for the others; a due call waits for enabling and
+// is then told the whole time since its last call), menu handlers or
+// XPluginReceiveMessage. Enabling calls XPluginEnable (only when disabled)
+// and a plug-in that returns 0 stays disabled. EnablePlugin returns whether
+// the plug-in is enabled now.
+void DisablePlugin();
+bool EnablePlugin();
+bool PluginEnabled();
 
 // Host facts the plug-in asks for.
 void SetSystemPath(const std::string &path);  // must end with the separator
@@ -126,7 +137,8 @@ std::size_t FaultCount();
 std::uint64_t DatarefWriteCount();
 
 // Menus: picks an item by the texts on the way to it, e.g. {"Tarnwick", "Run"}
-// under the plug-ins menu. Returns false when there is no such item.
+// under the plug-ins menu. Returns false when there is no such item or its
+// menu belongs to a disabled plug-in (its handler is not called).
 bool PickMenuItem(const std::vector<std::string> &path);
 std::vector<std::string> MenuItems(const std::vector<std::string> &path);  // {} is the plug-ins menu
 

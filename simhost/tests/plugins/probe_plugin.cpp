@@ -86,9 +86,10 @@ PLUGIN_API void XPluginStop(void) {
     ProbeWindow = nullptr;
 }
 
+// A test that adds this int dataref and sets it nonzero makes enabling fail.
 PLUGIN_API int XPluginEnable(void) {
     Log("enable");
-    return 1;
+    return XPLMGetDatai(XPLMFindDataRef("simhost/tests/probe/refuse_enable")) == 0 ? 1 : 0;
 }
 
 PLUGIN_API void XPluginDisable(void) { Log("disable"); }
