@@ -3,7 +3,6 @@
 // playback stops, nothing more is written, the overrides are off.
 #include <XPLMPlugin.h>
 #include <XPStandardWidgets.h>
-#include <dlfcn.h>
 
 #include <string>
 #include <vector>
@@ -17,29 +16,6 @@ namespace {
 const char kGearHandle[] = "sim/cockpit/switches/gear_handle_status";
 const char kGearDeploy[] = "sim/aircraft/parts/acf_gear_deploy";
 const char kPlanePath[] = "sim/operation/override/override_planepath";
-
-// Calls one of the loaded binary's entry points, as the host's plug-in
-// admin does when the user disables or enables a plug-in.
-template <typename Function>
-Function EntryPoint(const char *name) {
-    void *library = dlopen(TARNWICK_PLUGIN_PATH, RTLD_NOW | RTLD_NOLOAD);
-    if (library == nullptr) return nullptr;
-    auto function = reinterpret_cast<Function>(dlsym(library, name));
-    dlclose(library);  // the host still holds it
-    return function;
-}
-
-void DisableInPluginAdmin() {
-    auto disable = EntryPoint<void (*)()>("XPluginDisable");
-    ASSERT_NE(disable, nullptr);
-    disable();
-}
-
-void EnableInPluginAdmin() {
-    auto enable = EntryPoint<int (*)()>("XPluginEnable");
-    ASSERT_NE(enable, nullptr);
-    ASSERT_EQ(enable(), 1);
-}
 
 void SendAircraftLoaded() { simhost::SendPluginMessage(XPLM_PLUGIN_XPLANE, XPLM_MSG_PLANE_LOADED, nullptr); }
 
@@ -72,12 +48,12 @@ protected:
 
 TEST_F(HandBackTest, DisablingDuringPlaybackHandsTheAircraftBackAndEnablingTakesNothingUntilRun) {
     PlayWithGearUp();
-    DisableInPluginAdmin();
+    simhost::DisablePlugin();
     ExpectAircraftHandedBack();
     EXPECT_FALSE(simhost::IsVisible(ControlWindow()));
     ExpectNothingWrittenFor(3.0);
 
-    EnableInPluginAdmin();
+    ASSERT_TRUE(simhost::EnablePlugin());
     ExpectNothingWrittenFor(3.0);
     SendAircraftLoaded();
     EXPECT_TRUE(OverridesAre(0)) << "an aircraft loaded after enabling stays the simulator's";
@@ -87,6 +63,8 @@ TEST_F(HandBackTest, DisablingDuringPlaybackHandsTheAircraftBackAndEnablingTakes
     EXPECT_TRUE(OverridesAre(1));
     EXPECT_EQ(Text(kGotoField), "2") << "at the same position";
     EXPECT_EQ(NextTick(), -1) << "stopped";
+    Press(" >");
+    EXPECT_EQ(NextTick(), 3) << "playing on from there";
 }
 
 TEST_F(HandBackTest, UnloadingDuringPlaybackHandsTheAircraftBack) {
@@ -100,7 +78,7 @@ TEST_F(HandBackTest, DisablingWithoutWindowsTouchesNothing) {
     PickMenu("Quit");
     simhost::SetDatarefNumber(kGearHandle, 0);
     simhost::RecordCalls(true);
-    DisableInPluginAdmin();
+    simhost::DisablePlugin();
     EXPECT_TRUE(DataAccessCalls().empty());
 }
 
