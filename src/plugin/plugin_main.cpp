@@ -127,6 +127,16 @@ void DisablePlugin() {
     CloseWindows();
 }
 
+// While disabled the plug-in hears of no aircraft load: the simulator may
+// hold another aircraft now, so its limits are read again and the first tick
+// after Run re-asserts the overrides.
+int EnablePlugin() {
+    if (WindowsCreated != 1) return 1;
+    NotePlaneReloaded();
+    ReadInitialAircraftValues();
+    return 1;
+}
+
 void StopPlugin() {
     if (WindowsCreated == 1) HandBackAircraft();
     XPLMUnregisterFlightLoopCallback(FlightLoopCallback, nullptr);
@@ -156,7 +166,9 @@ PLUGIN_API void XPluginStop(void) {
     tarnwick::GuardHostCall([] { tarnwick::StopPlugin(); });
 }
 
-PLUGIN_API int XPluginEnable(void) { return 1; }
+PLUGIN_API int XPluginEnable(void) {
+    return tarnwick::GuardHostCall(0, [] { return tarnwick::EnablePlugin(); });
+}
 
 PLUGIN_API void XPluginDisable(void) {
     tarnwick::GuardHostCall([] { tarnwick::DisablePlugin(); });

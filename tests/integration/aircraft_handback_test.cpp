@@ -124,6 +124,14 @@ TEST_F(HandBackTest, TheNewAircraftsControlLimitsScaleTheCommands) {
     PickMenu("Run");
     GoTo("5");
     EXPECT_FLOAT_EQ(simhost::GetDatarefNumber("sim/joystick/FC_ptch"), 0.2f);
+
+    // And while disabled, when no load message reaches the plug-in.
+    simhost::DisablePlugin();
+    simhost::SetDatarefNumber("sim/aircraft/controls/acf_elev_up", 40.0);
+    ASSERT_TRUE(simhost::EnablePlugin());
+    PickMenu("Run");
+    GoTo("6");
+    EXPECT_FLOAT_EQ(simhost::GetDatarefNumber("sim/joystick/FC_ptch"), 0.125f);
 }
 
 }  // namespace
