@@ -33,6 +33,9 @@ windows_exceptions=(
   FileDialogFlowTest.NamesAndPathsThatDoNotFitTheirBuffersAreRefusedNotCut
 )
 exclude=$(IFS='|'; echo "^(${windows_exceptions[*]})\$")
+# The same tests left out where a test program runs all of its tests at once.
+GTEST_FILTER=-$(IFS=':'; echo "${windows_exceptions[*]}")
+export GTEST_FILTER
 
 # The Windows jobs, each a command line run in the build folder; each must
 # succeed.
