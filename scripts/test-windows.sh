@@ -21,7 +21,10 @@ start_session
 start_session
 trap '"$wineserver" -k || true' EXIT
 
-# Tests that cannot pass under Windows, each with the reason.
+# Tests that cannot pass under Windows, each with the reason. Not built for
+# Windows at all: tarnwick-play's picture tests (no FreeType, libpng or PLplot
+# for MinGW-w64, so its Windows build draws no pictures). Skipping themselves
+# with their reason: the tests that need resource limits (setrlimit).
 windows_exceptions=(
   # MinGW-w64's C library prints a NaN with its sign bit set as "nan"; the
   # plug-in's own "%f" text keeps glibc's "-nan" on every system.
@@ -33,6 +36,9 @@ windows_exceptions=(
   FileDialogFlowTest.NamesAndPathsThatDoNotFitTheirBuffersAreRefusedNotCut
 )
 exclude=$(IFS='|'; echo "^(${windows_exceptions[*]})\$")
+# The same tests left out where a test program runs all of its tests at once.
+GTEST_FILTER=-$(IFS=':'; echo "${windows_exceptions[*]}")
+export GTEST_FILTER
 
 # The Windows jobs, each a command line run in the build folder; each must
 # succeed.

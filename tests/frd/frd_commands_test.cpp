@@ -13,11 +13,11 @@ namespace {
 
 class FrdCommands : public ::testing::Test {
 protected:
-    TempFolder folder;
+    TemporaryFolder folder;
     std::string P(const std::string &name) const { return folder.Path(name); }
 
     // One error line on standard error and the given exit code; no output file.
-    void ExpectError(const RunResult &result, int code, const std::string &text, const std::string &output = "") {
+    void ExpectError(const ProgramRun &result, int code, const std::string &text, const std::string &output = "") {
         EXPECT_EQ(result.ExitCode, code) << result.Err;
         EXPECT_NE(result.Err.find(text), std::string::npos) << result.Err;
         EXPECT_EQ(std::count(result.Err.begin(), result.Err.end(), '\n'), 1) << result.Err;
@@ -31,12 +31,12 @@ protected:
 TEST_F(FrdCommands, DumpThenMakeGivesBackTheSameBytes) {
     const std::vector<unsigned char> original = RandomRecords(40, 7);
     WriteBytes(P("random.frd"), original);
-    const RunResult dump = RunFrd({"dump", P("random.frd")});
+    const ProgramRun dump = RunFrd({"dump", P("random.frd")});
     ASSERT_EQ(dump.ExitCode, 0) << dump.Err;
     EXPECT_EQ(dump.Out.substr(0, dump.Out.find('\n')).substr(0, 40), "Latitude,Longitude,Altitude,ReservedDoub");
     EXPECT_NE(dump.Out.find(",Engine1.N1,Engine1.N2,"), std::string::npos);
     WriteText(P("random.csv"), dump.Out);
-    const RunResult make = RunFrd({"make", P("random.csv"), "-o", P("remade.frd")});
+    const ProgramRun make = RunFrd({"make", P("random.csv"), "-o", P("remade.frd")});
     ASSERT_EQ(make.ExitCode, 0) << make.Err;
     EXPECT_EQ(ReadBytes(P("remade.frd")), original);
 }
@@ -49,7 +49,7 @@ TEST_F(FrdCommands, DumpWritesShortestTextsOfTheChosenFieldsAndPoints) {
     Put<std::int16_t>(bytes, 1, 110, -1);
     Put<float>(bytes, 2, 40, std::numeric_limits<float>::quiet_NaN());
     WriteBytes(P("f.frd"), bytes);
-    const RunResult dump = RunFrd({"dump", P("f.frd"), "--fields", "Latitude,Pitch,Engine2.N1,EngineCount",
+    const ProgramRun dump = RunFrd({"dump", P("f.frd"), "--fields", "Latitude,Pitch,Engine2.N1,EngineCount",
                                    "--from", "2", "--to", "3"});
     ASSERT_EQ(dump.ExitCode, 0) << dump.Err;
     EXPECT_EQ(dump.Out, "Latitude,Pitch,Engine2.N1,EngineCount\n0.1,0.1,-2.5,-1\n0,nan,0,0\n");
@@ -102,7 +102,7 @@ TEST_F(FrdCommands, InfoCountsRecordsChangesAndNonFiniteValues) {
     Put<float>(bytes, 1, 40, std::numeric_limits<float>::quiet_NaN());
     Put<float>(bytes, 3, 40, -std::numeric_limits<float>::infinity());
     WriteBytes(P("f.frd"), bytes);
-    const RunResult info = RunFrd({"info", P("f.frd")});
+    const ProgramRun info = RunFrd({"info", P("f.frd")});
     ASSERT_EQ(info.ExitCode, 0) << info.Err;
     EXPECT_NE(info.Out.find("records   4\n"), std::string::npos) << info.Out;
     EXPECT_NE(info.Out.find("trailing  100 bytes"), std::string::npos);
@@ -146,7 +146,7 @@ TEST_F(FrdCommands, CheckReportsWhatWouldMakePlaybackMisbehave) {
         std::vector<unsigned char> bytes = flight(20);
         c.Spoil(bytes);
         WriteBytes(P(c.Name), bytes);
-        const RunResult check = RunFrd({"check", P(c.Name)});
+        const ProgramRun check = RunFrd({"check", P(c.Name)});
         if (c.Problem == nullptr) {
             EXPECT_EQ(check.ExitCode, 0) << check.Out;
             EXPECT_EQ(check.Out, P(c.Name) + ": clean, 20 records\n");
@@ -162,7 +162,7 @@ TEST_F(FrdCommands, CheckReportsMoreRecordsThanThePluginLoads) {
         std::vector<unsigned char> bytes(static_cast<std::size_t>(250001) * kRecord, 0);
         WriteBytes(P("long.frd"), bytes);
     }
-    const RunResult check = RunFrd({"check", P("long.frd")});
+    const ProgramRun check = RunFrd({"check", P("long.frd")});
     EXPECT_EQ(check.ExitCode, 1);
     EXPECT_NE(check.Out.find("250001 records: the plug-in loads only the first 250000"), std::string::npos) << check.Out;
 }
@@ -170,7 +170,7 @@ TEST_F(FrdCommands, CheckReportsMoreRecordsThanThePluginLoads) {
 TEST_F(FrdCommands, EveryCommandExplainsItselfAndRefusesUnknownOptions) {
     for (const char *command : {"info", "dump", "make", "cut", "check", "import-g1000", "to-fdr", "from-fdr"}) {
         SCOPED_TRACE(command);
-        const RunResult help = RunFrd({command, "--help"});
+        const ProgramRun help = RunFrd({command, "--help"});
         EXPECT_EQ(help.ExitCode, 0);
         EXPECT_EQ(help.Out.rfind(std::string("usage: frd ") + command, 0), 0u) << help.Out;
         ExpectError(RunFrd({command, "--bogus"}), 2, "unknown option --bogus");
@@ -181,15 +181,15 @@ TEST_F(FrdCommands, EveryCommandExplainsItselfAndRefusesUnknownOptions) {
 }
 
 TEST_F(FrdCommands, SampleFlightGeneratorExplainsItselfInsteadOfWritingAFile) {
-    const RunResult help = frd_test::Run(MAKE_SAMPLE_FLIGHT_PATH, {"--help"});
+    const ProgramRun help = test_process::RunProgram(MAKE_SAMPLE_FLIGHT_PATH, {"--help"});
     EXPECT_EQ(help.ExitCode, 0);
     EXPECT_EQ(help.Out.rfind("usage: make_sample_flight OUTPUT.frd", 0), 0u);
     EXPECT_FALSE(Exists("--help"));
-    EXPECT_EQ(frd_test::Run(MAKE_SAMPLE_FLIGHT_PATH, {}).ExitCode, 2);
-    const RunResult unwritable = frd_test::Run(MAKE_SAMPLE_FLIGHT_PATH, {P("no-such-folder/f.frd")});
+    EXPECT_EQ(test_process::RunProgram(MAKE_SAMPLE_FLIGHT_PATH, {}).ExitCode, 2);
+    const ProgramRun unwritable = test_process::RunProgram(MAKE_SAMPLE_FLIGHT_PATH, {P("no-such-folder/f.frd")});
     EXPECT_EQ(unwritable.ExitCode, 1);
     EXPECT_NE(unwritable.Err.find("cannot write"), std::string::npos);
-    ASSERT_EQ(frd_test::Run(MAKE_SAMPLE_FLIGHT_PATH, {P("circuit.frd")}).ExitCode, 0);
+    ASSERT_EQ(test_process::RunProgram(MAKE_SAMPLE_FLIGHT_PATH, {P("circuit.frd")}).ExitCode, 0);
     EXPECT_EQ(RunFrd({"check", P("circuit.frd")}).ExitCode, 0);
 }
 

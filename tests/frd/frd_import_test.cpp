@@ -16,7 +16,7 @@ constexpr double kPi = 3.14159265358979323846;
 
 class FrdImport : public ::testing::Test {
 protected:
-    TempFolder folder;
+    TemporaryFolder folder;
     std::string P(const std::string &name) const { return folder.Path(name); }
 
     std::string LogText() const {
@@ -30,7 +30,7 @@ protected:
 // The record at a whole second after the first position fix is that row, in
 // the record's units.
 TEST_F(FrdImport, ImportedRecordsHoldTheLogRowsInTheRecordsUnits) {
-    const RunResult import = RunFrd({"import-g1000", G1000LogPath(), "-o", P("sr22t.frd")});
+    const ProgramRun import = RunFrd({"import-g1000", G1000LogPath(), "-o", P("sr22t.frd")});
     ASSERT_EQ(import.ExitCode, 0) << import.Err;
     const std::vector<unsigned char> records = ReadBytes(P("sr22t.frd"));
     const auto table = ReadLogTable(G1000LogPath());
@@ -68,7 +68,7 @@ TEST_F(FrdImport, ImportedRecordsHoldTheLogRowsInTheRecordsUnits) {
     EXPECT_NEAR(At<double>(records, record + 12, 0),
                 cell(line, "Latitude") + (cell(line + 1, "Latitude") - cell(line, "Latitude")) * 12.0 / 25.0, 1e-12);
 
-    const RunResult check = RunFrd({"check", P("sr22t.frd")});
+    const ProgramRun check = RunFrd({"check", P("sr22t.frd")});
     EXPECT_EQ(check.ExitCode, 0) << check.Out;
 }
 
@@ -93,7 +93,7 @@ TEST_F(FrdImport, BrokenLogsGiveTheirErrors) {
     for (const Case &c : cases) {
         SCOPED_TRACE(c.Name);
         WriteText(P("log.csv"), c.Text);
-        const RunResult result = RunFrd({"import-g1000", P("log.csv"), "-o", P("out.frd")});
+        const ProgramRun result = RunFrd({"import-g1000", P("log.csv"), "-o", P("out.frd")});
         EXPECT_EQ(result.ExitCode, 1);
         EXPECT_NE(result.Err.find(c.Error), std::string::npos) << result.Err;
         EXPECT_FALSE(Exists(P("out.frd")));
@@ -105,7 +105,7 @@ TEST_F(FrdImport, ALogCutInTheMiddleOfALineKeepsItsWholeRows) {
     const std::size_t line100 = log.find("14:15:28");  // line 100, 27 s after the first fix
     const std::string cut = log.substr(0, log.find('\n', line100) + 1) + log.substr(log.find('\n', line100) + 1, 60);
     WriteText(P("cut.csv"), cut);
-    const RunResult result = RunFrd({"import-g1000", P("cut.csv"), "-o", P("cut.frd")});
+    const ProgramRun result = RunFrd({"import-g1000", P("cut.csv"), "-o", P("cut.frd")});
     ASSERT_EQ(result.ExitCode, 0) << result.Err;
     EXPECT_NE(result.Err.find("warning: line 101 is cut off"), std::string::npos) << result.Err;
     EXPECT_EQ(ReadBytes(P("cut.frd")).size(), static_cast<std::size_t>(27 * 25 + 1) * kRecord);
@@ -134,7 +134,7 @@ TEST_F(FrdImport, SpreadsheetQuotingAndDayFirstDatesReadAlike) {
 TEST_F(FrdImport, ToFdrThenFromFdrKeepsPositionAndAttitude) {
     ASSERT_EQ(RunFrd({"import-g1000", G1000LogPath(), "-o", P("all.frd")}).ExitCode, 0);
     ASSERT_EQ(RunFrd({"cut", P("all.frd"), "--from", "30001", "--to", "32000", "-o", P("part.frd")}).ExitCode, 0);
-    const RunResult to = RunFrd({"to-fdr", P("part.frd"), "-o", P("part.fdr"), "--aircraft", "Aircraft/SR22/SR22.acf"});
+    const ProgramRun to = RunFrd({"to-fdr", P("part.frd"), "-o", P("part.fdr"), "--aircraft", "Aircraft/SR22/SR22.acf"});
     ASSERT_EQ(to.ExitCode, 0) << to.Err;
     const std::string fdr = [&] {
         std::ifstream in(P("part.fdr"));
@@ -144,7 +144,7 @@ TEST_F(FrdImport, ToFdrThenFromFdrKeepsPositionAndAttitude) {
     }();
     EXPECT_EQ(fdr.rfind("A\n1\n\nCOMM,", 0), 0u);
     EXPECT_NE(fdr.find("\nACFT,Aircraft/SR22/SR22.acf\n"), std::string::npos);
-    const RunResult from = RunFrd({"from-fdr", P("part.fdr"), "-o", P("back.frd")});
+    const ProgramRun from = RunFrd({"from-fdr", P("part.fdr"), "-o", P("back.frd")});
     ASSERT_EQ(from.ExitCode, 0) << from.Err;
     const std::vector<unsigned char> a = ReadBytes(P("part.frd")), b = ReadBytes(P("back.frd"));
     ASSERT_EQ(a.size(), b.size());
@@ -179,7 +179,7 @@ TEST_F(FrdImport, BrokenFdrFilesGiveTheirErrors) {
     for (const Case &c : cases) {
         SCOPED_TRACE(c.Name);
         WriteText(P("bad.fdr"), c.Text);
-        const RunResult result = RunFrd({"from-fdr", P("bad.fdr"), "-o", P("out.frd")});
+        const ProgramRun result = RunFrd({"from-fdr", P("bad.fdr"), "-o", P("out.frd")});
         EXPECT_EQ(result.ExitCode, 1);
         EXPECT_NE(result.Err.find(c.Error), std::string::npos) << result.Err;
         EXPECT_FALSE(Exists(P("out.frd")));

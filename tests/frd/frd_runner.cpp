@@ -1,9 +1,5 @@
 #include "frd_runner.h"
 
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -15,12 +11,6 @@ namespace frd_test {
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string Quote(const std::string &arg) {
-    std::string quoted = "'";
-    for (char c : arg) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
 
 std::string ReadText(const std::string &path) {
     std::ifstream in(path, std::ios::binary);
@@ -35,28 +25,7 @@ std::string Trim(const std::string &text) {
 
 }  // namespace
 
-TempFolder::TempFolder() {
-    char pattern[] = "/tmp/frd-test-XXXXXX";
-    const char *made = mkdtemp(pattern);
-    root_ = made != nullptr ? made : "/tmp";
-}
-
-TempFolder::~TempFolder() {
-    std::error_code ignored;
-    fs::remove_all(root_, ignored);
-}
-
-RunResult Run(const std::string &program, const std::vector<std::string> &args) {
-    TempFolder capture;
-    std::string command = Quote(program);
-    for (const std::string &arg : args) command += " " + Quote(arg);
-    command += " >" + Quote(capture.Path("out")) + " 2>" + Quote(capture.Path("err"));
-    const int status = std::system(command.c_str());
-    const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return {code, ReadText(capture.Path("out")), ReadText(capture.Path("err"))};
-}
-
-RunResult RunFrd(const std::vector<std::string> &args) { return Run(FRD_PATH, args); }
+ProgramRun RunFrd(const std::vector<std::string> &args) { return test_process::RunProgram(FRD_PATH, args); }
 
 std::vector<unsigned char> ReadBytes(const std::string &path) {
     const std::string text = ReadText(path);

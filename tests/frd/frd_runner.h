@@ -1,31 +1,19 @@
 #pragma once
 // Runs the built frd program and collects what it says, for tests of its
-// commands as a user meets them.
+// commands as a user meets them, and the files those tests make and read.
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "process/program_run.h"
+#include "process/temporary_folder.h"
+
 namespace frd_test {
 
-struct RunResult {
-    int ExitCode;
-    std::string Out, Err;
-};
+using test_process::ProgramRun;
+using test_process::TemporaryFolder;
 
-// A temporary folder of its own, removed at the end of the test.
-class TempFolder {
-public:
-    TempFolder();
-    ~TempFolder();
-    std::string Path(const std::string &name) const { return root_ + "/" + name; }
-
-private:
-    std::string root_;
-};
-
-// Runs `program args...` (each argument quoted for the shell).
-RunResult Run(const std::string &program, const std::vector<std::string> &args);
-RunResult RunFrd(const std::vector<std::string> &args);
+ProgramRun RunFrd(const std::vector<std::string> &args);
 
 std::vector<unsigned char> ReadBytes(const std::string &path);
 void WriteBytes(const std::string &path, const std::vector<unsigned char> &bytes);

@@ -1,26 +1,21 @@
 // Files made by the frd tool, played and saved by the real plug-in: the
 // imported SR22T flight reaches the simulator as the log recorded it, and
 // frd cut writes what Save Segment writes.
-#include <sys/wait.h>
-
 #include <cmath>
-#include <cstdlib>
 #include <fstream>
 #include <random>
 #include <sstream>
 
+#include "process/program_run.h"
 #include "support/flight_loading.h"
 #include "support/transport_helpers.h"
 
 namespace tarnwick_test {
 namespace {
 
-int RunFrd(const std::string &arguments) {
-    const int status = std::system((std::string("'") + FRD_PATH + "' " + arguments).c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+using test_process::ProgramRun;
 
-std::string Quoted(const std::string &path) { return "'" + path + "'"; }
+ProgramRun RunFrd(const std::vector<std::string> &arguments) { return test_process::RunProgram(FRD_PATH, arguments); }
 
 std::string Trim(const std::string &text) {
     const std::size_t first = text.find_first_not_of(' ');
@@ -74,10 +69,10 @@ protected:
 };
 
 TEST_F(FrdPlaybackTest, TheImportedSr22tFlightReachesTheSimulatorAsTheLogRecordedIt) {
-    ASSERT_EQ(RunFrd("import-g1000 " + Quoted(G1000_LOG_PATH) + " -o " + Quoted(PluginFolder() + "sr22t.frd") +
-                     " >/dev/null 2>&1"),
-              0);
-    ASSERT_EQ(RunFrd("check " + Quoted(PluginFolder() + "sr22t.frd") + " >/dev/null"), 0) << "the import is clean";
+    const ProgramRun import = RunFrd({"import-g1000", G1000_LOG_PATH, "-o", PluginFolder() + "sr22t.frd"});
+    ASSERT_EQ(import.ExitCode, 0) << import.Err;
+    const ProgramRun check = RunFrd({"check", PluginFolder() + "sr22t.frd"});
+    ASSERT_EQ(check.ExitCode, 0) << "the import is clean: " << check.Out << check.Err;
     LoadFlightThroughDialog(*this, ControlWidget(" Open File"), "sr22t.frd");
     ASSERT_EQ(MessageWindow(), nullptr);
 
@@ -108,9 +103,8 @@ TEST_F(FrdPlaybackTest, TheImportedSr22tFlightReachesTheSimulatorAsTheLogRecorde
 }
 
 TEST_F(FrdPlaybackTest, HeadingsAcrossNorthTurnTheShortWay) {
-    ASSERT_EQ(RunFrd("import-g1000 " + Quoted(G1000_LOG_PATH) + " -o " + Quoted(PluginFolder() + "sr22t.frd") +
-                     " >/dev/null 2>&1"),
-              0);
+    const ProgramRun import = RunFrd({"import-g1000", G1000_LOG_PATH, "-o", PluginFolder() + "sr22t.frd"});
+    ASSERT_EQ(import.ExitCode, 0) << import.Err;
     LoadFlightThroughDialog(*this, ControlWidget(" Open File"), "sr22t.frd");
     const LogTable log(G1000_LOG_PATH);
     std::size_t firstFix = 0;
@@ -138,8 +132,11 @@ TEST_F(FrdPlaybackTest, CutOfAMadeFileEqualsThePluginsSavedSegment) {
     WriteFile("original.frd", original);
     const std::string folder = PluginFolder();
     // Through CSV and back: the plug-in loads the made file.
-    ASSERT_EQ(RunFrd("dump " + Quoted(folder + "original.frd") + " > " + Quoted(folder + "flight.csv")), 0);
-    ASSERT_EQ(RunFrd("make " + Quoted(folder + "flight.csv") + " -o " + Quoted(folder + "remade.frd") + " >/dev/null"), 0);
+    const ProgramRun dump = RunFrd({"dump", folder + "original.frd"});
+    ASSERT_EQ(dump.ExitCode, 0) << dump.Err;
+    WriteFile("flight.csv", std::vector<unsigned char>(dump.Out.begin(), dump.Out.end()));
+    const ProgramRun make = RunFrd({"make", folder + "flight.csv", "-o", folder + "remade.frd"});
+    ASSERT_EQ(make.ExitCode, 0) << make.Err;
     ASSERT_EQ(ReadFile("remade.frd"), original);
     LoadFlightThroughDialog(*this, ControlWidget(" Open File"), "remade.frd");
     ASSERT_EQ(MessageWindow(), nullptr);
@@ -156,9 +153,9 @@ TEST_F(FrdPlaybackTest, CutOfAMadeFileEqualsThePluginsSavedSegment) {
         Press(" ]");
         ASSERT_EQ(MessageWindow(), nullptr);
         SaveSegmentThroughDialog(*this, ControlWidget(" Save Segment"), name);
-        ASSERT_EQ(RunFrd("cut " + Quoted(folder + "original.frd") + " --from " + std::to_string(marks.Start) + " --to " +
-                         std::to_string(marks.End) + " -o " + Quoted(folder + name + ".cut") + " >/dev/null"),
-                  0);
+        const ProgramRun cut = RunFrd({"cut", folder + "original.frd", "--from", std::to_string(marks.Start), "--to",
+                                       std::to_string(marks.End), "-o", folder + name + ".cut"});
+        ASSERT_EQ(cut.ExitCode, 0) << cut.Err;
         const std::vector<unsigned char> saved = ReadFile(name + ".xtd");
         EXPECT_EQ(saved.size(), static_cast<std::size_t>(marks.End - marks.Start + 1) * 772);
         EXPECT_EQ(saved, ReadFile(name + ".cut"));

@@ -1,11 +1,11 @@
 #include "fdr_format.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstring>
 
 #include "csv_reader.h"
 #include "failure.h"
+#include "number_text.h"
 #include "units.h"
 
 namespace frd {
@@ -36,8 +36,7 @@ std::string Where(int line) { return "line " + std::to_string(line); }
 
 bool ParseNumber(std::string_view text, double *value) {
     if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-    const auto result = std::from_chars(text.data(), text.data() + text.size(), *value);
-    return result.ec == std::errc() && result.ptr == text.data() + text.size();
+    return number_text::ReadWhole(text, *value);
 }
 
 std::string Upper(std::string text) {
@@ -243,11 +242,11 @@ std::string FdrHeaderText(const std::string &comment, const std::string &aircraf
 
 std::string FdrDataLine(const double row[kFdrColumns]) {
     std::string line = "DATA,";
-    char number[40];
+    char number[number_text::kMaxShortest];
     for (int i = 0; i < kFdrColumns; ++i) {
         // Values the text cannot hold (NaN, infinities) become 0.
         const double value = std::isfinite(row[i]) ? row[i] : 0.0;
-        line.append(number, std::to_chars(number, number + sizeof number, value).ptr);
+        line.append(number, number_text::WriteShortest(number, value));
         line += ',';
     }
     line += '\n';

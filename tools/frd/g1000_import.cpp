@@ -7,6 +7,7 @@
 #include "csv_reader.h"
 #include "failure.h"
 #include "g1000_mapping.h"
+#include "number_text.h"
 
 namespace frd {
 
@@ -14,8 +15,7 @@ namespace {
 
 bool ParseNumber(std::string_view text, double *value) {
     if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-    const auto result = std::from_chars(text.data(), text.data() + text.size(), *value);
-    return result.ec == std::errc() && result.ptr == text.data() + text.size();
+    return number_text::ReadWhole(text, *value);
 }
 
 bool ParseInt(std::string_view text, int *value) {

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <limits>
 
+#include "number_text.h"
+
 namespace frd {
 
 using tarnwick::DataPointField;
@@ -74,7 +76,7 @@ char *FormatReal(const unsigned char *at, char *out) {
     Real value;
     std::memcpy(&value, &bits, sizeof value);
     if (std::isnan(value)) return FormatNan<Real>(bits, out);
-    return std::to_chars(out, out + kMaxValueText, value).ptr;
+    return number_text::WriteShortest(out, value);
 }
 
 template <typename Real, typename Bits>
@@ -105,8 +107,7 @@ bool ParseReal(std::string_view text, unsigned char *at) {
         return true;
     }
     Real value;
-    const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (result.ec != std::errc() || result.ptr != text.data() + text.size()) return false;
+    if (!number_text::ReadWhole(text, value)) return false;
     std::memcpy(at, &value, sizeof value);
     return true;
 }

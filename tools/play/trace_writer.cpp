@@ -1,24 +1,19 @@
 #include "trace_writer.h"
 
-#include <charconv>
 #include <cmath>
 #include <stdexcept>
 
 #include "checks.h"
+#include "number_text.h"
 
 namespace tarnwick_play {
 namespace {
 
 // Shortest text that reads back as the same value.
 void AppendNumber(std::string &row, double value, ValueKind kind) {
-    char text[40];
-    std::to_chars_result result{};
-    if (kind == ValueKind::Float) {
-        result = std::to_chars(text, text + sizeof text, static_cast<float>(value));
-    } else {
-        result = std::to_chars(text, text + sizeof text, value);
-    }
-    row.append(text, result.ptr);
+    char text[number_text::kMaxShortest];
+    row.append(text, kind == ValueKind::Float ? number_text::WriteShortest(text, static_cast<float>(value))
+                                              : number_text::WriteShortest(text, value));
 }
 
 }  // namespace

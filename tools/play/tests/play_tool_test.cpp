@@ -2,7 +2,6 @@
 // plug-in binary: exit codes, messages, outputs and the temporary folder.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -10,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "process/program_run.h"
+#include "process/temporary_folder.h"
 #include "sample_flight.h"
 #ifdef TARNWICK_PLAY_PICTURES
 #include "simhost/render.h"
@@ -18,17 +19,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-struct ToolRun {
-    int exitCode = -1;
-    std::string out, err;
-};
-
-std::string Quoted(const std::string &text) {
-    std::string quoted = "'";
-    for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
 
 std::string ReadFile(const fs::path &path) {
     std::ifstream in(path, std::ios::binary);
@@ -44,31 +34,15 @@ std::vector<std::string> Lines(const std::string &text) {
     return lines;
 }
 
+using test_process::ProgramRun;
+
 class PlayTool : public ::testing::Test {
 protected:
-    void SetUp() override {
-        const auto *test = ::testing::UnitTest::GetInstance()->current_test_info();
-        work_ = fs::temp_directory_path() / ("tarnwick-play-test-" + std::string(test->name()) + "-" +
-                                             std::to_string(std::random_device()()));
-        fs::create_directories(work_ / "tmp");
-    }
-    void TearDown() override { fs::remove_all(work_); }
+    void SetUp() override { fs::create_directories(work_ / "tmp"); }
 
     // The tool in the work folder, with a temporary folder of its own.
-    ToolRun Play(const std::vector<std::string> &arguments) {
-        std::string command = "cd " + Quoted(work_.string()) + " && TMPDIR=" + Quoted((work_ / "tmp").string()) +
-                              " " + Quoted(TARNWICK_PLAY_TOOL);
-        for (const std::string &argument : arguments) command += " " + Quoted(argument);
-        command += " 2>" + Quoted((work_ / "stderr.txt").string());
-        ToolRun run;
-        std::FILE *pipe = popen(command.c_str(), "r");
-        if (pipe == nullptr) return run;
-        char buffer[4096];
-        for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) run.out.append(buffer, got);
-        const int status = pclose(pipe);
-        run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        run.err = ReadFile(work_ / "stderr.txt");
-        return run;
+    ProgramRun Play(const std::vector<std::string> &arguments) {
+        return test_process::RunProgram(TARNWICK_PLAY_TOOL, arguments, {work_, work_ / "tmp"});
     }
 
     fs::path Flight(const std::string &name, std::size_t records) {
@@ -81,17 +55,18 @@ protected:
 
     bool TemporaryFolderEmpty() const { return fs::is_empty(work_ / "tmp"); }
 
-    fs::path work_;
+    const test_process::TemporaryFolder folder_;
+    const fs::path work_ = folder_.Root();
 };
 
 TEST_F(PlayTool, PlaysAFlightWithAnUnlistedNameAndEveryCheckHolds) {
     Flight("myflight.dat", 200);
-    const ToolRun run = Play({"myflight.dat"});
-    EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
-    EXPECT_NE(run.out.find("played as myflight.frd"), std::string::npos) << run.out;
-    EXPECT_NE(run.out.find("200 data points (last shown: 199)"), std::string::npos) << run.out;
-    EXPECT_NE(run.out.find("4800 made, 0 failed"), std::string::npos) << run.out;
-    EXPECT_NE(run.out.find("messages:    none"), std::string::npos) << run.out;
+    const ProgramRun run = Play({"myflight.dat"});
+    EXPECT_EQ(run.ExitCode, 0) << run.Out << run.Err;
+    EXPECT_NE(run.Out.find("played as myflight.frd"), std::string::npos) << run.Out;
+    EXPECT_NE(run.Out.find("200 data points (last shown: 199)"), std::string::npos) << run.Out;
+    EXPECT_NE(run.Out.find("4800 made, 0 failed"), std::string::npos) << run.Out;
+    EXPECT_NE(run.Out.find("messages:    none"), std::string::npos) << run.Out;
     EXPECT_TRUE(TemporaryFolderEmpty());
 
     // One row per tick: data points 1 to 199, and the last again when playback stops on it.
@@ -105,8 +80,8 @@ TEST_F(PlayTool, PlaysAFlightWithAnUnlistedNameAndEveryCheckHolds) {
 
 TEST_F(PlayTool, PlaysASegmentThroughGotoAndTheMarks) {
     Flight("circuit.frd", 400);
-    const ToolRun run = Play({"--from", "100", "--to", "200", "--speed", "4", "--quiet", "circuit.frd"});
-    EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+    const ProgramRun run = Play({"--from", "100", "--to", "200", "--speed", "4", "--quiet", "circuit.frd"});
+    EXPECT_EQ(run.ExitCode, 0) << run.Out << run.Err;
     const std::vector<std::string> rows = Lines(ReadFile(work_ / "circuit" / "trace.csv"));
     // Goto 100, Goto 200, Goto 100, then 104, 108, ... 200, where it stops.
     ASSERT_EQ(rows.size(), 1u + 3u + 25u);
@@ -118,8 +93,8 @@ TEST_F(PlayTool, PlaysASegmentThroughGotoAndTheMarks) {
 
 TEST_F(PlayTool, LoopsTheSegmentForTheSecondsAsked) {
     Flight("circuit.frd", 400);
-    const ToolRun run = Play({"--from", "100", "--to", "110", "--loop", "2", "--quiet", "circuit.frd"});
-    EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+    const ProgramRun run = Play({"--from", "100", "--to", "110", "--loop", "2", "--quiet", "circuit.frd"});
+    EXPECT_EQ(run.ExitCode, 0) << run.Out << run.Err;
     const std::vector<std::string> rows = Lines(ReadFile(work_ / "circuit" / "trace.csv"));
     // Three Gotos, then 50 ticks: 101 to 109, 100, 101, ... wrapping inside the segment.
     ASSERT_EQ(rows.size(), 1u + 3u + 50u);
@@ -146,12 +121,12 @@ TEST_F(PlayTool, RefusesFilesItCannotPlayWithOneLine) {
         {"noise.frd", "noise.frd: not a plausible flight: data point"},
     };
     for (const auto &c : cases) {
-        const ToolRun run = Play({c.file});
-        EXPECT_EQ(run.exitCode, 2) << c.file;
-        const std::vector<std::string> lines = Lines(run.err);
-        ASSERT_EQ(lines.size(), 1u) << c.file << ": " << run.err;
+        const ProgramRun run = Play({c.file});
+        EXPECT_EQ(run.ExitCode, 2) << c.file;
+        const std::vector<std::string> lines = Lines(run.Err);
+        ASSERT_EQ(lines.size(), 1u) << c.file << ": " << run.Err;
         EXPECT_EQ(lines[0].rfind(std::string("tarnwick-play: ") + c.reason, 0), 0u) << lines[0];
-        EXPECT_TRUE(run.out.empty()) << run.out;
+        EXPECT_TRUE(run.Out.empty()) << run.Out;
         EXPECT_TRUE(TemporaryFolderEmpty()) << c.file;
     }
 }
@@ -170,10 +145,10 @@ TEST_F(PlayTool, RefusesBadUsageWithOneLine) {
         {{"--frobnicate", "circuit.frd"}, "unknown option --frobnicate"},
     };
     for (const auto &c : cases) {
-        const ToolRun run = Play(c.arguments);
-        EXPECT_EQ(run.exitCode, 2) << c.reason;
-        const std::vector<std::string> lines = Lines(run.err);
-        ASSERT_EQ(lines.size(), 1u) << run.err;
+        const ProgramRun run = Play(c.arguments);
+        EXPECT_EQ(run.ExitCode, 2) << c.reason;
+        const std::vector<std::string> lines = Lines(run.Err);
+        ASSERT_EQ(lines.size(), 1u) << run.Err;
         EXPECT_NE(lines[0].find(c.reason), std::string::npos) << lines[0];
         EXPECT_TRUE(TemporaryFolderEmpty());
     }
@@ -181,11 +156,11 @@ TEST_F(PlayTool, RefusesBadUsageWithOneLine) {
 
 TEST_F(PlayTool, KeepsTheSimulatedFolderWhenAsked) {
     Flight("circuit.frd", 30);
-    const ToolRun run = Play({"--keep", "circuit.frd"});
-    EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+    const ProgramRun run = Play({"--keep", "circuit.frd"});
+    EXPECT_EQ(run.ExitCode, 0) << run.Out << run.Err;
     ASSERT_FALSE(TemporaryFolderEmpty());
     const fs::path kept = *fs::directory_iterator(work_ / "tmp");
-    EXPECT_NE(run.out.find("kept at " + kept.string()), std::string::npos) << run.out;
+    EXPECT_NE(run.Out.find("kept at " + kept.string()), std::string::npos) << run.Out;
     EXPECT_TRUE(fs::is_regular_file(kept / "Resources" / "plugins" / "Tarnwick" / "circuit.frd"));
 }
 
@@ -206,8 +181,8 @@ bool Darkest(const Image &screen, int left, int bottom, int right, int top, int 
 
 TEST_F(PlayTool, DrawsTheControlWindowWhereItBelongs) {
     Flight("circuit.frd", 100);
-    const ToolRun run = Play({"--quiet", "circuit.frd"});
-    ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+    const ProgramRun run = Play({"--quiet", "circuit.frd"});
+    ASSERT_EQ(run.ExitCode, 0) << run.Out << run.Err;
     const Image screen = simhost::render::ReadPng((work_ / "circuit" / "screen.png").string());
     ASSERT_EQ(screen.Width(), 1024);
     ASSERT_EQ(screen.Height(), 768);
@@ -239,7 +214,7 @@ TEST_F(PlayTool, DrawsTheControlWindowWhereItBelongs) {
 
 TEST_F(PlayTool, PlotsTheFlightAsAPngOfTheStatedSize) {
     Flight("circuit.frd", 100);
-    ASSERT_EQ(Play({"--quiet", "circuit.frd"}).exitCode, 0);
+    ASSERT_EQ(Play({"--quiet", "circuit.frd"}).ExitCode, 0);
     const Image plot = simhost::render::ReadPng((work_ / "circuit" / "flight.png").string());
     EXPECT_EQ(plot.Width(), 1200);
     EXPECT_EQ(plot.Height(), 800);
