@@ -30,10 +30,6 @@ windows_exceptions=(
   # plug-in's own "%f" text keeps glibc's "-nan" on every system.
   ValueText.MatchesLibraryOnRandomBitPatterns
   ValueText.CutsLikeSnprintfWhenTheBufferIsSmall
-  # A save writes "<path>.tarnwick-part" first: for a path of 247 to 255
-  # characters that name passes Windows' MAX_PATH and MoveFileExA fails with
-  # error 206 (ERROR_FILENAME_EXCED_RANGE), so the longest name is refused.
-  FileDialogFlowTest.NamesAndPathsThatDoNotFitTheirBuffersAreRefusedNotCut
 )
 exclude=$(IFS='|'; echo "^(${windows_exceptions[*]})\$")
 # The same tests left out where a test program runs all of its tests at once.
