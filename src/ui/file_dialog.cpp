@@ -9,6 +9,7 @@
 #include "XPStandardWidgets.h"
 #include "XPWidgets.h"
 #include "base/host_boundary.h"
+#include "data/data_file_name.h"
 #include "data/data_file_store.h"
 #include "data/file_system.h"
 #include "host/host_facts.h"
@@ -47,7 +48,6 @@ constexpr int DialogTop = 600;
 constexpr int DialogWidth = 240;
 constexpr int DialogHeight = 300;
 
-const char *const DataFileExtension = ".frd";
 const char *const SegmentFileExtension = ".xtd";
 
 // What the control window does once the load dialog's OK was pressed.
@@ -69,16 +69,6 @@ void OpenFileDialog(int mode, const char *title) {
     FileDialogMode = mode;
     DestroyFileDialog();
     CreateFileDialog(title, 1, DialogLeft, DialogTop, DialogWidth, DialogHeight);
-}
-
-// A data file's name: the text from its last '.' is ".frd" in any case, as
-// Windows file names are case-blind.
-bool IsDataFileName(const char *name) {
-    const char *dot = std::strrchr(name, '.');
-    if (dot == nullptr || std::strlen(dot) != std::strlen(DataFileExtension)) return false;
-    for (std::size_t i = 0; dot[i] != '\0'; ++i)
-        if (std::tolower(static_cast<unsigned char>(dot[i])) != DataFileExtension[i]) return false;
-    return true;
 }
 
 // --- The typed name ---------------------------------------------------------

@@ -137,7 +137,7 @@ TEST_F(FrdCommands, CheckReportsWhatWouldMakePlaybackMisbehave) {
         {"nan.frd", [](std::vector<unsigned char> &b) { Put<float>(b, 3, 68, std::nanf("")); }, "Vvi: 1 time NaN or infinite, first at data point 4"},
         {"lat.frd", [](std::vector<unsigned char> &b) { Put<double>(b, 5, 0, 91.0); }, "latitude beyond 90 degrees 1 time, first at data point 6"},
         {"lon.frd", [](std::vector<unsigned char> &b) { Put<double>(b, 2, 8, -180.5); }, "longitude beyond 180 degrees"},
-        {"jump.frd", [](std::vector<unsigned char> &b) { Put<double>(b, 7, 16, 500.0); }, "position jumps farther than an aircraft flies in 1/25 s (48 m) 2 times, first at data point 8"},
+        {"jump.frd", [](std::vector<unsigned char> &b) { Put<double>(b, 7, 16, 500.0); }, "position jumps farther than an aircraft flies in 1/25 s (120 m) 2 times, first at data point 8"},
         {"flight.frd.bak", [](std::vector<unsigned char> &) {}, "the file dialog does not list \"flight.frd.bak\""},
         {"empty.frd", [](std::vector<unsigned char> &b) { b.clear(); }, "no whole record"},
     };

@@ -4,6 +4,8 @@
 #include <filesystem>
 
 #include "commands.h"
+#include "data/data_file_name.h"
+#include "flight_position.h"
 #include "progress.h"
 #include "record_columns.h"
 #include "units.h"
@@ -12,10 +14,7 @@ namespace frd {
 
 namespace {
 
-// Faster than any aircraft the plug-in would play: 1,200 m/s, in one record.
-constexpr double kLongestStepMetres = 1200.0 / kRecordsPerSecond;
-constexpr double kMetresPerFoot = 0.3048;
-constexpr double kEarthRadiusMetres = 6371000.0;
+using flight_position::kLongestStepMetres;
 // The file dialog's name buffer holds 255 bytes and a terminator.
 constexpr std::size_t kLongestListedName = 255;
 
@@ -29,26 +28,7 @@ struct Finding {
     }
 };
 
-double Radians(double degrees) { return degrees * kPi / 180.0; }
-
-// Straight-line distance between two positions (degrees, feet).
-double StepMetres(double lat1, double lon1, double alt1, double lat2, double lon2, double alt2) {
-    const double dLat = Radians(lat2 - lat1);
-    const double dLon = Radians(lon2 - lon1);
-    const double a = std::sin(dLat / 2) * std::sin(dLat / 2) +
-                     std::cos(Radians(lat1)) * std::cos(Radians(lat2)) * std::sin(dLon / 2) * std::sin(dLon / 2);
-    const double ground = 2.0 * kEarthRadiusMetres * std::asin(std::sqrt(std::min(1.0, a)));
-    const double climb = (alt2 - alt1) * kMetresPerFoot;
-    return std::sqrt(ground * ground + climb * climb);
-}
-
-struct Position {
-    double Latitude, Longitude, Altitude;
-    bool Valid() const {
-        return std::isfinite(Latitude) && std::isfinite(Longitude) && std::isfinite(Altitude) &&
-               std::fabs(Latitude) <= 90.0 && std::fabs(Longitude) <= 180.0;
-    }
-};
+using Position = flight_position::Position;
 
 class Checker {
 public:
@@ -61,9 +41,8 @@ public:
         const Position p{ReadValue(*latitude_, record), ReadValue(*longitude_, record), ReadValue(*altitude_, record)};
         if (std::fabs(p.Latitude) > 90.0) badLatitude_.Note(index, std::fabs(p.Latitude));
         if (std::fabs(p.Longitude) > 180.0) badLongitude_.Note(index, std::fabs(p.Longitude));
-        if (havePrevious_ && p.Valid() && previous_.Valid()) {
-            const double step = StepMetres(previous_.Latitude, previous_.Longitude, previous_.Altitude, p.Latitude,
-                                           p.Longitude, p.Altitude);
+        if (havePrevious_ && IsOnTheGlobe(p) && IsOnTheGlobe(previous_)) {
+            const double step = flight_position::StepMetres(previous_, p);
             if (step > kLongestStepMetres) jumps_.Note(index, step);
         }
         previous_ = p;
@@ -103,13 +82,12 @@ private:
     bool havePrevious_ = false;
 };
 
-// The file dialog lists names whose first '.' starts exactly ".frd".
+// Names the file dialog lists, by the plug-in's own rule.
 std::vector<std::string> NameProblems(const std::string &path) {
     const std::string name = std::filesystem::path(path).filename().string();
-    const std::size_t dot = name.find('.');
     std::vector<std::string> problems;
-    if (dot == std::string::npos || name.compare(dot, std::string::npos, ".frd") != 0)
-        problems.push_back("the file dialog does not list \"" + name + "\": only names whose first '.' starts \".frd\"");
+    if (!tarnwick::IsDataFileName(name.c_str()))
+        problems.push_back("the file dialog does not list \"" + name + "\": only names ending in \".frd\" (in any case)");
     if (name.size() > kLongestListedName)
         problems.push_back("the name is longer than the file dialog takes (" + std::to_string(kLongestListedName) + " bytes)");
     return problems;

@@ -3,13 +3,11 @@
 #include <cmath>
 #include <cstdio>
 
+#include "flight_position.h"
 #include "simulator_values.h"
 
 namespace tarnwick_play {
 namespace {
-
-constexpr double kEarthRadiusMetres = 6371000.0;
-constexpr double kPi = 3.14159265358979323846;
 
 std::string Describe(std::size_t point, const char *what, double value) {
     char text[160];
@@ -26,31 +24,21 @@ std::string PositionFault(std::size_t point, const RecordedValues &record) {
     return "";
 }
 
-// Great-circle distance between two positions (haversine), plus the climb.
-double StepMetres(const RecordedValues &from, const RecordedValues &to) {
-    const double toRadians = kPi / 180.0;
-    const double dLat = (to.latitude - from.latitude) * toRadians;
-    const double dLon = (to.longitude - from.longitude) * toRadians;
-    const double a = std::sin(dLat / 2) * std::sin(dLat / 2) + std::cos(from.latitude * toRadians) *
-                                                                    std::cos(to.latitude * toRadians) *
-                                                                    std::sin(dLon / 2) * std::sin(dLon / 2);
-    const double ground = 2 * kEarthRadiusMetres * std::asin(std::sqrt(std::fmin(1.0, a)));
-    const double climb = (to.altitudeFeet - from.altitudeFeet) * kMetresPerFoot;
-    return std::sqrt(ground * ground + climb * climb);
+flight_position::Position PositionOf(const RecordedValues &record) {
+    return {record.latitude, record.longitude, record.altitudeFeet};
 }
 
 }  // namespace
 
 std::string FindImplausibility(const FlightFile &flight) {
-    const double longestStep = kFastestMetresPerSecond * kSecondsPerDataPoint;
     RecordedValues previous;
     for (std::size_t point = 0; point < flight.DataPoints(); ++point) {
         const RecordedValues record = flight.Record(point);
         std::string fault = PositionFault(point, record);
         if (!fault.empty()) return fault;
         if (point > 0) {
-            const double step = StepMetres(previous, record);
-            if (step > longestStep) {
+            const double step = flight_position::StepMetres(PositionOf(previous), PositionOf(record));
+            if (step > flight_position::kLongestStepMetres) {
                 char text[200];
                 std::snprintf(text, sizeof text,
                               "data point %zu lies %.0f m from the one before: no aircraft flies that in 1/25 s",

@@ -9,10 +9,6 @@
 
 namespace tarnwick_play {
 
-// Faster than any aircraft flies (about Mach 9); a step beyond it is a jump.
-constexpr double kFastestMetresPerSecond = 3000.0;
-constexpr double kSecondsPerDataPoint = 1.0 / 25.0;
-
 // "" for a plausible flight, else the first reason it is not, naming the data point.
 std::string FindImplausibility(const FlightFile &flight);
 

@@ -4,6 +4,8 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "data/data_file_name.h"
+
 namespace fs = std::filesystem;
 
 namespace tarnwick_play {
@@ -12,19 +14,18 @@ namespace {
 // Room for the simulator's path in front: the plug-in builds paths of at most 255 bytes.
 constexpr std::size_t kLongestStem = 100;
 
-bool Shows(char c) { return c >= 0x20 && c < 0x7f && c != '.' && c != '/' && c != '\\'; }
+bool Shows(char c) { return c >= 0x20 && c < 0x7f && c != '/' && c != '\\'; }
 
 }  // namespace
 
 std::string ListedName(const std::string &fileName) {
-    const std::size_t dot = fileName.find('.');
-    if (dot != std::string::npos && dot > 0 && fileName.compare(dot, std::string::npos, ".frd") == 0 &&
-        dot <= kLongestStem) {
+    const std::size_t dot = fileName.rfind('.');
+    if (tarnwick::IsDataFileName(fileName.c_str()) && dot > 0 && dot <= kLongestStem) {
         bool plain = true;
         for (std::size_t i = 0; i < dot; ++i) plain = plain && Shows(fileName[i]);
         if (plain) return fileName;
     }
-    // The stem without its last extension, every other dot and unshown character made "_".
+    // The stem without its last extension, every unshown character made "_".
     const std::size_t last = fileName.rfind('.');
     std::string stem = fileName.substr(0, last == std::string::npos || last == 0 ? fileName.size() : last);
     for (char &c : stem)

@@ -119,10 +119,11 @@ TEST(ListedName, GivesEveryFileANameTheDialogLists) {
     } cases[] = {
         {"flight.frd", "flight.frd"},
         {"myflight.dat", "myflight.frd"},
-        {"UPPER.FRD", "UPPER.frd"},
-        {"KSEA 2024.07.01.frd", "KSEA 2024_07_01.frd"},
+        {"UPPER.FRD", "UPPER.FRD"},
+        {"KSEA 2024.07.01.frd", "KSEA 2024.07.01.frd"},
+        {"tab\tname.frd", "tab_name.frd"},
         {"noextension", "noextension.frd"},
-        {"a.frd.bak", "a_frd.frd"},
+        {"a.frd.bak", "a.frd.frd"},
     };
     for (const auto &c : cases) EXPECT_EQ(ListedName(c.given), c.listed) << c.given;
 }
