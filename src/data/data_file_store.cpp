@@ -8,10 +8,6 @@
 
 #include <sys/stat.h>
 
-#if defined(_WIN32)
-#include <windows.h>
-#endif
-
 #include "data/file_system.h"
 
 namespace tarnwick {
@@ -43,15 +39,6 @@ bool IsRegularFile(std::FILE *file) {
 #else
     struct stat status {};
     return fstat(fileno(file), &status) == 0 && S_ISREG(status.st_mode);
-#endif
-}
-
-// Replaces target with the finished file at temporary.
-bool ReplaceFile(const std::string &temporary, const char *target) {
-#if defined(_WIN32)
-    return MoveFileExA(temporary.c_str(), target, MOVEFILE_REPLACE_EXISTING) != 0;
-#else
-    return std::rename(temporary.c_str(), target) == 0;
 #endif
 }
 
@@ -110,7 +97,7 @@ int CountDataPoints() {
 
 LoadResult LoadDataFile(const char *path) {
     CloseDataFile();
-    DataFile = std::fopen(path, "rb");
+    DataFile = OpenForReading(path);
     if (DataFile == nullptr || !IsRegularFile(DataFile)) {
         CloseDataFile();
         return LoadResult::NotOpened;
@@ -140,7 +127,7 @@ SaveResult SaveSegmentFile(const char *path, int segmentStart, int segmentEnd) {
     std::string temporary;
     std::FILE *file = CreateTemporaryFileBeside(path, &temporary);
     if (file == nullptr) return SaveResult::NotCreated;
-    if (!WriteRecordsAndClose(file, first, count) || !ReplaceFile(temporary, path)) {
+    if (!WriteRecordsAndClose(file, first, count) || !ReplaceFileWith(temporary.c_str(), path)) {
         std::remove(temporary.c_str());
         return SaveResult::NotWritten;
     }

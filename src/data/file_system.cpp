@@ -84,6 +84,59 @@ std::string FreshTag() {
     return tag;
 }
 
+// A name beside target that a save uses while it works.
+std::string TemporaryNameBeside(const char *target) {
+    return std::string(target) + "-" + FreshTag() + TemporarySuffix;
+}
+
+#if defined(_WIN32)
+// A C stream on an open handle; null, with the handle closed, on failure.
+std::FILE *StreamOnHandle(HANDLE handle, int flags, const char *mode) {
+    const int descriptor = _open_osfhandle(reinterpret_cast<intptr_t>(handle), flags);
+    if (descriptor < 0) {
+        CloseHandle(handle);
+        return nullptr;
+    }
+    std::FILE *file = _fdopen(descriptor, mode);
+    if (file == nullptr) _close(descriptor);
+    return file;
+}
+
+bool IsNameTaken(DWORD error) { return error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS; }
+
+// Renames target to a fresh name beside it, never over another file.
+bool MoveAside(const char *target, std::string *aside) {
+    for (int attempt = 0; attempt < CreateAttempts; ++attempt) {
+        const std::string candidate = TemporaryNameBeside(target);
+        if (MoveFileExA(target, candidate.c_str(), 0) != 0) {
+            *aside = candidate;
+            return true;
+        }
+        if (!IsNameTaken(GetLastError())) return false;
+    }
+    return false;
+}
+
+// Windows renames an open file shared for deletion but does not replace it:
+// the old file is moved aside, the new one takes its name, and the old one
+// is deleted, to vanish when its last handle closes. A failure puts the old
+// file back under its name.
+int ReplaceOpenFile(const char *temporary, const char *target) {
+    const DWORD attributes = GetFileAttributesA(target);
+    // A folder or a read-only file is never moved aside: it could not be deleted after.
+    const DWORD untouchable = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY;
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & untouchable) != 0) return 0;
+    std::string aside;
+    if (!MoveAside(target, &aside)) return 0;
+    if (MoveFileExA(temporary, target, 0) == 0) {
+        MoveFileExA(aside.c_str(), target, 0);
+        return 0;
+    }
+    DeleteFileA(aside.c_str());
+    return 1;
+}
+#endif
+
 // Creates path only when no file or link has it. Null with `taken` set when
 // the name is in use, null alone for any other failure.
 std::FILE *CreateExclusively(const std::string &path, bool *taken) {
@@ -92,21 +145,11 @@ std::FILE *CreateExclusively(const std::string &path, bool *taken) {
     HANDLE handle =
         CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
-        const DWORD error = GetLastError();
-        *taken = error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS;
+        *taken = IsNameTaken(GetLastError());
         return nullptr;
     }
-    const int descriptor = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_WRONLY | _O_BINARY);
-    if (descriptor < 0) {
-        CloseHandle(handle);
-        DeleteFileA(path.c_str());
-        return nullptr;
-    }
-    std::FILE *file = _fdopen(descriptor, "wb");
-    if (file == nullptr) {
-        _close(descriptor);
-        DeleteFileA(path.c_str());
-    }
+    std::FILE *file = StreamOnHandle(handle, _O_WRONLY | _O_BINARY, "wb");
+    if (file == nullptr) DeleteFileA(path.c_str());
     return file;
 #else
     // O_EXCL fails on any existing name, a link included; O_NOFOLLOW says so twice.
@@ -161,7 +204,7 @@ int IsReadOnlyFile(const char *path) {
 
 std::FILE *CreateTemporaryFileBeside(const char *target, std::string *temporaryPath) {
     for (int attempt = 0; attempt < CreateAttempts; ++attempt) {
-        const std::string candidate = std::string(target) + "-" + FreshTag() + TemporarySuffix;
+        const std::string candidate = TemporaryNameBeside(target);
         bool taken = false;
         std::FILE *file = CreateExclusively(candidate, &taken);
         if (file != nullptr) {
@@ -171,6 +214,30 @@ std::FILE *CreateTemporaryFileBeside(const char *target, std::string *temporaryP
         if (!taken) return nullptr;
     }
     return nullptr;
+}
+
+std::FILE *OpenForReading(const char *path) {
+#if defined(_WIN32)
+    // The C library's own open would not share deletion: the loaded data
+    // file could then not be replaced by a save.
+    HANDLE handle = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return nullptr;
+    return StreamOnHandle(handle, _O_RDONLY | _O_BINARY, "rb");
+#else
+    return std::fopen(path, "rb");
+#endif
+}
+
+int ReplaceFileWith(const char *temporary, const char *target) {
+#if defined(_WIN32)
+    if (MoveFileExA(temporary, target, MOVEFILE_REPLACE_EXISTING) != 0) return 1;
+    const DWORD error = GetLastError();
+    if (error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION) return 0;
+    return ReplaceOpenFile(temporary, target);
+#else
+    return std::rename(temporary, target) == 0 ? 1 : 0;
+#endif
 }
 
 }  // namespace tarnwick

@@ -1,7 +1,7 @@
 #pragma once
-// What a save asks of the file system before and while it writes: what is
-// already there, where a path really lands once links are resolved, and a
-// temporary file that can never be an existing file or a link.
+// What loads and saves ask of the file system: what is already there, where
+// a path really lands once links are resolved, a temporary file that can
+// never be an existing file or a link, and replacing a file that is open.
 #include <cstdio>
 #include <string>
 
@@ -35,5 +35,15 @@ int IsReadOnlyFile(const char *path);
 // or link had, opened for binary writing, and stores its name. Null when it
 // cannot be created.
 std::FILE *CreateTemporaryFileBeside(const char *target, std::string *temporaryPath);
+
+// Opens an existing file for binary reading. While it is open, the file may
+// still be renamed, replaced or deleted, on Windows as elsewhere.
+std::FILE *OpenForReading(const char *path);
+
+// Puts the finished file at temporary in target's place: 1 when target now
+// holds it, 0 when not; the old file then stays whole under its name. An
+// open target (one opened by OpenForReading, say) is replaced too; its open
+// handles keep the old file.
+int ReplaceFileWith(const char *temporary, const char *target);
 
 }  // namespace tarnwick

@@ -50,6 +50,13 @@ std::map<std::string, std::string> Snapshot(const std::string &folder) {
     return files;
 }
 
+// Every path below a folder, in order.
+Texts PathsBelow(const std::string &folder) {
+    Texts paths;
+    for (const auto &[path, contents] : Snapshot(folder)) paths.push_back(path);
+    return paths;
+}
+
 class FileDialogFlowTest : public FileDialogTest {
 protected:
     std::string ControlText(ControlChild child) {
@@ -81,6 +88,7 @@ protected:
         ASSERT_TRUE(PlaybackButtonsEnabled());
     }
     std::string FolderBeside() const { return SystemPath() + "Resources/plugins/"; }
+    void ExpectSaveChangesOnly(const std::string &typed, const std::string &written);
 };
 
 TEST_F(FileDialogFlowTest, NamesEndingInTheDataExtensionInAnyCaseAreListedAndTheFirstFillsTheNameField) {
@@ -229,6 +237,28 @@ TEST_F(FileDialogFlowTest, SavingOverAnExistingFileAsksFirstAndReplacesItOnTheSe
     DismissMessage();
     simhost::Click(ControlWidget(" >|"));
     EXPECT_EQ(simhost::GetDatarefNumber("sim/flightmodel/position/latitude"), 105.0);
+
+    // Once a new load lets go of the old file, the saved file is all there is.
+    Load("sample.frd");
+    EXPECT_EQ(ControlText(kSegmentEndField), "4");
+    EXPECT_EQ(PathsBelow(PluginFolder()), Texts{PluginFolder() + "sample.frd"});
+    EXPECT_EQ(ReadFile("sample.frd"), written);
+}
+
+TEST_F(FileDialogFlowTest, SavingOverAFolderLeavesItAsItWas) {
+    LoadSample();
+    fs::create_directories(PluginFolder() + "kept.xtd");
+    WriteFile("kept.xtd/inside.frd", {1, 2, 3});
+    const auto before = Snapshot(SystemPath());
+    ASSERT_NE(OpenSave(), nullptr);
+    TypeName("kept");
+    PressOK();
+    ASSERT_EQ(MessageLines(), AsksToReplace);
+    DismissMessage();
+    PressOK();
+    RunFlightLoop();
+    EXPECT_EQ(MessageLines(), (Texts{"Unable to write the Segment File.", "Check the disk and try again"}));
+    EXPECT_EQ(Snapshot(SystemPath()), before);
 }
 
 TEST_F(FileDialogFlowTest, AnEditOfTheNameCancelOrANewDialogWithdrawsTheQuestion) {
@@ -357,6 +387,14 @@ TEST_F(FileDialogFlowTest, NamesThatWouldLeaveThePluginFolderAreRefusedWhenLoadi
     }
 }
 
+#if defined(_WIN32)
+constexpr int LongestSystemPath = 259;
+#else
+constexpr int LongestSystemPath = 4095;
+#endif
+// What a save's temporary name adds: "-", six characters, ".tarnwick-part".
+constexpr int TemporaryNameExtra = 21;
+
 TEST_F(FileDialogFlowTest, NamesAndPathsThatDoNotFitTheirBuffersAreRefusedNotCut) {
     LoadSample();
     const int folderLength = static_cast<int>(PluginFolder().size());
@@ -380,8 +418,16 @@ TEST_F(FileDialogFlowTest, NamesAndPathsThatDoNotFitTheirBuffersAreRefusedNotCut
         DismissMessage();
         EXPECT_TRUE(PlaybackButtonsEnabled());
     }
-    // The longest name that fits is written whole.
-    const std::string fits(static_cast<std::size_t>(longestName) - 4, 'f');
+    // A save's path must also leave room for its temporary file's longer
+    // name, which on Windows has to fit the system's 259 characters. One
+    // character more is refused before anything is written; the longest
+    // name that fits is written whole.
+    const int longestSavedName = std::min(longestName, LongestSystemPath - TemporaryNameExtra - folderLength);
+    Save(std::string(static_cast<std::size_t>(longestSavedName) + 1 - 4, 'n'));
+    EXPECT_EQ(MessageLines(), TooLong);
+    DismissMessage();
+    EXPECT_EQ(Snapshot(SystemPath()), before);
+    const std::string fits(static_cast<std::size_t>(longestSavedName) - 4, 'f');
     Save(fits);
     EXPECT_EQ(MessageLines(), Texts{});
     EXPECT_TRUE(FileExists(fits + ".xtd"));
@@ -400,26 +446,55 @@ std::vector<std::string> Changes(const std::map<std::string, std::string> &befor
     return changed;
 }
 
-TEST_F(FileDialogFlowTest, ASaveLeavesFilesAndLinksNamedLikeItsTemporaryFileAlone) {
+// True where no symbolic link can be made in folder: Windows makes them only
+// with a privilege, and Wine not at all. Tests that need links skip there.
+bool SymbolicLinksUnavailable(const std::string &folder) {
+#if defined(_WIN32)
+    const std::string probe = folder + "link-probe";
+    std::error_code error;
+    fs::create_symlink("absent", probe, error);
+    std::error_code ignored;
+    fs::remove(probe, ignored);
+    return static_cast<bool>(error);
+#else
+    (void)folder;
+    return false;
+#endif
+}
+const char NoSymbolicLinks[] =
+    "no symbolic links can be made here (Windows needs a privilege for them, Wine makes none)";
+
+// Saves the sample's segment (its first five records) as typed: only the
+// file written appears, and nothing else below the simulator's folder changes.
+void FileDialogFlowTest::ExpectSaveChangesOnly(const std::string &typed, const std::string &written) {
+    const auto before = Snapshot(SystemPath());
+    Save(typed);
+    EXPECT_EQ(MessageLines(), Texts{});
+    EXPECT_EQ(Changes(before, Snapshot(SystemPath())), Texts{PluginFolder() + written})
+        << "no temporary file is left, no other file is written";
+    const std::vector<unsigned char> sample = ReadFile("sample.frd");
+    EXPECT_EQ(ReadFile(written), std::vector<unsigned char>(sample.begin(), sample.begin() + 5 * 772));
+}
+
+TEST_F(FileDialogFlowTest, ASaveLeavesAFileNamedLikeItsTemporaryFileAlone) {
+    LoadSample();
+    WriteFile("file.xtd.tarnwick-part", {7, 7, 7});
+    ExpectSaveChangesOnly("file", "file.xtd");
+}
+
+TEST_F(FileDialogFlowTest, ASaveLeavesALinkNamedLikeItsTemporaryFileAlone) {
+    if (SymbolicLinksUnavailable(PluginFolder())) GTEST_SKIP() << NoSymbolicLinks;
     LoadSample();
     const std::string other = FolderBeside() + "Other/";
     fs::create_directories(other);
     std::ofstream(other + "victim.xtd") << "victim";
-    WriteFile("file.xtd.tarnwick-part", {7, 7, 7});
     fs::create_symlink("../Other/victim.xtd", PluginFolder() + "link.xtd.tarnwick-part");
-    const auto before = Snapshot(SystemPath());
-    Save("file");
-    Save("link");
-    EXPECT_EQ(MessageLines(), Texts{});
-    EXPECT_EQ(Changes(before, Snapshot(SystemPath())),
-              (std::vector<std::string>{PluginFolder() + "file.xtd", PluginFolder() + "link.xtd"}))
-        << "only the two targets are new; no temporary file is left";
-    EXPECT_EQ(ReadFile("file.xtd"), ReadFile("link.xtd"));
-    EXPECT_EQ(ReadFile("file.xtd").size(), 5u * 772);
+    ExpectSaveChangesOnly("link", "link.xtd");
     EXPECT_TRUE(fs::is_symlink(PluginFolder() + "link.xtd.tarnwick-part"));
 }
 
 TEST_F(FileDialogFlowTest, ASaveThroughALinkOutOfThePluginFolderIsRefused) {
+    if (SymbolicLinksUnavailable(PluginFolder())) GTEST_SKIP() << NoSymbolicLinks;
     LoadSample();
     fs::create_directories(FolderBeside() + "Other");
     fs::create_directories(PluginFolder() + "segments");
