@@ -1,6 +1,6 @@
 // A host whose calls cost next to nothing, so that a benchmark measures the
 // plug-in's own work. Handles are distinct non-null tokens; every value read
-// is 1 and every write is dropped (after the observer, if any, has seen it).
+// is NullHostValueRead (1) and every write is dropped (after the observer, if any, has seen it).
 #include "null_host.h"
 
 #include <GL/gl.h>
@@ -16,18 +16,17 @@
 #include <cstring>
 
 #include "ui/control_window.h"
-#include "ui/data_windows.h"
 
 PLUGIN_API int XPluginStart(char *outName, char *outSignature, char *outDescription);
 
 void (*NullHostNumberWritten)(double value) = nullptr;
+float NullHostValueRead = 1.0f;
+int NullHostSimulatorVersion = 11550;
 
 void StartPluginInNullHost() {
     char name[256], signature[256], description[256];
     XPluginStart(name, signature, description);
-    tarnwick::CreateControlWindow(300, 600, 245, 260);
-    tarnwick::CreateFlightDataWindow(660, 610, 200, 590);
-    tarnwick::CreateEngineDataWindow(110, 310, 540, 220);
+    tarnwick::BuildWindows();
 }
 
 namespace {
@@ -39,11 +38,11 @@ void *NewToken() { return &tokens[(nextToken++) % sizeof tokens]; }
 XPLMDataRef XPLMFindDataRef(const char *) { return NewToken(); }
 int XPLMGetDatai(XPLMDataRef) { return 1; }
 void XPLMSetDatai(XPLMDataRef, int) {}
-float XPLMGetDataf(XPLMDataRef) { return 1.0f; }
+float XPLMGetDataf(XPLMDataRef) { return NullHostValueRead; }
 void XPLMSetDataf(XPLMDataRef, float value) {
     if (NullHostNumberWritten) NullHostNumberWritten(value);
 }
-double XPLMGetDatad(XPLMDataRef) { return 1.0; }
+double XPLMGetDatad(XPLMDataRef) { return NullHostValueRead; }
 void XPLMSetDatad(XPLMDataRef, double value) {
     if (NullHostNumberWritten) NullHostNumberWritten(value);
 }
@@ -62,7 +61,7 @@ void XPLMRegisterFlightLoopCallback(XPLMFlightLoop_f, float, void *) {}
 void XPLMUnregisterFlightLoopCallback(XPLMFlightLoop_f, void *) {}
 void XPLMGetSystemPath(char *out) { std::strcpy(out, "/tmp/"); }
 void XPLMGetVersions(int *xplane, int *xplm, XPLMHostApplicationID *host) {
-    if (xplane) *xplane = 11550;
+    if (xplane) *xplane = NullHostSimulatorVersion;
     if (xplm) *xplm = 400;
     if (host) *host = xplm_Host_XPlane;
 }

@@ -6,5 +6,10 @@
 // set; null by default.
 extern void (*NullHostNumberWritten)(double value);
 
+// The value every float or double read returns (1 by default), and the
+// simulator version the host reports (11550 by default).
+extern float NullHostValueRead;
+extern int NullHostSimulatorVersion;
+
 // Starts the plug-in as the host does and builds its windows as Run does.
 void StartPluginInNullHost();

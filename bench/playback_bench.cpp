@@ -1,19 +1,21 @@
 // Measures one playback step (decode, convert, write, the data-window texts)
-// against the bare host calls it makes, and loading a full data file against
-// a plain read of the same bytes.
+// on real records, the first 1,000 of the SR22T sample, against the bare host
+// calls it makes, and loading a full data file against a plain read of the
+// same bytes.
 #include <XPLMDataAccess.h>
 #include <XPStandardWidgets.h>
 #include <XPWidgets.h>
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "data/data_file_store.h"
+#include "host/host_facts.h"
 #include "null_host.h"
-#include "playback/data_point_decoder.h"
 #include "playback/playback_controller.h"
 
 namespace {
@@ -22,7 +24,20 @@ constexpr int kStepRecords = 1000;
 const std::string kStepFile = "/tmp/tarnwick-bench-step.frd";
 const std::string kFullFile = "/tmp/tarnwick-bench-full.frd";
 
-// A file of records whose values vary the way a recorded flight's do.
+// The first records of the recorded SR22T flight the build makes.
+bool WriteSampleStart(const std::string &path, int records) {
+    std::FILE *sample = std::fopen(TARNWICK_SR22T_SAMPLE, "rb");
+    if (sample == nullptr) return false;
+    std::vector<unsigned char> bytes(static_cast<std::size_t>(records) * tarnwick::DataPointSize);
+    const bool read = std::fread(bytes.data(), bytes.size(), 1, sample) == 1;
+    std::fclose(sample);
+    std::FILE *file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr) return false;
+    const bool written = read && std::fwrite(bytes.data(), bytes.size(), 1, file) == 1;
+    return std::fclose(file) == 0 && written;
+}
+
+// A file of records whose values vary smoothly, for the load benchmarks.
 void WriteFlight(const std::string &path, int records) {
     std::FILE *file = std::fopen(path.c_str(), "wb");
     std::vector<unsigned char> record(tarnwick::DataPointSize);
@@ -41,18 +56,24 @@ void StartPluginOnce() {
     if (started) return;
     started = true;
     StartPluginInNullHost();
-    WriteFlight(kStepFile, kStepRecords);
-    tarnwick::LoadDataFile(kStepFile.c_str());
+    tarnwick::ReadInitialAircraftValues();
+    if (!WriteSampleStart(kStepFile, kStepRecords) || !tarnwick::IsLoaded(tarnwick::OpenDataFile(kStepFile.c_str()))) {
+        std::fprintf(stderr, "cannot load the first %d records of %s\n", kStepRecords, TARNWICK_SR22T_SAMPLE);
+        std::exit(1);
+    }
 }
 
+// One flight-loop tick while playing forward, as the control window drives it.
 void BM_PlaybackStep(benchmark::State &state) {
     StartPluginOnce();
-    int point = 1;
+    tarnwick::GoToDataPoint(1);
+    tarnwick::PlayForward(false);
     for (auto _ : state) {
-        tarnwick::CurrentPoint = tarnwick::CurrentRecord = point;
-        tarnwick::LoadCurrentDataPoint();
-        tarnwick::ApplyCurrentDataPoint();
-        point = point % (kStepRecords - 2) + 1;
+        tarnwick::PlaybackTick(1, false);
+        if (tarnwick::CurrentPosition().Record >= kStepRecords - 2) {
+            tarnwick::GoToDataPoint(1);
+            tarnwick::PlayForward(false);
+        }
     }
 }
 BENCHMARK(BM_PlaybackStep);

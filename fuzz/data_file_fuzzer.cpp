@@ -1,7 +1,7 @@
 // Fuzzes the data file path: arbitrary bytes saved as a data file go through
 // the plug-in's own load, decoding, conversion, simulator writer and data
-// window texts, at positions, aircraft limits and simulator versions taken
-// from the input, and are saved again as a segment. The host is the null
+// window texts, through transport commands, aircraft limits and simulator
+// versions taken from the input, and are saved again as a segment. The host is the null
 // host, whose calls cost nothing. Any crash, leak, sanitizer report, a number
 // written that is not finite, or a wrong record count ends the run.
 #include <fuzzer/FuzzedDataProvider.h>
@@ -19,9 +19,9 @@
 #include "data/data_file_store.h"
 #include "host/host_facts.h"
 #include "null_host.h"
-#include "playback/data_point_decoder.h"
 #include "playback/playback_controller.h"
-#include "ui/control_window.h"
+#include "playback/simulator_frame.h"
+#include "playback/simulator_writer.h"
 
 namespace {
 
@@ -42,7 +42,6 @@ void StartOnce() {
     if (started) return;
     started = true;
     StartPluginInNullHost();
-    tarnwick::WindowsCreated = 1;
     NullHostNumberWritten = RequireFinite;
 }
 
@@ -59,40 +58,68 @@ float AircraftLimit(FuzzedDataProvider &input) {
     return choices[input.ConsumeIntegralInRange<int>(0, sizeof choices / sizeof choices[0] - 1)];
 }
 
+// The simulator's version and the aircraft's limits, as the plug-in reads
+// them from the host at start and at Run.
 void SetHostFacts(FuzzedDataProvider &input) {
     const int versions[] = {650, 750, 800, 1000, 11550, 12000};
-    tarnwick::XPlaneVersion = versions[input.ConsumeIntegralInRange<int>(0, 5)];
-    for (float &limit : tarnwick::InitialAircraftValues) limit = AircraftLimit(input);
+    NullHostSimulatorVersion = versions[input.ConsumeIntegralInRange<int>(0, 5)];
+    NullHostValueRead = AircraftLimit(input);
+    tarnwick::ReadSimulatorVersion();
+    tarnwick::ReadInitialAircraftValues();
 }
 
-// Plays a few steps from positions the input picks, as the transport does.
+// One transport command the input picks, with the increment, multiplier,
+// position and loop box it picks.
+void GiveCommand(FuzzedDataProvider &input) {
+    const int last = tarnwick::LastRecordIndex();
+    const int amount = input.ConsumeIntegralInRange<int>(-3, 30);
+    const bool looping = input.ConsumeBool();
+    switch (input.ConsumeIntegralInRange<int>(0, 8)) {
+        case 0: tarnwick::GoToFirst(); break;
+        case 1: tarnwick::GoToLast(); break;
+        case 2: tarnwick::StepBack(amount); break;
+        case 3: tarnwick::StepForward(amount); break;
+        case 4: tarnwick::GoToDataPoint(input.ConsumeIntegralInRange<int>(-2, last + 2)); break;
+        case 5: tarnwick::PlayForward(looping); break;
+        case 6: tarnwick::PlayBackward(looping); break;
+        case 7: tarnwick::MarkSegmentStart(); break;
+        default: tarnwick::MarkSegmentEnd(); break;
+    }
+    if (tarnwick::CurrentPosition().Running) tarnwick::PlaybackTick(amount, looping);
+}
+
+// Plays a few commands, as the control window gives them.
 void Play(FuzzedDataProvider &input) {
     const int steps = input.ConsumeIntegralInRange<int>(1, 8);
     for (int i = 0; i < steps; ++i) {
-        const int position = input.ConsumeIntegralInRange<int>(-2, tarnwick::LastRecord + 2);
-        tarnwick::CurrentPoint = position;
-        tarnwick::CurrentRecord = input.ConsumeBool() ? position : position - 1;
-        tarnwick::Forward = input.ConsumeBool() ? 1 : 0;
-        if (input.ConsumeBool()) {
-            tarnwick::Running = 1;
-            tarnwick::PlaybackTick();
-        } else {
-            tarnwick::LoadCurrentDataPoint();
-            tarnwick::ApplyCurrentDataPoint();
-        }
-        Require(tarnwick::LastRecord < 0 || (tarnwick::CurrentRecord >= 0 && tarnwick::CurrentRecord <= tarnwick::LastRecord),
+        GiveCommand(input);
+        const int record = tarnwick::CurrentPosition().Record;
+        Require(tarnwick::LastRecordIndex() < 0 || (record >= 0 && record <= tarnwick::LastRecordIndex()),
                 "the decoded record lies inside the file");
     }
-    tarnwick::Running = 0;
+    tarnwick::StopPlaybackSilently();
+}
+
+// One record made into a frame for limits the input picks and written:
+// whatever the record holds, nothing written is not finite.
+void WriteOneFrame(FuzzedDataProvider &input) {
+    const int last = tarnwick::LastRecordIndex();
+    if (last < 0) return;
+    tarnwick::DataPointValues record;
+    tarnwick::DecodeDataPoint(tarnwick::RecordAt(input.ConsumeIntegralInRange<int>(0, last)), record);
+    const tarnwick::AircraftLimits limits = {AircraftLimit(input), AircraftLimit(input), AircraftLimit(input),
+                                             AircraftLimit(input), AircraftLimit(input)};
+    const tarnwick::HostReadings readings = {AircraftLimit(input), AircraftLimit(input), input.ConsumeBool(),
+                                             static_cast<double>(AircraftLimit(input))};
+    tarnwick::WriteFrame(tarnwick::MakeFrame(record, limits, readings));
 }
 
 // Saves a segment the input marks and checks it holds the loaded records.
 void SaveSegment(FuzzedDataProvider &input, const std::vector<std::uint8_t> &file) {
-    tarnwick::SegmentStart = input.ConsumeIntegralInRange<int>(-1, tarnwick::LastRecord + 3);
-    tarnwick::SegmentEnd = input.ConsumeIntegralInRange<int>(-1, tarnwick::LastRecord + 3);
+    const int segmentStart = input.ConsumeIntegralInRange<int>(-1, tarnwick::LastRecordIndex() + 3);
+    const int segmentEnd = input.ConsumeIntegralInRange<int>(-1, tarnwick::LastRecordIndex() + 3);
     const std::string path = TemporaryPath(".xtd");
-    Require(tarnwick::SaveSegmentFile(path.c_str(), tarnwick::SegmentStart, tarnwick::SegmentEnd) ==
-                tarnwick::SaveResult::Saved,
+    Require(tarnwick::SaveSegmentFile(path.c_str(), segmentStart, segmentEnd) == tarnwick::SaveResult::Saved,
             "a segment of a loaded file saves");
     std::FILE *saved = std::fopen(path.c_str(), "rb");
     Require(saved != nullptr, "the segment file exists");
@@ -101,7 +128,7 @@ void SaveSegment(FuzzedDataProvider &input, const std::vector<std::uint8_t> &fil
     std::fclose(saved);
     std::remove(path.c_str());
     Require(length % tarnwick::DataPointSize == 0 && length <= file.size(), "the segment is whole records");
-    const long first = std::max(tarnwick::SegmentStart - 1, 0);
+    const long first = std::max(segmentStart - 1, 0);
     Require(length == 0 || std::equal(bytes.begin(), bytes.begin() + static_cast<long>(length),
                                       file.begin() + first * tarnwick::DataPointSize),
             "the segment holds the loaded records unchanged");
@@ -130,9 +157,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const std::string path = TemporaryPath(".frd");
     Require(WriteWholeFile(path, file), "the input is written as a data file");
     Require(tarnwick::OpenDataFile(path.c_str()) == tarnwick::LoadResult::Loaded, "a readable file loads");
-    Require(tarnwick::LastRecord == static_cast<int>(file.size() / tarnwick::DataPointSize) - 1,
+    Require(tarnwick::LastRecordIndex() == static_cast<int>(file.size() / tarnwick::DataPointSize) - 1,
             "every whole record is loaded");
     Play(input);
+    WriteOneFrame(input);
     if (input.ConsumeBool()) SaveSegment(input, file);
     std::remove(path.c_str());
     return 0;

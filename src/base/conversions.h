@@ -5,6 +5,11 @@
 
 namespace tarnwick {
 
+// Records a data file holds for each second of flight: playback's pace.
+constexpr int RecordsPerSecond = 25;
+// Metres in one foot, exactly: records hold feet, the simulator takes metres.
+constexpr double MetresPerFoot = 0.3048;
+
 // Truncates toward zero; NaN gives 0 and values beyond 32 bits the nearest limit.
 inline int TruncateToInt(double value) {
     if (!(value == value)) return 0;

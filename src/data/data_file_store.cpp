@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -12,11 +13,14 @@
 
 namespace tarnwick {
 
-unsigned char *DataPointBuffer = nullptr;
-std::FILE *DataFile = nullptr;
-int LastRecord = 0;
-
 namespace {
+
+// MaxDataPoints records; null when the block could not be allocated.
+unsigned char *DataPointBuffer = nullptr;
+// The open loaded file; non-null means a file is loaded.
+std::FILE *DataFile = nullptr;
+// Index of the last loaded record; -1 for a file with no whole record.
+int LastRecord = 0;
 
 constexpr std::size_t kBufferBytes = static_cast<std::size_t>(MaxDataPoints) * DataPointSize;
 
@@ -58,6 +62,15 @@ void SegmentRange(int segmentStart, int segmentEnd, int *first, int *count) {
     *count = end >= start ? static_cast<int>(end - start + 1) : 0;
 }
 
+// Number of whole records in DataFile; 0 when none or no file is open.
+int CountDataPoints() {
+    if (DataFile == nullptr) return 0;
+    const std::int64_t size = FileSize(DataFile);
+    if (size <= 0) return 0;
+    const std::int64_t records = size / DataPointSize;
+    return records > INT32_MAX ? INT32_MAX : static_cast<int>(records);
+}
+
 // Writes the records and closes the file; false when either fails.
 bool WriteRecordsAndClose(std::FILE *file, int first, int count) {
     const std::size_t written =
@@ -83,16 +96,13 @@ void CloseDataFile() {
     DataFile = nullptr;
 }
 
-const unsigned char *RecordAt(int index) {
-    return DataPointBuffer + static_cast<std::size_t>(index) * DataPointSize;
-}
+bool IsFileLoaded() { return DataFile != nullptr; }
 
-int CountDataPoints() {
-    if (DataFile == nullptr) return 0;
-    const std::int64_t size = FileSize(DataFile);
-    if (size <= 0) return 0;
-    const std::int64_t records = size / DataPointSize;
-    return records > INT32_MAX ? INT32_MAX : static_cast<int>(records);
+int LastRecordIndex() { return LastRecord; }
+
+const unsigned char *RecordAt(int index) {
+    if (DataPointBuffer == nullptr || index < 0 || index > LastRecord) return nullptr;
+    return DataPointBuffer + static_cast<std::size_t>(index) * DataPointSize;
 }
 
 LoadResult LoadDataFile(const char *path) {

@@ -2,6 +2,10 @@
 
 namespace tarnwick {
 
+namespace {
+
+constexpr int DatarefNameSize = 255;
+
 constexpr char FlightRefNames[FlightRefCount][DatarefNameSize] = {
     "sim/flightmodel/position/local_x",
     "sim/flightmodel/position/local_y",
@@ -67,7 +71,7 @@ constexpr char OverrideRefNames[OverrideRefCount][DatarefNameSize] = {
     "sim/operation/override/override_joystick_roll",
 };
 
-constexpr const char *SingleRefNames[SingleRefCount] = {
+constexpr const char *OutputRefNames[OutputRefCount] = {
     "sim/flightmodel/engine/POINT_thrust",
     "sim/flightmodel/engine/ENGN_N1_",
     "sim/flightmodel/engine/ENGN_N2_",
@@ -150,28 +154,37 @@ constexpr const char *SingleRefNames[SingleRefCount] = {
 static_assert(FlightRefNames[FlightRefCount - 1][0] != '\0', "one name per FlightRef");
 static_assert(AircraftRefNames[AircraftRefCount - 1][0] != '\0', "one name per AircraftRef");
 static_assert(OverrideRefNames[OverrideRefCount - 1][0] != '\0', "one name per OverrideRef");
-static_assert(SingleRefNames[SingleRefCount - 1] != nullptr, "one name per SingleRef");
-static_assert(SingleRefCount == 75 && RefLastSwitch - RefFirstSwitch + 1 == 36, "75 single names, 36 switches");
+static_assert(OutputRefNames[OutputRefCount - 1] != nullptr, "one name per OutputRef");
+static_assert(OutputRefCount == 75 && RefLastSwitch - RefFirstSwitch + 1 == 36, "75 output names, 36 switches");
 
 XPLMDataRef FlightRefHandles[FlightRefCount];
 XPLMDataRef AircraftRefHandles[AircraftRefCount];
 XPLMDataRef OverrideRefHandles[OverrideRefCount];
-XPLMDataRef DatarefHandles[SingleRefCount];
-
-namespace {
+XPLMDataRef OutputRefHandles[OutputRefCount];
 
 template <int N>
 void LookUpTable(const char (&names)[N][DatarefNameSize], XPLMDataRef (&handles)[N]) {
     for (int i = 0; i < N; ++i) handles[i] = XPLMFindDataRef(names[i]);
 }
 
+// The handle at index ref, or null for an index outside the table.
+template <int N>
+XPLMDataRef HandleAt(XPLMDataRef (&handles)[N], int ref) {
+    return ref >= 0 && ref < N ? handles[ref] : nullptr;
+}
+
 }  // namespace
+
+XPLMDataRef FlightHandle(int ref) { return HandleAt(FlightRefHandles, ref); }
+XPLMDataRef AircraftHandle(int ref) { return HandleAt(AircraftRefHandles, ref); }
+XPLMDataRef OverrideHandle(int ref) { return HandleAt(OverrideRefHandles, ref); }
+XPLMDataRef OutputHandle(int ref) { return HandleAt(OutputRefHandles, ref); }
 
 void LookUpDatarefs() {
     LookUpTable(FlightRefNames, FlightRefHandles);
     LookUpTable(AircraftRefNames, AircraftRefHandles);
     LookUpTable(OverrideRefNames, OverrideRefHandles);
-    for (int i = 0; i < SingleRefCount; ++i) DatarefHandles[i] = XPLMFindDataRef(SingleRefNames[i]);
+    for (int i = 0; i < OutputRefCount; ++i) OutputRefHandles[i] = XPLMFindDataRef(OutputRefNames[i]);
 }
 
 }  // namespace tarnwick

@@ -1,13 +1,11 @@
 #pragma once
 // Every simulator dataref the plug-in reads or writes for playback, Run and
 // Quit, and their handles, looked up once at start.
-#include "XPLMDataAccess.h"
+#include <XPLMDataAccess.h>
 
 namespace tarnwick {
 
-constexpr int DatarefNameSize = 255;
-
-// Indices into FlightRefHandles; FlightRefCount ends the list.
+// The flight datarefs, in lookup order; FlightRefCount ends the list.
 enum FlightRef {
     FlightLocalX, FlightLocalY, FlightLocalZ, FlightLatRef, FlightLonRef, FlightTheta, FlightPhi, FlightPsi,
     FlightLatitude, FlightLongitude, FlightElevation, FlightJoystickPitch, FlightJoystickRoll,
@@ -19,7 +17,8 @@ enum FlightRef {
     FlightRefCount
 };
 
-// Indices into AircraftRefHandles and InitialAircraftValues; AircraftRefCount ends the list.
+// The aircraft datarefs, in lookup order; Run reads the first five as the
+// aircraft's control limits. AircraftRefCount ends the list.
 enum AircraftRef {
     AircraftElevatorUp, AircraftElevatorDown, AircraftAileronUp, AircraftAileronDown, AircraftRudder,
     AircraftHeightAgl, AircraftBarometer, AircraftAlpha, AircraftElevatorTrim, AircraftFlapRatio,
@@ -28,12 +27,13 @@ enum AircraftRef {
     AircraftRefCount
 };
 
-// Indices into OverrideRefHandles: the plane path override is an int array,
-// the six after it single ints.
+// The override datarefs: the plane path override is an int array, the six
+// after it single ints.
 enum OverrideRef { OverridePlanePath, OverrideFirstSingle, OverrideRefCount = OverrideFirstSingle + 6 };
 
-// Indices into DatarefHandles, in lookup order; SingleRefCount ends the list.
-enum SingleRef {
+// The datarefs the writer fills from the record (engine arrays, switches,
+// weights, gear and flaps), in lookup order; OutputRefCount ends the list.
+enum OutputRef {
     RefThrust, RefN1, RefN2, RefEpr, RefItt, RefThrustSecond, RefFuelFlow, RefEgt, RefOilTemp, RefOilPress,
     RefThrottle, RefIndicatedAirspeed, RefVerticalSpeed, RefGearDeploy, RefGearHandle, RefFlapRequest,
     RefFlapRatio, RefLandingLights, RefEngineSpeed, RefPropSpeed, RefCht, RefBatteryAmps, RefBatteryVolts,
@@ -42,18 +42,14 @@ enum SingleRef {
     RefFirstSwitch,  // PitotHeatOn: the 36 int switches follow in record order
     RefLastSwitch = RefFirstSwitch + 35,
     RefFixedMass, RefFuelMass1, RefFuelMass2, RefFuelMass3, RefJettisonMass,
-    SingleRefCount
+    OutputRefCount
 };
 
-extern const char FlightRefNames[FlightRefCount][DatarefNameSize];
-extern const char AircraftRefNames[AircraftRefCount][DatarefNameSize];
-extern const char OverrideRefNames[OverrideRefCount][DatarefNameSize];
-extern const char *const SingleRefNames[SingleRefCount];
-
-extern XPLMDataRef FlightRefHandles[FlightRefCount];
-extern XPLMDataRef AircraftRefHandles[AircraftRefCount];
-extern XPLMDataRef OverrideRefHandles[OverrideRefCount];
-extern XPLMDataRef DatarefHandles[SingleRefCount];
+// The handle looked up for each dataref; null where the host does not know the name.
+XPLMDataRef FlightHandle(int ref);
+XPLMDataRef AircraftHandle(int ref);
+XPLMDataRef OverrideHandle(int ref);
+XPLMDataRef OutputHandle(int ref);
 
 // Looks up every name, in catalogue order (131 host calls).
 void LookUpDatarefs();

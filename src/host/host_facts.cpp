@@ -9,18 +9,31 @@
 
 namespace tarnwick {
 
-char PluginDirectory[PluginDirectorySize];
-int PluginDirectoryUsable = 0;
+namespace {
+
+constexpr int PluginDirectorySize = 255;
+
+char PluginDirectoryText[PluginDirectorySize];
+bool PluginDirectoryUsable = false;
+// The separator the host's system path ends with ('/' or '\\').
 char DirectorySeparator = '/';
 int XPlaneVersion = 0;
 float InitialAircraftValues[AircraftRefCount];
-
-namespace {
 
 // The host documents a system path buffer of at least 512 bytes.
 constexpr int kSystemPathSize = 1024;
 
 }  // namespace
+
+const char *PluginDirectory() { return PluginDirectoryText; }
+
+bool IsPluginDirectoryUsable() { return PluginDirectoryUsable; }
+
+int SimulatorVersion() { return XPlaneVersion; }
+
+float InitialAircraftValue(int ref) {
+    return ref >= 0 && ref < AircraftRefCount ? InitialAircraftValues[ref] : 0.0f;
+}
 
 void BuildPluginDirectory() {
     char systemPath[kSystemPathSize] = {};
@@ -34,12 +47,12 @@ void BuildPluginDirectory() {
     const char s = DirectorySeparator;
     char suffix[64];
     std::snprintf(suffix, sizeof suffix, "Resources%cplugins%c%s%c", s, s, TARNWICK_PRODUCT_NAME, s);
-    PluginDirectory[0] = '\0';
-    PluginDirectoryUsable = 0;
+    PluginDirectoryText[0] = '\0';
+    PluginDirectoryUsable = false;
     if (length + std::strlen(suffix) + 1 > static_cast<std::size_t>(PluginDirectorySize)) return;
-    std::memcpy(PluginDirectory, systemPath, length);
-    std::memcpy(PluginDirectory + length, suffix, std::strlen(suffix) + 1);
-    PluginDirectoryUsable = 1;
+    std::memcpy(PluginDirectoryText, systemPath, length);
+    std::memcpy(PluginDirectoryText + length, suffix, std::strlen(suffix) + 1);
+    PluginDirectoryUsable = true;
 }
 
 void ReadSimulatorVersion() {
@@ -49,7 +62,7 @@ void ReadSimulatorVersion() {
 }
 
 void ReadInitialAircraftValues() {
-    for (int i = 0; i < AircraftRefCount; ++i) InitialAircraftValues[i] = XPLMGetDataf(AircraftRefHandles[i]);
+    for (int i = 0; i < AircraftRefCount; ++i) InitialAircraftValues[i] = XPLMGetDataf(AircraftHandle(i));
 }
 
 }  // namespace tarnwick

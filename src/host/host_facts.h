@@ -5,25 +5,22 @@
 
 namespace tarnwick {
 
-constexpr int PluginDirectorySize = 255;
-
 // The host's system path followed by "Resources/plugins/<product>/" with the
-// host's own separator. Empty when the system path left no room for it.
-extern char PluginDirectory[PluginDirectorySize];
-// 1 when PluginDirectory holds a usable folder.
-extern int PluginDirectoryUsable;
-// The separator the host's system path ends with ('/' or '\\').
-extern char DirectorySeparator;
+// host's own separator; empty when the system path left no room for it.
+const char *PluginDirectory();
+// True when PluginDirectory() holds a usable folder.
+bool IsPluginDirectoryUsable();
+// The simulator's version as the host reports it (for example 11550 for 11.55).
+int SimulatorVersion();
+// One aircraft dataref (AircraftRef) as read when the windows were built
+// last, in the dataref's own unit (degrees for the control limits).
+float InitialAircraftValue(int ref);
 
-extern int XPlaneVersion;
-// The aircraft datarefs as they were when the windows were built.
-extern float InitialAircraftValues[AircraftRefCount];
-
-// Builds PluginDirectory from the host's system path.
+// Builds PluginDirectory() from the host's system path.
 void BuildPluginDirectory();
-// Reads XPlaneVersion from the host.
+// Reads SimulatorVersion() from the host.
 void ReadSimulatorVersion();
-// Reads InitialAircraftValues from the aircraft datarefs.
+// Reads the aircraft datarefs (15 host calls).
 void ReadInitialAircraftValues();
 
 }  // namespace tarnwick

@@ -3,167 +3,266 @@
 #include <cstdint>
 
 #include "base/conversions.h"
-#include "playback/data_point_decoder.h"
+#include "playback/host_readings.h"
 #include "playback/playback_panel.h"
+#include "playback/simulator_frame.h"
 #include "playback/simulator_writer.h"
 
 namespace tarnwick {
 
-int CurrentPoint = 0;
-int CurrentRecord = 0;
-int SegmentStart = 0;
-int SegmentEnd = 0;
-int Running = 0;
-unsigned char Forward = 1;
-int SingleStep = 0;
-unsigned char PlaneReloaded = 0;
-
 namespace {
+
+PlaybackPosition Position = {0, 0, false, true, false};
+int MarkedStart = 0;
+int MarkedEnd = 0;
+// Set when the host loaded an aircraft; the next tick renews the overrides.
+bool PlaneReloaded = false;
+// The frame of the record at the position, made when it was decoded.
+SimulatorFrame Frame{};
+// True once a loaded record was decoded into Frame; a file with no whole
+// record leaves nothing to apply.
+bool FrameMade = false;
+
+// Where the clamps put a position, and the record it decodes.
+struct ClampVerdict {
+    int Index;       // the record to decode
+    int ShownPoint;  // the position shown after the decode
+    int Record;      // the position's record after the decode
+    bool Stops;      // the position left the file: playback stops
+};
+
+// Keeps a position inside a file whose last record is lastRecord (0 or more).
+// Below the first record the position shows 1 and decodes record 0; past the
+// last it decodes and shows the last; arriving exactly on the last does not
+// stop (PlaybackTest.PlaybackRunsIntoTheClampAtEitherEndAndStops pins
+// these). Otherwise Record is decoded, itself kept inside the file. A decode of the last record, however it came
+// about, leaves the position there (a file of one record shows 0 after Last:
+// FileSizeTest.CountsOnlyWholeRecords pins it).
+ClampVerdict ClampToFile(const PlaybackPosition &at, int lastRecord) {
+    ClampVerdict verdict{};
+    if (at.ShownPoint < 1) {
+        verdict = {0, 1, 0, true};
+    } else if (at.ShownPoint > lastRecord) {
+        verdict = {lastRecord, lastRecord, lastRecord, true};
+    } else {
+        const int index = at.Record < 0 ? 0 : (at.Record > lastRecord ? lastRecord : at.Record);
+        verdict = {index, at.ShownPoint, at.Record, false};
+    }
+    if (verdict.Index >= lastRecord) verdict.ShownPoint = verdict.Record = lastRecord;
+    return verdict;
+}
 
 // Moves both position counters by delta; sums beyond 32 bits stop at the limit.
 void MovePosition(std::int64_t delta) {
-    CurrentPoint = SaturateToInt(CurrentPoint + delta);
-    CurrentRecord = SaturateToInt(CurrentRecord + delta);
+    Position.ShownPoint = SaturateToInt(Position.ShownPoint + delta);
+    Position.Record = SaturateToInt(Position.Record + delta);
 }
 
 void SetPosition(int position) {
-    CurrentPoint = position;
-    CurrentRecord = position;
+    Position.ShownPoint = position;
+    Position.Record = position;
+}
+
+void ShowPosition() {
+    const int last = LastRecordIndex();
+    Panel().ShowCurrentPoint(Position.ShownPoint);
+    // A file of one record is at its end.
+    const int progress = last > 0 ? TruncateToInt(static_cast<float>(Position.ShownPoint) /
+                                                  static_cast<float>(last) * 100.0f)
+                                  : (last == 0 ? 100 : 0);
+    Panel().ShowProgress(progress);
+}
+
+// Clamps the position, decodes the record there and makes its frame after
+// reading the host, then shows the position.
+void LoadRecordAtPosition() {
+    if (RecordAt(0) == nullptr) {
+        // Nothing was loaded: nothing to decode, and playback cannot run.
+        SetPosition(0);
+        Position.Running = false;
+        FrameMade = false;
+        ShowPosition();
+        return;
+    }
+    const ClampVerdict verdict = ClampToFile(Position, LastRecordIndex());
+    Position.ShownPoint = verdict.ShownPoint;
+    Position.Record = verdict.Record;
+    if (verdict.Stops) Position.Running = false;
+    DataPointValues record;
+    DecodeDataPoint(RecordAt(verdict.Index), record);
+    const HostReadings readings = ReadHostReadings();
+    Frame = MakeFrame(record, ReadAircraftLimits(), readings);
+    FrameMade = true;
+    ShowPosition();
+}
+
+// Shows the frame in the data windows and writes it into the simulator.
+void ApplyFrame() {
+    if (!IsFileLoaded()) {
+        Panel().ReportProblem(PlaybackProblem::NoDataFile);
+        return;
+    }
+    if (!FrameMade) {
+        Panel().ReportProblem(PlaybackProblem::NoDataPoints);
+        return;
+    }
+    Panel().RefreshDataWindows();
+    WriteFrame(Frame);
 }
 
 void LoadAndApply() {
-    LoadCurrentDataPoint();
-    ApplyCurrentDataPoint();
+    LoadRecordAtPosition();
+    ApplyFrame();
 }
 
 // True when a file is loaded; otherwise tells the user so.
 bool RequireDataFile() {
-    if (DataFile != nullptr) return true;
+    if (IsFileLoaded()) return true;
     Panel().ReportProblem(PlaybackProblem::NoDataFile);
     return false;
 }
 
-void AdvanceOneTick(int multiplier) {
-    const bool looping = Panel().IsLoopingOn() != 0;
-    if (Forward) {
+void AdvanceOneTick(int multiplier, bool looping) {
+    if (Position.Forward) {
         MovePosition(multiplier);
-        if (looping && CurrentRecord >= SegmentEnd) SetPosition(SegmentStart);
+        if (looping && Position.Record >= MarkedEnd) SetPosition(MarkedStart);
     } else {
         MovePosition(-static_cast<std::int64_t>(multiplier));
-        if (looping && CurrentRecord <= SegmentStart) SetPosition(SegmentEnd);
+        if (looping && Position.Record <= MarkedStart) SetPosition(MarkedEnd);
     }
 }
 
 // Shows and applies the position a step landed on; the next tick applies it
-// once more and stops.
+// once more and stops. Running is set between the decode and the write, so
+// that a clamp at the decode does not stop the pending tick
+// (PlaybackTest.StepButtonsApplyAtOnceAndStopAfterOnePendingTick pins it).
 void FinishStep() {
-    LoadCurrentDataPoint();
-    SingleStep = 1;
-    Running = 1;
-    ApplyCurrentDataPoint();
+    LoadRecordAtPosition();
+    Position.SingleStep = true;
+    Position.Running = true;
+    ApplyFrame();
 }
 
-void StepTo(unsigned char forward, int position) {
-    Forward = forward;
+void StepTo(bool forward, int position) {
+    Position.Forward = forward;
     SetPosition(position);
     FinishStep();
 }
 
-void Play(unsigned char forward) {
+void Play(bool forward, bool looping) {
     if (!RequireDataFile()) return;
-    Forward = forward;
-    if (Panel().IsLoopingOn()) SetPosition(forward ? SegmentStart : SegmentEnd);
-    Running = 1;
-    SingleStep = 0;
+    Position.Forward = forward;
+    if (looping) SetPosition(forward ? MarkedStart : MarkedEnd);
+    Position.Running = true;
+    Position.SingleStep = false;
 }
 
 void SetSegmentMarks(int start, int end) {
-    SegmentStart = start;
-    SegmentEnd = end;
-    Panel().ShowSegmentStart(SegmentStart);
-    Panel().ShowSegmentEnd(SegmentEnd);
+    MarkedStart = start;
+    MarkedEnd = end;
+    Panel().ShowSegmentStart(MarkedStart);
+    Panel().ShowSegmentEnd(MarkedEnd);
     Panel().ShowProgress(0);
 }
 
 }  // namespace
 
-void PlaybackTick() {
+void ResetPlayback() {
+    Position = {0, 0, false, true, false};
+    PlaneReloaded = false;
+    FrameMade = false;
+}
+
+const PlaybackPosition &CurrentPosition() { return Position; }
+
+int SegmentStart() { return MarkedStart; }
+
+int SegmentEnd() { return MarkedEnd; }
+
+const DataPointValues &ShownRecord() { return Frame.Shown; }
+
+void PlaybackTick(int multiplier, bool looping) {
     if (PlaneReloaded) {
-        SetOverrides(0);
-        SetOverrides(1);
-        PlaneReloaded = 0;
+        SetOverrides(false);
+        SetOverrides(true);
+        PlaneReloaded = false;
     }
-    AdvanceOneTick(Panel().ReadTimeMultiplier());
+    AdvanceOneTick(multiplier, looping);
     LoadAndApply();
-    if (SingleStep) Running = 0;
+    if (Position.SingleStep) Position.Running = false;
 }
 
 void GoToFirst() {
-    Running = 0;
+    Position.Running = false;
     if (!RequireDataFile()) return;
-    StepTo(0, 0);
+    StepTo(false, 0);
 }
 
-void StepBack() {
+// Unlike the other steps, Running is set before the decode: a step back that
+// hits the first record stops at once
+// (PlaybackTest.StepButtonsApplyAtOnceAndStopAfterOnePendingTick pins it).
+void StepBack(int increment) {
     if (!RequireDataFile()) return;
-    Forward = 0;
-    const int increment = Panel().ReadSkipIncrement();
-    SingleStep = 1;
-    Running = 1;
+    Position.Forward = false;
+    Position.SingleStep = true;
+    Position.Running = true;
     MovePosition(-static_cast<std::int64_t>(increment));
     LoadAndApply();
 }
 
-void PlayBackward() { Play(0); }
+void PlayBackward(bool looping) { Play(false, looping); }
 
-void Stop() {
+void StopPlayback() {
     if (!RequireDataFile()) return;
-    Running = 0;
+    Position.Running = false;
 }
 
-void PlayForward() { Play(1); }
+void PlayForward(bool looping) { Play(true, looping); }
 
-void StepForward() {
+void StepForward(int increment) {
     if (!RequireDataFile()) return;
-    Forward = 1;
-    MovePosition(Panel().ReadSkipIncrement());
+    Position.Forward = true;
+    MovePosition(increment);
     FinishStep();
 }
 
 void GoToLast() {
     if (!RequireDataFile()) return;
-    StepTo(1, LastRecord);
+    StepTo(true, LastRecordIndex());
 }
 
+// Goto above the last record goes to the one before it, as it always has
+// (PlaybackTest.GotoClampsItsTargetToTheFile pins it).
 void GoToDataPoint(int target) {
     if (!RequireDataFile()) return;
+    const int last = LastRecordIndex();
     if (target < 1) target = 1;
-    if (target > LastRecord) target = LastRecord - 1;
+    if (target > last) target = last - 1;
     SetPosition(target);
     LoadAndApply();
 }
 
 void MarkSegmentStart() {
-    if (CurrentPoint >= SegmentEnd) {
+    if (Position.ShownPoint >= MarkedEnd) {
         Panel().ReportProblem(PlaybackProblem::SegmentRange);
         return;
     }
-    SegmentStart = CurrentPoint;
-    Panel().ShowSegmentStart(SegmentStart);
+    MarkedStart = Position.ShownPoint;
+    Panel().ShowSegmentStart(MarkedStart);
 }
 
 void MarkSegmentEnd() {
-    if (CurrentPoint <= SegmentStart) {
+    if (Position.ShownPoint <= MarkedStart) {
         Panel().ReportProblem(PlaybackProblem::SegmentRange);
         return;
     }
-    SegmentEnd = CurrentPoint;
-    Panel().ShowSegmentEnd(SegmentEnd);
+    MarkedEnd = Position.ShownPoint;
+    Panel().ShowSegmentEnd(MarkedEnd);
 }
 
-void EndPlayback() { Running = 0; }
+void StopPlaybackSilently() { Position.Running = false; }
 
-void NotePlaneReloaded() { PlaneReloaded = 1; }
+void NotePlaneReloaded() { PlaneReloaded = true; }
 
 void ClearSegmentMarks() { SetSegmentMarks(0, 0); }
 
@@ -172,15 +271,17 @@ LoadResult OpenDataFile(const char *path) {
     // With no file loaded any more, playback ends: its ticks would only repeat
     // the no-file message, 25 times a second, over the message that says why.
     if (!IsLoaded(result))
-        EndPlayback();
+        StopPlaybackSilently();
     else
-        LoadCurrentDataPoint();
+        LoadRecordAtPosition();
     return result;
 }
 
 void SelectWholeFile() {
     SetPosition(0);
-    SetSegmentMarks(1, LastRecord);
+    SetSegmentMarks(1, LastRecordIndex());
 }
+
+SaveResult SaveMarkedSegment(const char *path) { return SaveSegmentFile(path, MarkedStart, MarkedEnd); }
 
 }  // namespace tarnwick

@@ -1,45 +1,63 @@
 #pragma once
-// The transport: playback position and mode, the named commands the control
-// window gives, and the advance on each flight-loop call.
+// The transport: it owns the playback position and mode, carries out the
+// control window's commands, advances on each flight-loop call, and makes and
+// writes the frame of the record at the position.
 #include "data/data_file_store.h"
+#include "data/data_point.h"
 
 namespace tarnwick {
 
-extern int CurrentPoint;
-extern int CurrentRecord;
-extern int SegmentStart;
-extern int SegmentEnd;
-extern int Running;
-extern unsigned char Forward;
-extern int SingleStep;
-// Set when the host loaded an aircraft; the next tick renews the overrides.
-extern unsigned char PlaneReloaded;
+// Where playback stands. ShownPoint is what the Goto field and the progress
+// bar show and what the clamps and segment marks test; Record is the record
+// decoded. The two move together and differ by 0 or 1: only the clamp below
+// the first record sets ShownPoint to 1 and Record to 0.
+struct PlaybackPosition {
+    int ShownPoint;   // the position shown, records from the file's start
+    int Record;       // index of the record decoded, 0 to LastRecordIndex()
+    bool Running;     // each flight-loop call advances playback
+    bool Forward;     // the advance goes towards the file's end
+    bool SingleStep;  // the next advance is the last one
+};
 
-// One flight-loop step while Running is set.
-void PlaybackTick();
+// Stopped at record 0, forward, no segment; at start.
+void ResetPlayback();
+// The position and mode now.
+const PlaybackPosition &CurrentPosition();
+// The segment marks: the loop's bounds and what a segment save writes (1-based, inclusive).
+int SegmentStart();
+int SegmentEnd();
+// The record at the position as the data windows show it (throttles scaled).
+const DataPointValues &ShownRecord();
+
+// One flight-loop step while Running: moves by multiplier records (wrapping
+// inside the segment when looping), then applies the record there.
+void PlaybackTick(int multiplier, bool looping);
 
 // The control window's commands. Each one that needs a loaded file reports
 // NoDataFile without one.
 void GoToFirst();
-void StepBack();
-void PlayBackward();
-void Stop();
-void PlayForward();
-void StepForward();
+void StepBack(int increment);
+void PlayBackward(bool looping);
+void StopPlayback();
+void PlayForward(bool looping);
+void StepForward(int increment);
 void GoToLast();
 void GoToDataPoint(int target);
 void MarkSegmentStart();
 void MarkSegmentEnd();
 
-// Ends playback without a word (Quit, a failed load).
-void EndPlayback();
+// Ends playback without a word (Quit, the close box, a failed load).
+void StopPlaybackSilently();
+// The host loaded an aircraft: the next tick renews the overrides.
 void NotePlaneReloaded();
 // Both marks to 0 and the progress bar to 0, for freshly built windows.
 void ClearSegmentMarks();
 // Loads the file at path; a failed load ends playback, a good one decodes
-// the current record (the caller reports the result).
+// the record at the position (the caller reports the result).
 LoadResult OpenDataFile(const char *path);
-// After a good load: position 0, the segment the whole file (1 to LastRecord).
+// After a good load: position 0, the segment the whole file (1 to LastRecordIndex()).
 void SelectWholeFile();
+// Saves the marked segment of the loaded file at path.
+SaveResult SaveMarkedSegment(const char *path);
 
 }  // namespace tarnwick

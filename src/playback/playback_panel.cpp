@@ -4,13 +4,11 @@ namespace tarnwick {
 
 namespace {
 
-int ReadNothing() { return 0; }
 void ShowNothing(int) {}
 void RefreshNothing() {}
 void ReportNothing(PlaybackProblem) {}
 
-PlaybackPanel CurrentPanel = {ReadNothing, ReadNothing, ReadNothing, ShowNothing, ShowNothing,
-                              ShowNothing, ShowNothing, RefreshNothing, ReportNothing};
+PlaybackPanel CurrentPanel = {ShowNothing, ShowNothing, ShowNothing, ShowNothing, RefreshNothing, ReportNothing};
 
 }  // namespace
 

@@ -1,7 +1,6 @@
 #pragma once
-// What playback reads from and shows on the windows that drive it. The
-// windows fill it in when they are built; until then playback reads zeros
-// and shows nothing.
+// What playback shows on the windows that drive it. The windows fill it in
+// when they are built; until then playback shows nothing.
 
 namespace tarnwick {
 
@@ -9,20 +8,17 @@ namespace tarnwick {
 enum class PlaybackProblem { NoDataFile, NoDataPoints, SegmentRange };
 
 struct PlaybackPanel {
-    int (*ReadTimeMultiplier)();
-    int (*ReadSkipIncrement)();
-    int (*IsLoopingOn)();
-    void (*ShowCurrentPoint)(int point);
-    void (*ShowProgress)(int percent);
-    void (*ShowSegmentStart)(int mark);
-    void (*ShowSegmentEnd)(int mark);
-    // Shows the decoded current record in the data windows.
-    void (*RefreshDataWindows)();
+    void (*ShowCurrentPoint)(int point);   // the position shown, records
+    void (*ShowProgress)(int percent);     // the position in the file, 0 to 100
+    void (*ShowSegmentStart)(int mark);    // the segment's first record, 1-based
+    void (*ShowSegmentEnd)(int mark);      // the segment's last record, 1-based
+    void (*RefreshDataWindows)();          // shows ShownRecord() in the data windows
     void (*ReportProblem)(PlaybackProblem problem);
 };
 
+// Playback shows on panel from now on.
 void SetPlaybackPanel(const PlaybackPanel &panel);
-// The panel set last, or one that reads zeros and shows nothing.
+// The panel set last, or one that shows nothing.
 const PlaybackPanel &Panel();
 
 }  // namespace tarnwick

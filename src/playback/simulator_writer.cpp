@@ -8,7 +8,7 @@
 #include "base/conversions.h"
 #include "host/dataref_catalogue.h"
 #include "host/host_facts.h"
-#include "playback/data_point_decoder.h"
+#include "playback/simulator_frame.h"
 
 namespace tarnwick {
 
@@ -18,7 +18,6 @@ constexpr int kEngineArraySize = 8;
 constexpr int kNormalForceSize = 73;
 constexpr int kGearArrayMax = 73;
 constexpr int kSwitchCount = RefLastSwitch - RefFirstSwitch + 1;
-constexpr double kMetresPerFoot = 0.3048;
 
 // A value that is not a number, or infinite, never reaches the simulator:
 // that dataref (or array element) keeps the value it has.
@@ -78,16 +77,18 @@ void WriteInts(XPLMDataRef ref, const std::int32_t *values, int given, int size)
     XPLMSetDatavi(ref, out, 0, size);
 }
 
-XPLMDataRef ThrustHandle() {
-    return DatarefHandles[CurrentValues.EngineType != 0 ? RefThrustSecond : RefThrust];
+// Both thrust handles are the one name: the engine type changes nothing
+// written (StepTest.OneStepMakesTheWriterCallsInOrder pins the name).
+XPLMDataRef ThrustHandle(std::uint8_t engineType) {
+    return OutputHandle(engineType != 0 ? RefThrustSecond : RefThrust);
 }
 
-void WriteEngineGauges() {
-    const DataPointValues &v = CurrentValues;
+void WriteEngineGauges(const SimulatorFrame &frame) {
+    const DataPointValues &v = frame.Shown;
     for (const EngineArray &array : kGaugeArrays) {
         float four[EngineSlots];
-        for (int e = 0; e < EngineSlots; ++e) four[e] = v.Engine[e].*array.Gauge;
-        WriteFloats8(array.Ref == RefThrust ? ThrustHandle() : DatarefHandles[array.Ref], four);
+        for (int e = 0; e < EngineSlots; ++e) four[e] = frame.Engines[e].*array.Gauge;
+        WriteFloats8(array.Ref == RefThrust ? ThrustHandle(v.EngineType) : OutputHandle(array.Ref), four);
     }
     float engineSpeed[EngineSlots], propSpeed[EngineSlots];
     for (int e = 0; e < EngineSlots; ++e) {
@@ -100,15 +101,15 @@ void WriteEngineGauges() {
         {RefManifoldPressure, v.ManifoldPressure}, {RefMixture, v.Mixture}, {RefTorque, v.Torque},
         {RefEngineHeat, v.EngineHeat},     {RefCowlFlaps, v.CowlFlaps},       {RefPropPitch, v.PropPitch},
     };
-    for (const PerEngineArray &array : perEngine) WriteFloats8(DatarefHandles[array.Ref], array.Values);
+    for (const PerEngineArray &array : perEngine) WriteFloats8(OutputHandle(array.Ref), array.Values);
 }
 
-void WriteSwitchArrays() {
-    const DataPointValues &v = CurrentValues;
-    WriteInts(DatarefHandles[RefGeneratorOn], v.GeneratorOn, 4, kEngineArraySize);
-    WriteInts(DatarefHandles[RefInverterOn], v.InverterOn, 2, 2);
-    WriteInts(DatarefHandles[RefIgnitersOn], v.IgnitersOn, 4, kEngineArraySize);
-    WriteInts(DatarefHandles[RefFuelPumpOn], v.FuelPumpOn, 4, kEngineArraySize);
+void WriteSwitchArrays(const SimulatorFrame &frame) {
+    const DataPointValues &v = frame.Shown;
+    WriteInts(OutputHandle(RefGeneratorOn), v.GeneratorOn, 4, kEngineArraySize);
+    WriteInts(OutputHandle(RefInverterOn), v.InverterOn, 2, 2);
+    WriteInts(OutputHandle(RefIgnitersOn), v.IgnitersOn, 4, kEngineArraySize);
+    WriteInts(OutputHandle(RefFuelPumpOn), v.FuelPumpOn, 4, kEngineArraySize);
 }
 
 // The 36 single switches in record order; their handles follow in the same order.
@@ -134,43 +135,41 @@ std::int32_t DataPointValues::*const kSwitches[] = {
 };
 static_assert(sizeof kSwitches / sizeof kSwitches[0] == kSwitchCount, "one member per switch dataref");
 
-void WriteSwitches() {
-    for (int i = 0; i < kSwitchCount; ++i) XPLMSetDatai(DatarefHandles[RefFirstSwitch + i], CurrentValues.*kSwitches[i]);
+void WriteSwitches(const SimulatorFrame &frame) {
+    for (int i = 0; i < kSwitchCount; ++i) XPLMSetDatai(OutputHandle(RefFirstSwitch + i), frame.Shown.*kSwitches[i]);
 }
 
-void WriteWeights() {
-    const DataPointValues &v = CurrentValues;
-    WriteFloat(DatarefHandles[RefFixedMass], v.FixedMass);
-    WriteFloat(DatarefHandles[RefFuelMass1], v.FuelMass1);
-    WriteFloat(DatarefHandles[RefFuelMass2], v.FuelMass2);
-    WriteFloat(DatarefHandles[RefFuelMass3], v.FuelMass3);
-    WriteFloat(DatarefHandles[RefJettisonMass], v.JettisonMass);
+void WriteWeights(const SimulatorFrame &frame) {
+    const DataPointValues &v = frame.Shown;
+    WriteFloat(OutputHandle(RefFixedMass), v.FixedMass);
+    WriteFloat(OutputHandle(RefFuelMass1), v.FuelMass1);
+    WriteFloat(OutputHandle(RefFuelMass2), v.FuelMass2);
+    WriteFloat(OutputHandle(RefFuelMass3), v.FuelMass3);
+    WriteFloat(OutputHandle(RefJettisonMass), v.JettisonMass);
 }
 
-void WritePosition() {
-    const DataPointValues &v = CurrentValues;
-    const double altitude = TargetAltitude * kMetresPerFoot;
+void WritePosition(const SimulatorFrame &frame) {
+    const FramePosition &p = frame.Position;
     // The local position needs all three: without them it is not converted.
-    const bool convertible = IsFinite(v.Latitude) && IsFinite(v.Longitude) && IsFinite(altitude);
+    const bool convertible = IsFinite(p.Latitude) && IsFinite(p.Longitude) && IsFinite(p.ElevationMetres);
     double x = 0.0, y = 0.0, z = 0.0;
-    if (convertible) XPLMWorldToLocal(v.Latitude, v.Longitude, altitude, &x, &y, &z);
-    WriteDouble(FlightRefHandles[FlightLatitude], v.Latitude);
-    WriteDouble(FlightRefHandles[FlightLongitude], v.Longitude);
-    WriteDouble(FlightRefHandles[FlightElevation], altitude);
+    if (convertible) XPLMWorldToLocal(p.Latitude, p.Longitude, p.ElevationMetres, &x, &y, &z);
+    WriteDouble(FlightHandle(FlightLatitude), p.Latitude);
+    WriteDouble(FlightHandle(FlightLongitude), p.Longitude);
+    WriteDouble(FlightHandle(FlightElevation), p.ElevationMetres);
     if (!convertible) return;
-    WriteDouble(FlightRefHandles[FlightLocalX], x);
-    WriteDouble(FlightRefHandles[FlightLocalY], y);
-    WriteDouble(FlightRefHandles[FlightLocalZ], z);
+    WriteDouble(FlightHandle(FlightLocalX), x);
+    WriteDouble(FlightHandle(FlightLocalY), y);
+    WriteDouble(FlightHandle(FlightLocalZ), z);
 }
 
-void WriteAttitudeAndControls() {
-    const DataPointValues &v = CurrentValues;
-    WriteFloat(FlightRefHandles[FlightTheta], v.Pitch);
-    WriteFloat(FlightRefHandles[FlightPhi], v.Roll);
-    WriteFloat(FlightRefHandles[FlightPsi], v.Heading);
-    WriteFloat(FlightRefHandles[FlightJoystickPitch], PitchCommand);
-    WriteFloat(FlightRefHandles[FlightJoystickRoll], RollCommand);
-    WriteFloat(FlightRefHandles[FlightJoystickHeading], YawCommand);
+void WriteAttitudeAndControls(const SimulatorFrame &frame) {
+    WriteFloat(FlightHandle(FlightTheta), frame.Attitude.Pitch);
+    WriteFloat(FlightHandle(FlightPhi), frame.Attitude.Roll);
+    WriteFloat(FlightHandle(FlightPsi), frame.Attitude.Heading);
+    WriteFloat(FlightHandle(FlightJoystickPitch), frame.Commands.Pitch);
+    WriteFloat(FlightHandle(FlightJoystickRoll), frame.Commands.Roll);
+    WriteFloat(FlightHandle(FlightJoystickHeading), frame.Commands.Yaw);
 }
 
 // The gear deployment window of each simulator version: elements read and
@@ -180,101 +179,105 @@ struct GearWindow {
 };
 
 GearWindow GearWindowForVersion() {
-    if (XPlaneVersion >= 800) return {10, 0, 5};
-    if (XPlaneVersion >= 700) return {73, 67, 72};
+    if (SimulatorVersion() >= 800) return {10, 0, 5};
+    if (SimulatorVersion() >= 700) return {73, 67, 72};
     return {57, 52, 56};
 }
 
-void WriteSpeedBrakeAndBrakes() {
-    const DataPointValues &v = CurrentValues;
+void WriteSpeedBrakeAndBrakes(const SimulatorFrame &frame) {
+    const DataPointValues &v = frame.Shown;
     const float speedBrake = v.SpoilerArm != 0 ? 0.0f : v.SpoilerCtrl;
-    WriteFloat(FlightRefHandles[FlightSpeedBrakeRatio], speedBrake);
-    WriteFloat(FlightRefHandles[FlightSpeedBrakeRequest], speedBrake);
-    XPLMSetDatai(FlightRefHandles[FlightAutoBrake], static_cast<int>(v.AutoBrake) - 1);
-    WriteFloat(FlightRefHandles[FlightLeftBrake], v.LeftBrake);
-    WriteFloat(FlightRefHandles[FlightRightBrake], v.RightBrake);
+    WriteFloat(FlightHandle(FlightSpeedBrakeRatio), speedBrake);
+    WriteFloat(FlightHandle(FlightSpeedBrakeRequest), speedBrake);
+    XPLMSetDatai(FlightHandle(FlightAutoBrake), static_cast<int>(v.AutoBrake) - 1);
+    WriteFloat(FlightHandle(FlightLeftBrake), v.LeftBrake);
+    WriteFloat(FlightHandle(FlightRightBrake), v.RightBrake);
 }
 
-void WriteForces() {
-    const DataPointValues &v = CurrentValues;
-    WriteFloat(AircraftRefHandles[AircraftAlpha], v.Alpha);
-    WriteFloat(AircraftRefHandles[AircraftElevatorTrim], v.ElevatorTrim);
-    WriteFloat(AircraftRefHandles[AircraftFlapRatio], v.FlapRatio);
+void WriteForces(const SimulatorFrame &frame) {
+    const DataPointValues &v = frame.Shown;
+    WriteFloat(AircraftHandle(AircraftAlpha), v.Alpha);
+    WriteFloat(AircraftHandle(AircraftElevatorTrim), v.ElevatorTrim);
+    WriteFloat(AircraftHandle(AircraftFlapRatio), v.FlapRatio);
     float normalForce[kNormalForceSize] = {};
     normalForce[8] = v.NormalForce[0];
     normalForce[9] = v.NormalForce[1];
     normalForce[16] = v.NormalForce[2];
     normalForce[17] = v.NormalForce[3];
-    WriteFloatArray(AircraftRefHandles[AircraftNormalForce], normalForce, kNormalForceSize);
-    WriteFloat(AircraftRefHandles[AircraftPropAxialForce], v.PropAxialForce);
-    WriteFloat(AircraftRefHandles[AircraftAeroNormalForce], v.AeroNormalForce);
-    WriteFloat(AircraftRefHandles[AircraftAeroAxialForce], v.AeroAxialForce);
-    WriteFloat(AircraftRefHandles[AircraftIndicatedAirspeed], v.IndicatedAirspeed);
+    WriteFloatArray(AircraftHandle(AircraftNormalForce), normalForce, kNormalForceSize);
+    WriteFloat(AircraftHandle(AircraftPropAxialForce), v.PropAxialForce);
+    WriteFloat(AircraftHandle(AircraftAeroNormalForce), v.AeroNormalForce);
+    WriteFloat(AircraftHandle(AircraftAeroAxialForce), v.AeroAxialForce);
+    WriteFloat(AircraftHandle(AircraftIndicatedAirspeed), v.IndicatedAirspeed);
 }
 
-void WriteFlightPathAndInstruments() {
-    const DataPointValues &v = CurrentValues;
-    WriteFloat(FlightRefHandles[FlightHPath], v.HPath);
-    WriteFloat(FlightRefHandles[FlightVPath], v.VPath);
-    WriteFloat(FlightRefHandles[FlightMachNumber], v.MachNumber);
-    WriteFloat(FlightRefHandles[FlightGroundSpeed], v.GroundSpeed);
-    WriteFloat(FlightRefHandles[FlightHorizonPitch], v.HorizonPitch);
-    WriteFloat(FlightRefHandles[FlightHorizonRoll], v.HorizonRoll);
+void WriteFlightPathAndInstruments(const SimulatorFrame &frame) {
+    const DataPointValues &v = frame.Shown;
+    WriteFloat(FlightHandle(FlightHPath), v.HPath);
+    WriteFloat(FlightHandle(FlightVPath), v.VPath);
+    WriteFloat(FlightHandle(FlightMachNumber), v.MachNumber);
+    WriteFloat(FlightHandle(FlightGroundSpeed), v.GroundSpeed);
+    WriteFloat(FlightHandle(FlightHorizonPitch), v.HorizonPitch);
+    WriteFloat(FlightHandle(FlightHorizonRoll), v.HorizonRoll);
 }
 
 // Simulators without the marker datarefs get no marker writes.
 void WriteMarker(int ref, float value) {
-    if (FlightRefHandles[ref] != nullptr) XPLMSetDatai(FlightRefHandles[ref], TruncateToInt(value));
+    if (FlightHandle(ref) != nullptr) XPLMSetDatai(FlightHandle(ref), TruncateToInt(value));
 }
 
-}  // namespace
-
+// Sets the gear deployment elements of this simulator version's window to
+// ratio, keeping the simulator's values in the rest of the array.
 void SetGearDeployment(float ratio) {
     if (!IsFinite(ratio)) return;
     const GearWindow window = GearWindowForVersion();
     float gear[kGearArrayMax] = {};
-    XPLMDataRef ref = DatarefHandles[RefGearDeploy];
+    XPLMDataRef ref = OutputHandle(RefGearDeploy);
     XPLMGetDatavf(ref, gear, 0, window.Count);
     for (int i = window.First; i <= window.Last; ++i) gear[i] = ratio;
     XPLMSetDatavf(ref, gear, 0, window.Count);
 }
 
-void SetEngineAndPositionData() {
-    const DataPointValues &v = CurrentValues;
-    WriteEngineGauges();
-    WriteSwitchArrays();
-    WriteSwitches();
-    WriteWeights();
-    WriteFloat(DatarefHandles[RefIndicatedAirspeed], v.Airspeed);
-    WriteFloat(DatarefHandles[RefVerticalSpeed], v.Vvi);
-    WritePosition();
-    WriteAttitudeAndControls();
-    WriteFloat(AircraftRefHandles[AircraftHeightAgl], static_cast<float>(v.AltitudeAgl * kMetresPerFoot));
-}
+}  // namespace
 
-void SetControlAndInstrumentData() {
-    const DataPointValues &v = CurrentValues;
-    WriteFloat(DatarefHandles[RefFlapRequest], FlapDetentRatio);
-    WriteFloat(DatarefHandles[RefFlapRatio], FlapDetentRatio);
-    XPLMSetDatai(DatarefHandles[RefGearHandle], TruncateToInt(v.LandingGear));
-    XPLMSetDatai(DatarefHandles[RefLandingLights], TruncateToInt(v.LandingLight));
+void WriteFrame(const SimulatorFrame &frame) {
+    const DataPointValues &v = frame.Shown;
+    WriteEngineGauges(frame);
+    WriteSwitchArrays(frame);
+    WriteSwitches(frame);
+    WriteWeights(frame);
+    // Indicated airspeed is written twice: IndicatedAirspeed below replaces
+    // Airspeed (StepTest.WritesEveryScalarAsConverted pins it).
+    WriteFloat(OutputHandle(RefIndicatedAirspeed), v.Airspeed);
+    WriteFloat(OutputHandle(RefVerticalSpeed), v.Vvi);
+    WritePosition(frame);
+    WriteAttitudeAndControls(frame);
+    WriteFloat(AircraftHandle(AircraftHeightAgl), frame.HeightAboveGroundMetres);
+
+    // The flap ratio too is written twice: the detent's ratio here, then the
+    // recorded FlapRatio in WriteForces (the same test pins both).
+    WriteFloat(OutputHandle(RefFlapRequest), frame.FlapDetentRatio);
+    WriteFloat(OutputHandle(RefFlapRatio), frame.FlapDetentRatio);
+    XPLMSetDatai(OutputHandle(RefGearHandle), TruncateToInt(v.LandingGear));
+    XPLMSetDatai(OutputHandle(RefLandingLights), TruncateToInt(v.LandingLight));
     SetGearDeployment(v.LandingGear);
-    WriteSpeedBrakeAndBrakes();
-    WriteForces();
-    WriteFlightPathAndInstruments();
+    WriteSpeedBrakeAndBrakes(frame);
+    WriteForces(frame);
+    WriteFlightPathAndInstruments(frame);
     WriteMarker(FlightOuterMarker, v.OverOuterMarker);
     WriteMarker(FlightMiddleMarker, v.OverMiddleMarker);
     WriteMarker(FlightInnerMarker, v.OverInnerMarker);
 }
 
-void SetOverrides(int on) {
-    int planePath[kEngineArraySize] = {on, 0, 0, 0, 0, 0, 0, 0};
-    XPLMSetDatavi(OverrideRefHandles[OverridePlanePath], planePath, 0, kEngineArraySize);
-    for (int i = OverrideFirstSingle; i < OverrideRefCount; ++i) XPLMSetDatai(OverrideRefHandles[i], on);
+void SetOverrides(bool on) {
+    const int value = on ? 1 : 0;
+    int planePath[kEngineArraySize] = {value, 0, 0, 0, 0, 0, 0, 0};
+    XPLMSetDatavi(OverrideHandle(OverridePlanePath), planePath, 0, kEngineArraySize);
+    for (int i = OverrideFirstSingle; i < OverrideRefCount; ++i) XPLMSetDatai(OverrideHandle(i), value);
 }
 
 void LowerGear() {
-    XPLMSetDatai(DatarefHandles[RefGearHandle], 1);
+    XPLMSetDatai(OutputHandle(RefGearHandle), 1);
     SetGearDeployment(1.0f);
 }
 

@@ -1,15 +1,14 @@
 #pragma once
-// Writes the converted current data point into the simulator's datarefs.
+// Writes frames into the simulator's datarefs, and hands the aircraft to the
+// plug-in and back through the override datarefs.
+#include "playback/simulator_frame.h"
 
 namespace tarnwick {
 
-void SetEngineAndPositionData();
-void SetControlAndInstrumentData();
-// 1 hands the aircraft to the plug-in, 0 gives it back to the simulator.
-void SetOverrides(int on);
-// Sets the gear deployment elements of this simulator version's window to
-// ratio, keeping the simulator's values in the rest of the array.
-void SetGearDeployment(float ratio);
+// Writes every value of frame, in one fixed order (111 host calls).
+void WriteFrame(const SimulatorFrame &frame);
+// True hands the aircraft to the plug-in, false gives it back to the simulator.
+void SetOverrides(bool on);
 // Puts the gear handle down and the gear out, as the aircraft is handed back.
 void LowerGear();
 

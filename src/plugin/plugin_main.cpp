@@ -8,6 +8,7 @@
 
 #include <cstring>
 
+#include "base/conversions.h"
 #include "base/host_boundary.h"
 #include "data/data_file_store.h"
 #include "host/dataref_catalogue.h"
@@ -29,8 +30,6 @@ const char kPluginDescription[] = "A plug-in that controls XPlane from Flight da
 const char kRunItem[] = TARNWICK_PRODUCT_NAME "Run";
 const char kQuitItem[] = TARNWICK_PRODUCT_NAME "Quit";
 
-// Records a second while playing.
-const float PlaybackRate = 25.0f;
 XPLMMenuID PluginMenu = nullptr;
 
 void CopyIdentity(char *outName, char *outSignature, char *outDescription) {
@@ -51,28 +50,28 @@ void InstallMenu() {
 }
 
 void Run() {
-    if (WindowsCreated == 0) {
+    if (!AreWindowsInUse()) {
         BuildWindows();
         ReadInitialAircraftValues();
         ClearSegmentMarks();
     } else {
         ShowControlWindow();
     }
-    SetOverrides(1);
+    SetOverrides(true);
 }
 
 // Stops playback, lowers the gear and gives the aircraft back to the
 // simulator's own flight model and controls.
 void HandBackAircraft() {
-    EndPlayback();
+    StopPlaybackSilently();
     LowerGear();
-    SetOverrides(0);
+    SetOverrides(false);
 }
 
 void Quit() {
-    if (WindowsCreated != 1) return;
+    if (!AreWindowsInUse()) return;
     HandBackAircraft();
-    HideWindows();
+    RetireWindows();
 }
 
 void HandleMenuItem(const char *item) {
@@ -90,9 +89,9 @@ void MenuHandler(void * /*menuRef*/, void *itemRef) {
 float RunFlightLoop() {
     DestroyClosingMessageDialog();
     DestroyClosingFileDialog();
-    if (Running == 0) return 1.0f;
-    PlaybackTick();
-    return static_cast<float>(1.0 / static_cast<double>(PlaybackRate));
+    if (!CurrentPosition().Running) return 1.0f;
+    PlaybackTick(ReadTimeMultiplier(), IsLoopingOn());
+    return static_cast<float>(1.0 / static_cast<double>(RecordsPerSecond));
 }
 
 float FlightLoopCallback(float, float, int, void *) {
@@ -102,43 +101,40 @@ float FlightLoopCallback(float, float, int, void *) {
 
 }  // namespace
 
-int StartPlugin(char *outName, char *outSignature, char *outDescription) {
+bool StartPlugin(char *outName, char *outSignature, char *outDescription) {
     SetFaultReporter(ShowFault);
     BuildPluginDirectory();
     ReadSimulatorVersion();
     CopyIdentity(outName, outSignature, outDescription);
     InstallMenu();
-    WindowsCreated = 0;
+    ResetWindowState();
     LookUpDatarefs();
-    Running = 0;
-    Forward = 1;
+    ResetPlayback();
     XPLMRegisterFlightLoopCallback(FlightLoopCallback, 1.0f, nullptr);
-    CurrentPoint = 0;
     AllocateDataPointBuffer();
-    CurrentRecord = 0;
-    return 1;
+    return true;
 }
 
 // Disabled, the plug-in holds nothing: the aircraft is the simulator's and
 // the windows are closed until the next Run shows the control window again.
 void DisablePlugin() {
-    if (WindowsCreated != 1) return;
+    if (!AreWindowsInUse()) return;
     HandBackAircraft();
-    CloseWindows();
+    HideWindowsUntilRun();
 }
 
 // While disabled the plug-in hears of no aircraft load: the simulator may
 // hold another aircraft now, so its limits are read again and the first tick
 // after Run re-asserts the overrides.
-int EnablePlugin() {
-    if (WindowsCreated != 1) return 1;
+bool EnablePlugin() {
+    if (!AreWindowsInUse()) return true;
     NotePlaneReloaded();
     ReadInitialAircraftValues();
-    return 1;
+    return true;
 }
 
-void StopPlugin() {
-    if (WindowsCreated == 1) HandBackAircraft();
+void ShutDownPlugin() {
+    if (AreWindowsInUse()) HandBackAircraft();
     XPLMUnregisterFlightLoopCallback(FlightLoopCallback, nullptr);
     FreeDataPointBuffer();
     DestroyWindows();
@@ -150,24 +146,26 @@ void StopPlugin() {
 void ReceiveHostMessage(XPLMPluginID sender, int message) {
     if (sender != XPLM_PLUGIN_XPLANE || message != XPLM_MSG_PLANE_LOADED) return;
     NotePlaneReloaded();
-    if (WindowsCreated != 1) return;
+    if (!AreWindowsInUse()) return;
     ReadInitialAircraftValues();
     // Closed windows mean the user gave the aircraft back: it stays theirs.
-    if (IsControlWindowShown()) SetOverrides(1);
+    if (IsControlWindowShown()) SetOverrides(true);
 }
 
 }  // namespace tarnwick
 
 PLUGIN_API int XPluginStart(char *outName, char *outSignature, char *outDescription) {
-    return tarnwick::GuardHostCall(0, [&] { return tarnwick::StartPlugin(outName, outSignature, outDescription); });
+    const bool started =
+        tarnwick::GuardHostCall(false, [&] { return tarnwick::StartPlugin(outName, outSignature, outDescription); });
+    return started ? 1 : 0;
 }
 
 PLUGIN_API void XPluginStop(void) {
-    tarnwick::GuardHostCall([] { tarnwick::StopPlugin(); });
+    tarnwick::GuardHostCall([] { tarnwick::ShutDownPlugin(); });
 }
 
 PLUGIN_API int XPluginEnable(void) {
-    return tarnwick::GuardHostCall(0, [] { return tarnwick::EnablePlugin(); });
+    return tarnwick::GuardHostCall(false, [] { return tarnwick::EnablePlugin(); }) ? 1 : 0;
 }
 
 PLUGIN_API void XPluginDisable(void) {

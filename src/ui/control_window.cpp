@@ -16,6 +16,8 @@
 
 namespace tarnwick {
 
+namespace {
+
 XPWidgetID ControlWindow = nullptr, ControlSubWindow = nullptr, OpenFileButton = nullptr, GotoButton = nullptr,
            GotoField = nullptr, FlightDataButton = nullptr, EngineDataButton = nullptr, SkipIncCaption = nullptr,
            SkipIncField = nullptr, TimeMultCaption = nullptr, TimeMultField = nullptr, FirstButton = nullptr,
@@ -24,9 +26,8 @@ XPWidgetID ControlWindow = nullptr, ControlSubWindow = nullptr, OpenFileButton =
            MarkStartButton = nullptr, SegmentStartField = nullptr, SegmentEndField = nullptr,
            MarkEndButton = nullptr, SaveSegmentButton = nullptr, LoopCaption = nullptr, LoopCheckbox = nullptr,
            FileNameCaption = nullptr;
-int WindowsCreated = 0;
-
-namespace {
+// True while the windows of the last Run exist and Quit has not retired them.
+bool WindowsInUse = false;
 
 constexpr const char *WindowTitle = TARNWICK_PRODUCT_NAME " v" TARNWICK_VERSION " by Elmsworth Projects";
 
@@ -104,8 +105,6 @@ void SetProperties(XPWidgetID widget, const PropertySetting *settings, int count
 
 // --- What playback reads and shows ---------------------------------------
 
-int ReadTimeMultiplier() { return ReadFieldInteger(TimeMultField); }
-
 int ReadSkipIncrement() { return ReadFieldInteger(SkipIncField); }
 
 void ShowCurrentPoint(int point) {
@@ -130,9 +129,8 @@ void ReportPlaybackProblem(PlaybackProblem problem) {
     }
 }
 
-const PlaybackPanel ControlPanel = {ReadTimeMultiplier, ReadSkipIncrement, IsLoopingOn,
-                                    ShowCurrentPoint,   ShowProgress,      ShowSegmentStart,
-                                    ShowSegmentEnd,     RefreshDataWindows, ReportPlaybackProblem};
+const PlaybackPanel ControlPanel = {ShowCurrentPoint, ShowProgress,       ShowSegmentStart,
+                                    ShowSegmentEnd,   RefreshDataWindows, ReportPlaybackProblem};
 
 // --- The buttons ------------------------------------------------------------
 
@@ -140,11 +138,11 @@ const PlaybackPanel ControlPanel = {ReadTimeMultiplier, ReadSkipIncrement, IsLoo
 // playback buttons off when nothing was loaded.
 void ShowLoadResult(const char *loadedName) {
     if (loadedName == nullptr) {
-        SetPlaybackButtonsEnabled(0);
+        SetPlaybackButtonsEnabled(false);
         return;
     }
     XPSetWidgetDescriptor(FileNameCaption, loadedName);
-    SetPlaybackButtonsEnabled(1);
+    SetPlaybackButtonsEnabled(true);
     SelectWholeFile();
 }
 
@@ -155,11 +153,17 @@ void GoToTypedDataPoint() { GoToDataPoint(ReadFieldInteger(GotoField)); }
 // Hides the three windows, stops playback and hands the aircraft back: the
 // simulator's flight model is in charge again, so nothing may be written.
 void CloseControlWindow() {
-    if (WindowsCreated != 1) return;
-    EndPlayback();
-    CloseWindows();
-    SetOverrides(0);
+    if (!WindowsInUse) return;
+    StopPlaybackSilently();
+    HideWindowsUntilRun();
+    SetOverrides(false);
 }
+
+// The commands that take what the window's fields and check box hold.
+void StepBackBySkip() { StepBack(ReadSkipIncrement()); }
+void StepForwardBySkip() { StepForward(ReadSkipIncrement()); }
+void PlayBackwardAsTicked() { PlayBackward(IsLoopingOn()); }
+void PlayForwardAsTicked() { PlayForward(IsLoopingOn()); }
 
 struct ButtonAction {
     XPWidgetID *Button;
@@ -171,11 +175,11 @@ const ButtonAction ButtonActions[] = {
     {&OpenFileButton, OpenFile},
     {&GotoButton, GoToTypedDataPoint},
     {&FirstButton, GoToFirst},
-    {&SkipBackButton, StepBack},
-    {&PlayBackwardButton, PlayBackward},
-    {&StopButton, Stop},
-    {&PlayForwardButton, PlayForward},
-    {&SkipForwardButton, StepForward},
+    {&SkipBackButton, StepBackBySkip},
+    {&PlayBackwardButton, PlayBackwardAsTicked},
+    {&StopButton, StopPlayback},
+    {&PlayForwardButton, PlayForwardAsTicked},
+    {&SkipForwardButton, StepForwardBySkip},
     {&LastButton, GoToLast},
     {&FlightDataButton, ToggleFlightData},
     {&EngineDataButton, ToggleEngineData},
@@ -225,7 +229,7 @@ void CreateControlWindow(int left, int top, int width, int height) {
         SetProperties(*spec.Handle, spec.Properties, spec.PropertyCount);
     }
 
-    SetPlaybackButtonsEnabled(0);
+    SetPlaybackButtonsEnabled(false);
     XPAddWidgetCallback(ControlWindow, ControlWindowHandler);
     SetPlaybackPanel(ControlPanel);
 }
@@ -241,7 +245,7 @@ void BuildWindows() {
     CreateEngineDataWindow(110, 310, 540, 220);
     XPHideWidget(FlightDataWindow);
     XPHideWidget(EngineDataWindow);
-    WindowsCreated = 1;
+    WindowsInUse = true;
 }
 
 // Windows hidden by a Quit are not used again; they go when new ones are
@@ -250,29 +254,35 @@ void DestroyWindows() {
     DestroyWidget(ControlWindow);
     DestroyWidget(FlightDataWindow);
     DestroyWidget(EngineDataWindow);
-    WindowsCreated = 0;
+    WindowsInUse = false;
 }
 
 void ShowControlWindow() {
     if (!XPIsWidgetVisible(ControlWindow)) XPShowWidget(ControlWindow);
 }
 
-void HideWindows() {
-    CloseWindows();
-    WindowsCreated = 0;
+bool AreWindowsInUse() { return WindowsInUse; }
+
+void ResetWindowState() { WindowsInUse = false; }
+
+int ReadTimeMultiplier() { return ReadFieldInteger(TimeMultField); }
+
+void RetireWindows() {
+    HideWindowsUntilRun();
+    WindowsInUse = false;
 }
 
-void CloseWindows() {
+void HideWindowsUntilRun() {
     XPHideWidget(ControlWindow);
     HideDataWindows();
 }
 
-int IsControlWindowShown() { return XPIsWidgetVisible(ControlWindow) ? 1 : 0; }
+bool IsControlWindowShown() { return XPIsWidgetVisible(ControlWindow) != 0; }
 
-void SetPlaybackButtonsEnabled(int enabled) {
-    for (XPWidgetID *button : PlaybackButtons) SetWidgetEnabled(*button, enabled);
+void SetPlaybackButtonsEnabled(bool enabled) {
+    for (XPWidgetID *button : PlaybackButtons) SetWidgetEnabled(*button, enabled ? 1 : 0);
 }
 
-int IsLoopingOn() { return XPGetWidgetProperty(LoopCheckbox, xpProperty_ButtonState, nullptr) == 1 ? 1 : 0; }
+bool IsLoopingOn() { return XPGetWidgetProperty(LoopCheckbox, xpProperty_ButtonState, nullptr) == 1; }
 
 }  // namespace tarnwick

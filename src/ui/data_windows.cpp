@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "data/data_point.h"
-#include "playback/data_point_decoder.h"
+#include "playback/playback_controller.h"
 #include "ui/value_text.h"
 #include "widgets/widget_builders.h"
 
@@ -85,7 +85,7 @@ double ReadAs(const unsigned char *bytes) {
 }
 
 double FlightRowValue(const DataPointField &field) {
-    const unsigned char *bytes = reinterpret_cast<const unsigned char *>(&CurrentValues) + field.ValueOffset;
+    const unsigned char *bytes = reinterpret_cast<const unsigned char *>(&ShownRecord()) + field.ValueOffset;
     switch (field.Type) {
         case FieldType::Double: return ReadAs<double>(bytes);
         case FieldType::Float: return ReadAs<float>(bytes);
@@ -160,7 +160,7 @@ void RefreshDataWindows() {
     const DataPointField *const *layout = FlightRowLayout();
     for (int row = 0; row < FlightRowCount; ++row) ShowValue(FlightValueFields[row], FlightRowValue(*layout[row]));
     for (int engine = 0; engine < EngineColumnCount; ++engine) {
-        const EngineGauges &gauges = CurrentValues.Engine[engine];
+        const EngineGauges &gauges = ShownRecord().Engine[engine];
         for (int row = 0; row < EngineRowCount; ++row)
             ShowValue(EngineValueFields[engine][row], static_cast<double>(gauges.*EngineRowValues[row]));
     }

@@ -123,7 +123,7 @@ int LastComponentLength(const char *path, int length) {
 // characters within the platform's limits (a save's temporary name).
 bool BuildPathFromName(const char *typed, int typedLength, const char *extension, int roomAfter, char *name,
                        char *path) {
-    if (!PluginDirectoryUsable) {
+    if (!IsPluginDirectoryUsable()) {
         ShowMessageDialog(ErrorTitle, "Plugin folder path too long.", "Move X-Plane to a shorter path");
         return false;
     }
@@ -137,7 +137,7 @@ bool BuildPathFromName(const char *typed, int typedLength, const char *extension
     }
     const char *suffix = std::strchr(typed, '.') == nullptr ? extension : "";
     const int nameLength = std::snprintf(name, NameBufferSize, "%s%s", typed, suffix);
-    const int pathLength = std::snprintf(path, PathBufferSize, "%s%s", PluginDirectory, name);
+    const int pathLength = std::snprintf(path, PathBufferSize, "%s%s", PluginDirectory(), name);
     if (nameLength < 0 || nameLength >= NameBufferSize || pathLength < 0 || pathLength >= PathBufferSize ||
         pathLength + roomAfter > MaxPlatformPathLength ||
         LastComponentLength(path, pathLength) + roomAfter > MaxPlatformNameLength) {
@@ -204,7 +204,7 @@ bool SaveChosenSegment() {
     // An empty name is saved as the bare extension.
     if (!BuildPathFromName(typed, typedLength, SegmentFileExtension, TemporaryNameExtra, name, path)) return false;
     // Loads may follow links out of the folder; a save writes only inside it.
-    if (LeavesFolderThroughLinks(path, PluginDirectory)) {
+    if (LeavesFolderThroughLinks(path, PluginDirectory())) {
         ReportInvalidName();
         return false;
     }
@@ -214,7 +214,7 @@ bool SaveChosenSegment() {
     }
     if (AskBeforeReplacing(typed, path)) return true;
     WithdrawReplaceQuestion();
-    switch (SaveSegmentFile(path, SegmentStart, SegmentEnd)) {
+    switch (SaveMarkedSegment(path)) {
         case SaveResult::NotCreated: ShowNoDataFileMessage(); break;
         case SaveResult::NotWritten:
             ShowMessageDialog(ErrorTitle, "Unable to write the Segment File.", "Check the disk and try again");
@@ -271,7 +271,7 @@ void CreateFileDialog(const char *title, int nameFieldEnabled, int left, int top
         CreatePushButton(FileDialog, left + 110, bottom + 32, left + 210, bottom + 10, " Cancel");
     XPAddWidgetCallback(FileDialog, FileDialogHandler);
     // An unusable folder is not listed: an empty path would list the host's working folder.
-    if (PluginDirectoryUsable) ListFiles(PluginDirectory);
+    if (IsPluginDirectoryUsable()) ListFiles(PluginDirectory());
 }
 
 void ListFiles(const char *directory) {

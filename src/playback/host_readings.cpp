@@ -1,0 +1,41 @@
+#include "playback/host_readings.h"
+
+#include <XPLMDataAccess.h>
+
+#include "base/conversions.h"
+#include "host/dataref_catalogue.h"
+#include "host/host_facts.h"
+
+namespace tarnwick {
+
+namespace {
+
+// Simulators below this version take recorded altitudes as heights above the ground.
+constexpr int kFirstVersionWithSeaLevelAltitude = 800;
+
+// The ground under the aircraft in feet: its elevation less its height above
+// the ground, both read in metres.
+double ReadGroundElevationFeet() {
+    const float heightAboveGround = XPLMGetDataf(AircraftHandle(AircraftHeightAgl));
+    const float elevation = XPLMGetDataf(FlightHandle(FlightElevation));
+    return (static_cast<double>(elevation) - static_cast<double>(heightAboveGround)) / MetresPerFoot;
+}
+
+}  // namespace
+
+HostReadings ReadHostReadings() {
+    HostReadings readings{};
+    readings.ThrottleMaxForward = XPLMGetDataf(FlightHandle(FlightThrottleMaxForward));
+    readings.ThrottleMaxReverse = XPLMGetDataf(FlightHandle(FlightThrottleMaxReverse));
+    readings.AltitudeAboveGround = SimulatorVersion() < kFirstVersionWithSeaLevelAltitude;
+    readings.GroundElevationFeet = readings.AltitudeAboveGround ? ReadGroundElevationFeet() : 0.0;
+    return readings;
+}
+
+AircraftLimits ReadAircraftLimits() {
+    return {InitialAircraftValue(AircraftElevatorUp), InitialAircraftValue(AircraftElevatorDown),
+            InitialAircraftValue(AircraftAileronUp), InitialAircraftValue(AircraftAileronDown),
+            InitialAircraftValue(AircraftRudder)};
+}
+
+}  // namespace tarnwick

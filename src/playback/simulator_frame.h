@@ -1,0 +1,71 @@
+#pragma once
+// What one playback step puts into the simulator, made from a record by one
+// pure function: no host call, no state. The writer writes a frame as it is.
+#include "data/data_point.h"
+
+namespace tarnwick {
+
+// The aircraft's control travel the commands are ratios of, in degrees.
+struct AircraftLimits {
+    float ElevatorUp;    // elevator travel up, degrees
+    float ElevatorDown;  // elevator travel down, degrees
+    float AileronUp;     // aileron travel up, degrees
+    float AileronDown;   // aileron travel down, degrees
+    float Rudder;        // rudder travel either way, degrees
+};
+
+// What the simulator tells before a frame is made.
+struct HostReadings {
+    float ThrottleMaxForward;    // the aircraft's forward throttle limit, ratio
+    float ThrottleMaxReverse;    // the aircraft's reverse throttle limit, ratio
+    bool AltitudeAboveGround;    // the simulator takes recorded altitudes as heights above the ground
+    double GroundElevationFeet;  // ground under the aircraft, feet (read only when AltitudeAboveGround)
+};
+
+// Where the aircraft is put, as the simulator takes it.
+struct FramePosition {
+    double Latitude;         // degrees north
+    double Longitude;        // degrees east
+    double ElevationMetres;  // above sea level, metres
+};
+
+// Which way the aircraft points, in degrees.
+struct FrameAttitude {
+    float Pitch;    // nose up, degrees
+    float Roll;     // right wing down, degrees
+    float Heading;  // true heading, degrees
+};
+
+// The control deflections as ratios of the aircraft's travel (-1 to 1 within it).
+struct ControlCommands {
+    float Pitch;  // elevator, ratio
+    float Roll;   // aileron, ratio
+    float Yaw;    // rudder, ratio
+};
+
+struct SimulatorFrame {
+    // The record as the data windows show it: as recorded, with the throttles
+    // scaled to the aircraft's limits. Every value the writer takes from the
+    // record and not from the members below comes from here.
+    DataPointValues Shown;
+    // The engine gauges as the simulator's engine arrays take them: the
+    // shown gauges with the temperatures, pressure, thrust and fuel flow
+    // converted to the simulator's scales.
+    EngineGauges Engines[EngineSlots];
+    FramePosition Position;
+    FrameAttitude Attitude;
+    ControlCommands Commands;
+    double TargetAltitudeFeet;      // the altitude the aircraft is put at, feet
+    float HeightAboveGroundMetres;  // the recorded height above the ground, metres
+    float FlapDetentRatio;          // flap request for the recorded detent, ratio 0 to 1
+};
+
+// The frame of one record for an aircraft with these limits, after these readings.
+SimulatorFrame MakeFrame(const DataPointValues &record, const AircraftLimits &limits,
+                         const HostReadings &readings);
+
+// The flap ratio of a recorded flap detent (truncated to a whole detent);
+// detents the table does not name give 1.
+float FlapDetentRatio(float flaps);
+
+}  // namespace tarnwick
