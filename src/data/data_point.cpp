@@ -1,6 +1,8 @@
 #include "data/data_point.h"
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace tarnwick {
 
@@ -160,14 +162,51 @@ const DataPointField *FindDataPointField(const char *name) {
 // hosts the simulator runs on.
 static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "records are read on little-endian hosts");
 
-void DecodeDataPoint(const unsigned char *record, DataPointValues &values) {
-    auto *out = reinterpret_cast<unsigned char *>(&values);
+namespace {
+
+// A stretch of bytes that lies contiguous both in the record and in
+// DataPointValues: the layout's fields merged where they follow each other
+// in both, so that a decode is a few block copies, not 190 small ones.
+struct CopyRun {
+    int Offset;               // first byte in the record
+    std::size_t ValueOffset;  // first byte in DataPointValues
+    int Length;               // bytes
+};
+
+// Every scalar of the layout in record order, then merged where both sides follow on.
+std::vector<CopyRun> MergeLayoutIntoRuns() {
+    std::vector<CopyRun> scalars;
     for (int i = 0; i < DataPointFieldCount; ++i) {
         const DataPointField &field = DataPointFields[i];
-        const int size = FieldTypeSize(field.Type);
         for (int k = 0; k < field.Count; ++k)
-            std::memcpy(out + field.ValueOffset + k * field.Stride, record + field.Offset + k * field.Stride, size);
+            scalars.push_back({field.Offset + k * field.Stride,
+                               field.ValueOffset + static_cast<std::size_t>(k * field.Stride),
+                               FieldTypeSize(field.Type)});
     }
+    std::sort(scalars.begin(), scalars.end(), [](const CopyRun &a, const CopyRun &b) { return a.Offset < b.Offset; });
+    std::vector<CopyRun> merged;
+    for (const CopyRun &scalar : scalars) {
+        CopyRun *last = merged.empty() ? nullptr : &merged.back();
+        if (last != nullptr && last->Offset + last->Length == scalar.Offset &&
+            last->ValueOffset + static_cast<std::size_t>(last->Length) == scalar.ValueOffset)
+            last->Length += scalar.Length;
+        else
+            merged.push_back(scalar);
+    }
+    return merged;
+}
+
+const std::vector<CopyRun> &LayoutRuns() {
+    static const std::vector<CopyRun> runs = MergeLayoutIntoRuns();
+    return runs;
+}
+
+}  // namespace
+
+void DecodeDataPoint(const unsigned char *record, DataPointValues &values) {
+    auto *out = reinterpret_cast<unsigned char *>(&values);
+    for (const CopyRun &run : LayoutRuns())
+        std::memcpy(out + run.ValueOffset, record + run.Offset, static_cast<std::size_t>(run.Length));
 }
 
 void EncodeDataPoint(const DataPointValues &values, unsigned char *record) {

@@ -157,34 +157,22 @@ static_assert(OverrideRefNames[OverrideRefCount - 1][0] != '\0', "one name per O
 static_assert(OutputRefNames[OutputRefCount - 1] != nullptr, "one name per OutputRef");
 static_assert(OutputRefCount == 75 && RefLastSwitch - RefFirstSwitch + 1 == 36, "75 output names, 36 switches");
 
-XPLMDataRef FlightRefHandles[FlightRefCount];
-XPLMDataRef AircraftRefHandles[AircraftRefCount];
-XPLMDataRef OverrideRefHandles[OverrideRefCount];
-XPLMDataRef OutputRefHandles[OutputRefCount];
+DatarefHandles Handles{};
 
 template <int N>
 void LookUpTable(const char (&names)[N][DatarefNameSize], XPLMDataRef (&handles)[N]) {
     for (int i = 0; i < N; ++i) handles[i] = XPLMFindDataRef(names[i]);
 }
 
-// The handle at index ref, or null for an index outside the table.
-template <int N>
-XPLMDataRef HandleAt(XPLMDataRef (&handles)[N], int ref) {
-    return ref >= 0 && ref < N ? handles[ref] : nullptr;
-}
-
 }  // namespace
 
-XPLMDataRef FlightHandle(int ref) { return HandleAt(FlightRefHandles, ref); }
-XPLMDataRef AircraftHandle(int ref) { return HandleAt(AircraftRefHandles, ref); }
-XPLMDataRef OverrideHandle(int ref) { return HandleAt(OverrideRefHandles, ref); }
-XPLMDataRef OutputHandle(int ref) { return HandleAt(OutputRefHandles, ref); }
+const DatarefHandles &Datarefs() { return Handles; }
 
 void LookUpDatarefs() {
-    LookUpTable(FlightRefNames, FlightRefHandles);
-    LookUpTable(AircraftRefNames, AircraftRefHandles);
-    LookUpTable(OverrideRefNames, OverrideRefHandles);
-    for (int i = 0; i < OutputRefCount; ++i) OutputRefHandles[i] = XPLMFindDataRef(OutputRefNames[i]);
+    LookUpTable(FlightRefNames, Handles.Flight);
+    LookUpTable(AircraftRefNames, Handles.Aircraft);
+    LookUpTable(OverrideRefNames, Handles.Override);
+    for (int i = 0; i < OutputRefCount; ++i) Handles.Output[i] = XPLMFindDataRef(OutputRefNames[i]);
 }
 
 }  // namespace tarnwick

@@ -45,11 +45,17 @@ enum OutputRef {
     OutputRefCount
 };
 
-// The handle looked up for each dataref; null where the host does not know the name.
-XPLMDataRef FlightHandle(int ref);
-XPLMDataRef AircraftHandle(int ref);
-XPLMDataRef OverrideHandle(int ref);
-XPLMDataRef OutputHandle(int ref);
+// The handle looked up for each dataref of the catalogue, by its enum;
+// null where the host does not know the name.
+struct DatarefHandles {
+    XPLMDataRef Flight[FlightRefCount];      // by FlightRef
+    XPLMDataRef Aircraft[AircraftRefCount];  // by AircraftRef
+    XPLMDataRef Override[OverrideRefCount];  // by OverrideRef
+    XPLMDataRef Output[OutputRefCount];      // by OutputRef
+};
+
+// The handles as LookUpDatarefs found them (all null before).
+const DatarefHandles &Datarefs();
 
 // Looks up every name, in catalogue order (131 host calls).
 void LookUpDatarefs();

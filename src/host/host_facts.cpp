@@ -62,7 +62,7 @@ void ReadSimulatorVersion() {
 }
 
 void ReadInitialAircraftValues() {
-    for (int i = 0; i < AircraftRefCount; ++i) InitialAircraftValues[i] = XPLMGetDataf(AircraftHandle(i));
+    for (int i = 0; i < AircraftRefCount; ++i) InitialAircraftValues[i] = XPLMGetDataf(Datarefs().Aircraft[i]);
 }
 
 }  // namespace tarnwick

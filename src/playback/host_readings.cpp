@@ -16,8 +16,8 @@ constexpr int kFirstVersionWithSeaLevelAltitude = 800;
 // The ground under the aircraft in feet: its elevation less its height above
 // the ground, both read in metres.
 double ReadGroundElevationFeet() {
-    const float heightAboveGround = XPLMGetDataf(AircraftHandle(AircraftHeightAgl));
-    const float elevation = XPLMGetDataf(FlightHandle(FlightElevation));
+    const float heightAboveGround = XPLMGetDataf(Datarefs().Aircraft[AircraftHeightAgl]);
+    const float elevation = XPLMGetDataf(Datarefs().Flight[FlightElevation]);
     return (static_cast<double>(elevation) - static_cast<double>(heightAboveGround)) / MetresPerFoot;
 }
 
@@ -25,8 +25,8 @@ double ReadGroundElevationFeet() {
 
 HostReadings ReadHostReadings() {
     HostReadings readings{};
-    readings.ThrottleMaxForward = XPLMGetDataf(FlightHandle(FlightThrottleMaxForward));
-    readings.ThrottleMaxReverse = XPLMGetDataf(FlightHandle(FlightThrottleMaxReverse));
+    readings.ThrottleMaxForward = XPLMGetDataf(Datarefs().Flight[FlightThrottleMaxForward]);
+    readings.ThrottleMaxReverse = XPLMGetDataf(Datarefs().Flight[FlightThrottleMaxReverse]);
     readings.AltitudeAboveGround = SimulatorVersion() < kFirstVersionWithSeaLevelAltitude;
     readings.GroundElevationFeet = readings.AltitudeAboveGround ? ReadGroundElevationFeet() : 0.0;
     return readings;

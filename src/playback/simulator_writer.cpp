@@ -80,15 +80,17 @@ void WriteInts(XPLMDataRef ref, const std::int32_t *values, int given, int size)
 // Both thrust handles are the one name: the engine type changes nothing
 // written (StepTest.OneStepMakesTheWriterCallsInOrder pins the name).
 XPLMDataRef ThrustHandle(std::uint8_t engineType) {
-    return OutputHandle(engineType != 0 ? RefThrustSecond : RefThrust);
+    const DatarefHandles &refs = Datarefs();
+    return refs.Output[engineType != 0 ? RefThrustSecond : RefThrust];
 }
 
 void WriteEngineGauges(const SimulatorFrame &frame) {
+    const DatarefHandles &refs = Datarefs();
     const DataPointValues &v = frame.Shown;
     for (const EngineArray &array : kGaugeArrays) {
         float four[EngineSlots];
         for (int e = 0; e < EngineSlots; ++e) four[e] = frame.Engines[e].*array.Gauge;
-        WriteFloats8(array.Ref == RefThrust ? ThrustHandle(v.EngineType) : OutputHandle(array.Ref), four);
+        WriteFloats8(array.Ref == RefThrust ? ThrustHandle(v.EngineType) : refs.Output[array.Ref], four);
     }
     float engineSpeed[EngineSlots], propSpeed[EngineSlots];
     for (int e = 0; e < EngineSlots; ++e) {
@@ -101,15 +103,16 @@ void WriteEngineGauges(const SimulatorFrame &frame) {
         {RefManifoldPressure, v.ManifoldPressure}, {RefMixture, v.Mixture}, {RefTorque, v.Torque},
         {RefEngineHeat, v.EngineHeat},     {RefCowlFlaps, v.CowlFlaps},       {RefPropPitch, v.PropPitch},
     };
-    for (const PerEngineArray &array : perEngine) WriteFloats8(OutputHandle(array.Ref), array.Values);
+    for (const PerEngineArray &array : perEngine) WriteFloats8(refs.Output[array.Ref], array.Values);
 }
 
 void WriteSwitchArrays(const SimulatorFrame &frame) {
+    const DatarefHandles &refs = Datarefs();
     const DataPointValues &v = frame.Shown;
-    WriteInts(OutputHandle(RefGeneratorOn), v.GeneratorOn, 4, kEngineArraySize);
-    WriteInts(OutputHandle(RefInverterOn), v.InverterOn, 2, 2);
-    WriteInts(OutputHandle(RefIgnitersOn), v.IgnitersOn, 4, kEngineArraySize);
-    WriteInts(OutputHandle(RefFuelPumpOn), v.FuelPumpOn, 4, kEngineArraySize);
+    WriteInts(refs.Output[RefGeneratorOn], v.GeneratorOn, 4, kEngineArraySize);
+    WriteInts(refs.Output[RefInverterOn], v.InverterOn, 2, 2);
+    WriteInts(refs.Output[RefIgnitersOn], v.IgnitersOn, 4, kEngineArraySize);
+    WriteInts(refs.Output[RefFuelPumpOn], v.FuelPumpOn, 4, kEngineArraySize);
 }
 
 // The 36 single switches in record order; their handles follow in the same order.
@@ -136,40 +139,44 @@ std::int32_t DataPointValues::*const kSwitches[] = {
 static_assert(sizeof kSwitches / sizeof kSwitches[0] == kSwitchCount, "one member per switch dataref");
 
 void WriteSwitches(const SimulatorFrame &frame) {
-    for (int i = 0; i < kSwitchCount; ++i) XPLMSetDatai(OutputHandle(RefFirstSwitch + i), frame.Shown.*kSwitches[i]);
+    const DatarefHandles &refs = Datarefs();
+    for (int i = 0; i < kSwitchCount; ++i) XPLMSetDatai(refs.Output[RefFirstSwitch + i], frame.Shown.*kSwitches[i]);
 }
 
 void WriteWeights(const SimulatorFrame &frame) {
+    const DatarefHandles &refs = Datarefs();
     const DataPointValues &v = frame.Shown;
-    WriteFloat(OutputHandle(RefFixedMass), v.FixedMass);
-    WriteFloat(OutputHandle(RefFuelMass1), v.FuelMass1);
-    WriteFloat(OutputHandle(RefFuelMass2), v.FuelMass2);
-    WriteFloat(OutputHandle(RefFuelMass3), v.FuelMass3);
-    WriteFloat(OutputHandle(RefJettisonMass), v.JettisonMass);
+    WriteFloat(refs.Output[RefFixedMass], v.FixedMass);
+    WriteFloat(refs.Output[RefFuelMass1], v.FuelMass1);
+    WriteFloat(refs.Output[RefFuelMass2], v.FuelMass2);
+    WriteFloat(refs.Output[RefFuelMass3], v.FuelMass3);
+    WriteFloat(refs.Output[RefJettisonMass], v.JettisonMass);
 }
 
 void WritePosition(const SimulatorFrame &frame) {
+    const DatarefHandles &refs = Datarefs();
     const FramePosition &p = frame.Position;
     // The local position needs all three: without them it is not converted.
     const bool convertible = IsFinite(p.Latitude) && IsFinite(p.Longitude) && IsFinite(p.ElevationMetres);
     double x = 0.0, y = 0.0, z = 0.0;
     if (convertible) XPLMWorldToLocal(p.Latitude, p.Longitude, p.ElevationMetres, &x, &y, &z);
-    WriteDouble(FlightHandle(FlightLatitude), p.Latitude);
-    WriteDouble(FlightHandle(FlightLongitude), p.Longitude);
-    WriteDouble(FlightHandle(FlightElevation), p.ElevationMetres);
+    WriteDouble(refs.Flight[FlightLatitude], p.Latitude);
+    WriteDouble(refs.Flight[FlightLongitude], p.Longitude);
+    WriteDouble(refs.Flight[FlightElevation], p.ElevationMetres);
     if (!convertible) return;
-    WriteDouble(FlightHandle(FlightLocalX), x);
-    WriteDouble(FlightHandle(FlightLocalY), y);
-    WriteDouble(FlightHandle(FlightLocalZ), z);
+    WriteDouble(refs.Flight[FlightLocalX], x);
+    WriteDouble(refs.Flight[FlightLocalY], y);
+    WriteDouble(refs.Flight[FlightLocalZ], z);
 }
 
 void WriteAttitudeAndControls(const SimulatorFrame &frame) {
-    WriteFloat(FlightHandle(FlightTheta), frame.Attitude.Pitch);
-    WriteFloat(FlightHandle(FlightPhi), frame.Attitude.Roll);
-    WriteFloat(FlightHandle(FlightPsi), frame.Attitude.Heading);
-    WriteFloat(FlightHandle(FlightJoystickPitch), frame.Commands.Pitch);
-    WriteFloat(FlightHandle(FlightJoystickRoll), frame.Commands.Roll);
-    WriteFloat(FlightHandle(FlightJoystickHeading), frame.Commands.Yaw);
+    const DatarefHandles &refs = Datarefs();
+    WriteFloat(refs.Flight[FlightTheta], frame.Attitude.Pitch);
+    WriteFloat(refs.Flight[FlightPhi], frame.Attitude.Roll);
+    WriteFloat(refs.Flight[FlightPsi], frame.Attitude.Heading);
+    WriteFloat(refs.Flight[FlightJoystickPitch], frame.Commands.Pitch);
+    WriteFloat(refs.Flight[FlightJoystickRoll], frame.Commands.Roll);
+    WriteFloat(refs.Flight[FlightJoystickHeading], frame.Commands.Yaw);
 }
 
 // The gear deployment window of each simulator version: elements read and
@@ -185,54 +192,59 @@ GearWindow GearWindowForVersion() {
 }
 
 void WriteSpeedBrakeAndBrakes(const SimulatorFrame &frame) {
+    const DatarefHandles &refs = Datarefs();
     const DataPointValues &v = frame.Shown;
     const float speedBrake = v.SpoilerArm != 0 ? 0.0f : v.SpoilerCtrl;
-    WriteFloat(FlightHandle(FlightSpeedBrakeRatio), speedBrake);
-    WriteFloat(FlightHandle(FlightSpeedBrakeRequest), speedBrake);
-    XPLMSetDatai(FlightHandle(FlightAutoBrake), static_cast<int>(v.AutoBrake) - 1);
-    WriteFloat(FlightHandle(FlightLeftBrake), v.LeftBrake);
-    WriteFloat(FlightHandle(FlightRightBrake), v.RightBrake);
+    WriteFloat(refs.Flight[FlightSpeedBrakeRatio], speedBrake);
+    WriteFloat(refs.Flight[FlightSpeedBrakeRequest], speedBrake);
+    XPLMSetDatai(refs.Flight[FlightAutoBrake], static_cast<int>(v.AutoBrake) - 1);
+    WriteFloat(refs.Flight[FlightLeftBrake], v.LeftBrake);
+    WriteFloat(refs.Flight[FlightRightBrake], v.RightBrake);
 }
 
 void WriteForces(const SimulatorFrame &frame) {
+    const DatarefHandles &refs = Datarefs();
     const DataPointValues &v = frame.Shown;
-    WriteFloat(AircraftHandle(AircraftAlpha), v.Alpha);
-    WriteFloat(AircraftHandle(AircraftElevatorTrim), v.ElevatorTrim);
-    WriteFloat(AircraftHandle(AircraftFlapRatio), v.FlapRatio);
+    WriteFloat(refs.Aircraft[AircraftAlpha], v.Alpha);
+    WriteFloat(refs.Aircraft[AircraftElevatorTrim], v.ElevatorTrim);
+    WriteFloat(refs.Aircraft[AircraftFlapRatio], v.FlapRatio);
     float normalForce[kNormalForceSize] = {};
     normalForce[8] = v.NormalForce[0];
     normalForce[9] = v.NormalForce[1];
     normalForce[16] = v.NormalForce[2];
     normalForce[17] = v.NormalForce[3];
-    WriteFloatArray(AircraftHandle(AircraftNormalForce), normalForce, kNormalForceSize);
-    WriteFloat(AircraftHandle(AircraftPropAxialForce), v.PropAxialForce);
-    WriteFloat(AircraftHandle(AircraftAeroNormalForce), v.AeroNormalForce);
-    WriteFloat(AircraftHandle(AircraftAeroAxialForce), v.AeroAxialForce);
-    WriteFloat(AircraftHandle(AircraftIndicatedAirspeed), v.IndicatedAirspeed);
+    WriteFloatArray(refs.Aircraft[AircraftNormalForce], normalForce, kNormalForceSize);
+    WriteFloat(refs.Aircraft[AircraftPropAxialForce], v.PropAxialForce);
+    WriteFloat(refs.Aircraft[AircraftAeroNormalForce], v.AeroNormalForce);
+    WriteFloat(refs.Aircraft[AircraftAeroAxialForce], v.AeroAxialForce);
+    WriteFloat(refs.Aircraft[AircraftIndicatedAirspeed], v.IndicatedAirspeed);
 }
 
 void WriteFlightPathAndInstruments(const SimulatorFrame &frame) {
+    const DatarefHandles &refs = Datarefs();
     const DataPointValues &v = frame.Shown;
-    WriteFloat(FlightHandle(FlightHPath), v.HPath);
-    WriteFloat(FlightHandle(FlightVPath), v.VPath);
-    WriteFloat(FlightHandle(FlightMachNumber), v.MachNumber);
-    WriteFloat(FlightHandle(FlightGroundSpeed), v.GroundSpeed);
-    WriteFloat(FlightHandle(FlightHorizonPitch), v.HorizonPitch);
-    WriteFloat(FlightHandle(FlightHorizonRoll), v.HorizonRoll);
+    WriteFloat(refs.Flight[FlightHPath], v.HPath);
+    WriteFloat(refs.Flight[FlightVPath], v.VPath);
+    WriteFloat(refs.Flight[FlightMachNumber], v.MachNumber);
+    WriteFloat(refs.Flight[FlightGroundSpeed], v.GroundSpeed);
+    WriteFloat(refs.Flight[FlightHorizonPitch], v.HorizonPitch);
+    WriteFloat(refs.Flight[FlightHorizonRoll], v.HorizonRoll);
 }
 
 // Simulators without the marker datarefs get no marker writes.
 void WriteMarker(int ref, float value) {
-    if (FlightHandle(ref) != nullptr) XPLMSetDatai(FlightHandle(ref), TruncateToInt(value));
+    const DatarefHandles &refs = Datarefs();
+    if (refs.Flight[ref] != nullptr) XPLMSetDatai(refs.Flight[ref], TruncateToInt(value));
 }
 
 // Sets the gear deployment elements of this simulator version's window to
 // ratio, keeping the simulator's values in the rest of the array.
 void SetGearDeployment(float ratio) {
+    const DatarefHandles &refs = Datarefs();
     if (!IsFinite(ratio)) return;
     const GearWindow window = GearWindowForVersion();
     float gear[kGearArrayMax] = {};
-    XPLMDataRef ref = OutputHandle(RefGearDeploy);
+    XPLMDataRef ref = refs.Output[RefGearDeploy];
     XPLMGetDatavf(ref, gear, 0, window.Count);
     for (int i = window.First; i <= window.Last; ++i) gear[i] = ratio;
     XPLMSetDatavf(ref, gear, 0, window.Count);
@@ -241,6 +253,7 @@ void SetGearDeployment(float ratio) {
 }  // namespace
 
 void WriteFrame(const SimulatorFrame &frame) {
+    const DatarefHandles &refs = Datarefs();
     const DataPointValues &v = frame.Shown;
     WriteEngineGauges(frame);
     WriteSwitchArrays(frame);
@@ -248,18 +261,18 @@ void WriteFrame(const SimulatorFrame &frame) {
     WriteWeights(frame);
     // Indicated airspeed is written twice: IndicatedAirspeed below replaces
     // Airspeed (StepTest.WritesEveryScalarAsConverted pins it).
-    WriteFloat(OutputHandle(RefIndicatedAirspeed), v.Airspeed);
-    WriteFloat(OutputHandle(RefVerticalSpeed), v.Vvi);
+    WriteFloat(refs.Output[RefIndicatedAirspeed], v.Airspeed);
+    WriteFloat(refs.Output[RefVerticalSpeed], v.Vvi);
     WritePosition(frame);
     WriteAttitudeAndControls(frame);
-    WriteFloat(AircraftHandle(AircraftHeightAgl), frame.HeightAboveGroundMetres);
+    WriteFloat(refs.Aircraft[AircraftHeightAgl], frame.HeightAboveGroundMetres);
 
     // The flap ratio too is written twice: the detent's ratio here, then the
     // recorded FlapRatio in WriteForces (the same test pins both).
-    WriteFloat(OutputHandle(RefFlapRequest), frame.FlapDetentRatio);
-    WriteFloat(OutputHandle(RefFlapRatio), frame.FlapDetentRatio);
-    XPLMSetDatai(OutputHandle(RefGearHandle), TruncateToInt(v.LandingGear));
-    XPLMSetDatai(OutputHandle(RefLandingLights), TruncateToInt(v.LandingLight));
+    WriteFloat(refs.Output[RefFlapRequest], frame.FlapDetentRatio);
+    WriteFloat(refs.Output[RefFlapRatio], frame.FlapDetentRatio);
+    XPLMSetDatai(refs.Output[RefGearHandle], TruncateToInt(v.LandingGear));
+    XPLMSetDatai(refs.Output[RefLandingLights], TruncateToInt(v.LandingLight));
     SetGearDeployment(v.LandingGear);
     WriteSpeedBrakeAndBrakes(frame);
     WriteForces(frame);
@@ -270,14 +283,16 @@ void WriteFrame(const SimulatorFrame &frame) {
 }
 
 void SetOverrides(bool on) {
+    const DatarefHandles &refs = Datarefs();
     const int value = on ? 1 : 0;
     int planePath[kEngineArraySize] = {value, 0, 0, 0, 0, 0, 0, 0};
-    XPLMSetDatavi(OverrideHandle(OverridePlanePath), planePath, 0, kEngineArraySize);
-    for (int i = OverrideFirstSingle; i < OverrideRefCount; ++i) XPLMSetDatai(OverrideHandle(i), value);
+    XPLMSetDatavi(refs.Override[OverridePlanePath], planePath, 0, kEngineArraySize);
+    for (int i = OverrideFirstSingle; i < OverrideRefCount; ++i) XPLMSetDatai(refs.Override[i], value);
 }
 
 void LowerGear() {
-    XPLMSetDatai(OutputHandle(RefGearHandle), 1);
+    const DatarefHandles &refs = Datarefs();
+    XPLMSetDatai(refs.Output[RefGearHandle], 1);
     SetGearDeployment(1.0f);
 }
 

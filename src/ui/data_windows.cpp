@@ -74,8 +74,16 @@ float EngineGauges::*const EngineRowValues[EngineRowCount] = {
     &EngineGauges::OilPress, &EngineGauges::Throttle,
 };
 
-// The one text buffer that every refresh formats into.
-char ValueText[ValueTextSize];
+// The text a value field shows and the value it is the text of: a value
+// unchanged since the last refresh is not formatted again (most of a
+// recorded flight's values hold from one record to the next).
+struct FieldText {
+    std::uint64_t Bits;  // the value's bits
+    bool Formatted;      // Text holds the text of Bits
+    char Text[ValueTextSize];
+};
+FieldText FlightTexts[FlightRowCount] = {};
+FieldText EngineTexts[EngineColumnCount][EngineRowCount] = {};
 
 template <typename T>
 double ReadAs(const unsigned char *bytes) {
@@ -84,8 +92,8 @@ double ReadAs(const unsigned char *bytes) {
     return static_cast<double>(value);
 }
 
-double FlightRowValue(const DataPointField &field) {
-    const unsigned char *bytes = reinterpret_cast<const unsigned char *>(&ShownRecord()) + field.ValueOffset;
+double FlightRowValue(const DataPointValues &record, const DataPointField &field) {
+    const unsigned char *bytes = reinterpret_cast<const unsigned char *>(&record) + field.ValueOffset;
     switch (field.Type) {
         case FieldType::Double: return ReadAs<double>(bytes);
         case FieldType::Float: return ReadAs<float>(bytes);
@@ -96,9 +104,15 @@ double FlightRowValue(const DataPointField &field) {
     return 0.0;
 }
 
-void ShowValue(XPWidgetID field, double value) {
-    FormatValue(value, ValueText, ValueTextSize);
-    XPSetWidgetDescriptor(field, ValueText);
+void ShowValue(XPWidgetID field, FieldText &text, double value) {
+    std::uint64_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    if (!text.Formatted || bits != text.Bits) {
+        FormatValue(value, text.Text, ValueTextSize);
+        text.Bits = bits;
+        text.Formatted = true;
+    }
+    XPSetWidgetDescriptor(field, text.Text);
 }
 
 // Top edge of row i: rows are 22 pixels tall on a 15-pixel pitch.
@@ -158,11 +172,14 @@ void RefreshDataWindows() {
     // Nothing to show into before the first Run builds the windows.
     if (FlightDataWindow == nullptr || EngineDataWindow == nullptr) return;
     const DataPointField *const *layout = FlightRowLayout();
-    for (int row = 0; row < FlightRowCount; ++row) ShowValue(FlightValueFields[row], FlightRowValue(*layout[row]));
+    const DataPointValues &shown = ShownRecord();
+    for (int row = 0; row < FlightRowCount; ++row)
+        ShowValue(FlightValueFields[row], FlightTexts[row], FlightRowValue(shown, *layout[row]));
     for (int engine = 0; engine < EngineColumnCount; ++engine) {
-        const EngineGauges &gauges = ShownRecord().Engine[engine];
+        const EngineGauges &gauges = shown.Engine[engine];
         for (int row = 0; row < EngineRowCount; ++row)
-            ShowValue(EngineValueFields[engine][row], static_cast<double>(gauges.*EngineRowValues[row]));
+            ShowValue(EngineValueFields[engine][row], EngineTexts[engine][row],
+                      static_cast<double>(gauges.*EngineRowValues[row]));
     }
 }
 

@@ -42,6 +42,16 @@ void CopyCut(const char *text, std::size_t length, char *out, int size) {
     out[count] = '\0';
 }
 
+// Number of decimal digits of value (1 for 0).
+int CountDigits(std::uint64_t value) {
+    int digits = 1;
+    while (value >= 10) {
+        value /= 10;
+        ++digits;
+    }
+    return digits;
+}
+
 constexpr std::uint64_t Micro = 1000000;
 
 // The magnitude of a finite double below 2^63 as whole part and millionths,
@@ -102,8 +112,13 @@ void FormatValue(double value, char *out, int size) {
         if (size > 0) std::snprintf(out, static_cast<std::size_t>(size), "%f", value);
         return;
     }
+    // Written from its end straight into out when it fits, so that the
+    // common case needs no copy; a text that must be cut goes through text.
+    const int length = (negative ? 1 : 0) + CountDigits(whole) + 7;
     char text[32];  // sign, 19 digits, point, 6 digits
-    char *end = text + sizeof text;
+    const bool fits = length < size;
+    char *end = fits ? out + length : text + sizeof text;
+    if (fits) *end = '\0';
     const unsigned units = static_cast<unsigned>(millionths);
     char *begin = WriteTwoDigits(units % 100, end);
     begin = WriteTwoDigits(units / 100 % 100, begin);
@@ -111,7 +126,7 @@ void FormatValue(double value, char *out, int size) {
     *--begin = '.';
     begin = WriteDigitsBefore(whole, begin);
     if (negative) *--begin = '-';
-    CopyCut(begin, static_cast<std::size_t>(end - begin), out, size);
+    if (!fits) CopyCut(begin, static_cast<std::size_t>(end - begin), out, size);
 }
 
 }  // namespace tarnwick
