@@ -16,10 +16,30 @@ layers=(
   "base"
 )
 
+# Inside src/playback, top to bottom: the controller drives the host
+# readings, the panel and the writer, which all build on the frame.
+playback_layers=(
+  "playback_controller"
+  "host_readings playback_panel simulator_writer"
+  "simulator_frame"
+)
+
 declare -A rank
 for i in "${!layers[@]}"; do
   for folder in ${layers[$i]}; do rank[$folder]=$i; done
 done
+
+declare -A playback_rank
+for i in "${!playback_layers[@]}"; do
+  for module in ${playback_layers[$i]}; do playback_rank[$module]=$i; done
+done
+
+# The module of a path such as playback/simulator_writer.h: its file name
+# without the extension.
+module_of() {
+  local name=${1##*/}
+  echo "${name%.*}"
+}
 
 failed=0
 for file in $(find src -name '*.h' -o -name '*.cpp' | sort); do
@@ -36,6 +56,17 @@ for file in $(find src -name '*.h' -o -name '*.cpp' | sort); do
     if [ "$target" != "$folder" ] && [ "${rank[$target]}" -le "${rank[$folder]}" ]; then
       echo "FAIL: $file includes $included from a layer not below its own"
       failed=1
+    fi
+    if [ "$folder" = playback ] && [ "$target" = playback ]; then
+      from=$(module_of "$file")
+      to=$(module_of "$included")
+      if [ -z "${playback_rank[$from]+set}" ] || [ -z "${playback_rank[$to]+set}" ]; then
+        echo "FAIL: $file or $included is in no layer of src/playback"
+        failed=1
+      elif [ "$from" != "$to" ] && [ "${playback_rank[$to]}" -le "${playback_rank[$from]}" ]; then
+        echo "FAIL: $file includes $included, which is not below it inside src/playback"
+        failed=1
+      fi
     fi
   done < <(sed -n 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*["<]\([^">]*\)[">].*/\1/p' "$file")
 done
@@ -54,5 +85,5 @@ if [ $# -ge 1 ]; then
   fi
 fi
 
-[ "$failed" -eq 0 ] && echo "OK: the includes of src/ run one way and the core makes no host calls."
+[ "$failed" -eq 0 ] && echo "OK: the includes of src/ (and inside src/playback) run one way and the core makes no host calls."
 exit "$failed"
