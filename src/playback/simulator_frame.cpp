@@ -68,6 +68,8 @@ SimulatorFrame MakeFrame(const DataPointValues &record, const AircraftLimits &li
     return frame;
 }
 
+// tools/play keeps a table of its own on purpose: its checks stay
+// independent of the plug-in's code.
 float FlapDetentRatio(float flaps) {
     if (flaps != flaps) return 1.0f;  // not a number: no detent
     switch (TruncateToInt(flaps)) {
