@@ -34,7 +34,7 @@ void WriteDouble(XPLMDataRef ref, double value) {
 // Writes count floats from element 0 (count at most kNormalForceSize).
 void WriteFloatArray(XPLMDataRef ref, float *values, int count) {
     bool allFinite = true;
-    for (int i = 0; i < count; ++i) allFinite = allFinite && IsFinite(values[i]);
+    for (int i = 0; i < count; ++i) allFinite &= IsFinite(values[i]);
     if (!allFinite) {
         float held[kNormalForceSize] = {};
         XPLMGetDatavf(ref, held, 0, count);
@@ -65,9 +65,9 @@ struct PerEngineArray {
     const float *Values;  // four engines
 };
 
+// Writes the four engines' values as elements 0 to 3 of 8, the rest 0.
 void WriteFloats8(XPLMDataRef ref, const float *fourValues) {
-    float values[kEngineArraySize] = {};
-    for (int e = 0; e < EngineSlots; ++e) values[e] = fourValues[e];
+    float values[kEngineArraySize] = {fourValues[0], fourValues[1], fourValues[2], fourValues[3], 0, 0, 0, 0};
     WriteFloatArray(ref, values, kEngineArraySize);
 }
 
