@@ -143,15 +143,25 @@ void WriteSwitches(const SimulatorFrame &frame) {
     for (int i = 0; i < kSwitchCount; ++i) XPLMSetDatai(refs.Output[RefFirstSwitch + i], frame.Shown.*kSwitches[i]);
 }
 
-void WriteWeights(const SimulatorFrame &frame) {
-    const DatarefHandles &refs = Datarefs();
-    const DataPointValues &v = frame.Shown;
-    WriteFloat(refs.Output[RefFixedMass], v.FixedMass);
-    WriteFloat(refs.Output[RefFuelMass1], v.FuelMass1);
-    WriteFloat(refs.Output[RefFuelMass2], v.FuelMass2);
-    WriteFloat(refs.Output[RefFuelMass3], v.FuelMass3);
-    WriteFloat(refs.Output[RefJettisonMass], v.JettisonMass);
+// A record value written as a float through the handle at Ref of one of
+// the catalogue's handle arrays.
+struct FloatWrite {
+    int Ref;
+    float DataPointValues::*Value;
+};
+
+template <int N, int Count>
+void WriteFloats(XPLMDataRef const (&handles)[N], const FloatWrite (&writes)[Count], const DataPointValues &v) {
+    for (const FloatWrite &write : writes) WriteFloat(handles[write.Ref], v.*write.Value);
 }
+
+const FloatWrite kWeights[] = {
+    {RefFixedMass, &DataPointValues::FixedMass}, {RefFuelMass1, &DataPointValues::FuelMass1},
+    {RefFuelMass2, &DataPointValues::FuelMass2}, {RefFuelMass3, &DataPointValues::FuelMass3},
+    {RefJettisonMass, &DataPointValues::JettisonMass},
+};
+
+void WriteWeights(const SimulatorFrame &frame) { WriteFloats(Datarefs().Output, kWeights, frame.Shown); }
 
 void WritePosition(const SimulatorFrame &frame) {
     const DatarefHandles &refs = Datarefs();
@@ -202,33 +212,43 @@ void WriteSpeedBrakeAndBrakes(const SimulatorFrame &frame) {
     WriteFloat(refs.Flight[FlightRightBrake], v.RightBrake);
 }
 
+// Before the per-part normal force, and after it.
+const FloatWrite kTrimAndFlaps[] = {
+    {AircraftAlpha, &DataPointValues::Alpha},
+    {AircraftElevatorTrim, &DataPointValues::ElevatorTrim},
+    {AircraftFlapRatio, &DataPointValues::FlapRatio},
+};
+const FloatWrite kForcesAndAirspeed[] = {
+    {AircraftPropAxialForce, &DataPointValues::PropAxialForce},
+    {AircraftAeroNormalForce, &DataPointValues::AeroNormalForce},
+    {AircraftAeroAxialForce, &DataPointValues::AeroAxialForce},
+    {AircraftIndicatedAirspeed, &DataPointValues::IndicatedAirspeed},
+};
+
 void WriteForces(const SimulatorFrame &frame) {
     const DatarefHandles &refs = Datarefs();
     const DataPointValues &v = frame.Shown;
-    WriteFloat(refs.Aircraft[AircraftAlpha], v.Alpha);
-    WriteFloat(refs.Aircraft[AircraftElevatorTrim], v.ElevatorTrim);
-    WriteFloat(refs.Aircraft[AircraftFlapRatio], v.FlapRatio);
+    WriteFloats(refs.Aircraft, kTrimAndFlaps, v);
     float normalForce[kNormalForceSize] = {};
     normalForce[8] = v.NormalForce[0];
     normalForce[9] = v.NormalForce[1];
     normalForce[16] = v.NormalForce[2];
     normalForce[17] = v.NormalForce[3];
     WriteFloatArray(refs.Aircraft[AircraftNormalForce], normalForce, kNormalForceSize);
-    WriteFloat(refs.Aircraft[AircraftPropAxialForce], v.PropAxialForce);
-    WriteFloat(refs.Aircraft[AircraftAeroNormalForce], v.AeroNormalForce);
-    WriteFloat(refs.Aircraft[AircraftAeroAxialForce], v.AeroAxialForce);
-    WriteFloat(refs.Aircraft[AircraftIndicatedAirspeed], v.IndicatedAirspeed);
+    WriteFloats(refs.Aircraft, kForcesAndAirspeed, v);
 }
 
+const FloatWrite kFlightPathAndInstruments[] = {
+    {FlightHPath, &DataPointValues::HPath},
+    {FlightVPath, &DataPointValues::VPath},
+    {FlightMachNumber, &DataPointValues::MachNumber},
+    {FlightGroundSpeed, &DataPointValues::GroundSpeed},
+    {FlightHorizonPitch, &DataPointValues::HorizonPitch},
+    {FlightHorizonRoll, &DataPointValues::HorizonRoll},
+};
+
 void WriteFlightPathAndInstruments(const SimulatorFrame &frame) {
-    const DatarefHandles &refs = Datarefs();
-    const DataPointValues &v = frame.Shown;
-    WriteFloat(refs.Flight[FlightHPath], v.HPath);
-    WriteFloat(refs.Flight[FlightVPath], v.VPath);
-    WriteFloat(refs.Flight[FlightMachNumber], v.MachNumber);
-    WriteFloat(refs.Flight[FlightGroundSpeed], v.GroundSpeed);
-    WriteFloat(refs.Flight[FlightHorizonPitch], v.HorizonPitch);
-    WriteFloat(refs.Flight[FlightHorizonRoll], v.HorizonRoll);
+    WriteFloats(Datarefs().Flight, kFlightPathAndInstruments, frame.Shown);
 }
 
 // Simulators without the marker datarefs get no marker writes.
