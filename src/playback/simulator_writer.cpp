@@ -4,6 +4,8 @@
 #include <XPLMGraphics.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include "base/conversions.h"
 #include "host/dataref_catalogue.h"
@@ -31,11 +33,21 @@ void WriteDouble(XPLMDataRef ref, double value) {
     if (IsFinite(value)) XPLMSetDatad(ref, value);
 }
 
+// True when every one of count floats is finite: none has the all-ones
+// exponent of infinities and NaNs (one pass of bit tests, no branches).
+bool AllFinite(const float *values, int count) {
+    std::uint32_t infiniteOrNan = 0;
+    for (int i = 0; i < count; ++i) {
+        std::uint32_t bits;
+        std::memcpy(&bits, &values[i], sizeof bits);
+        infiniteOrNan |= static_cast<std::uint32_t>((bits & 0x7f800000u) == 0x7f800000u);
+    }
+    return infiniteOrNan == 0;
+}
+
 // Writes count floats from element 0 (count at most kNormalForceSize).
 void WriteFloatArray(XPLMDataRef ref, float *values, int count) {
-    bool allFinite = true;
-    for (int i = 0; i < count; ++i) allFinite &= IsFinite(values[i]);
-    if (!allFinite) {
+    if (!AllFinite(values, count)) {
         float held[kNormalForceSize] = {};
         XPLMGetDatavf(ref, held, 0, count);
         for (int i = 0; i < count; ++i)
