@@ -1,9 +1,9 @@
 #pragma once
 // The simulator's datarefs: typed values and arrays, found by name through
 // opaque handles.
-#include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "handle_table.h"
@@ -19,7 +19,12 @@ enum TypeBits : int {
     kDoubleType = 4,
     kFloatArrayType = 8,
     kIntArrayType = 16,
+    // Published but not reachable through the typed calls the host offers.
+    kByteArrayType = 32,
 };
+
+// What the simulator's list says of a dataref that is going away.
+enum class DatarefStatus { Current, Deprecated, Replaced };
 
 struct Dataref {
     std::string name;
@@ -27,6 +32,9 @@ struct Dataref {
     double scalar = 0;  // int, float and double values
     std::vector<float> floats;
     std::vector<int> ints;
+    bool writable = true;
+    DatarefStatus status = DatarefStatus::Current;
+    std::string successor;  // the dataref a deprecated or replaced one points to, or ""
 
     bool Has(int type) const { return (types & type) != 0; }
     int ArraySize() const;
@@ -49,6 +57,9 @@ public:
     // Adds a dataref, or gives an existing one a new type and zero values
     // (its handles stay valid).
     void Add(const std::string &name, int types, int arraySize);
+    // Adds a dataref as the simulator's list publishes it.
+    Dataref &Publish(const std::string &name, int types, int arraySize, bool writable, DatarefStatus status,
+                     const std::string &successor);
     void Remove(const std::string &name);
     void *Find(const std::string &name) const;
     Dataref *ByName(const std::string &name) const;
@@ -58,11 +69,17 @@ public:
 
 private:
     HandleTable<Dataref> table_;
-    std::map<std::string, void *> byName_;
-    std::map<const void *, std::string> removed_;
+    std::unordered_map<std::string, void *> byName_;
+    std::unordered_map<const void *, std::string> removed_;
 };
 
-// Fills the store with every dataref the host publishes at start.
+// Fills the store with every dataref the legacy host publishes at start.
 void AddStandardDatarefs(DatarefStore &store);
+// Fills the store with the datarefs of a published table (tab-separated:
+// name, type, writable, unit, status, successor; '#' starts a comment line).
+void AddPublishedDatarefs(DatarefStore &store, const char *table);
+// The plausible starting values of an aircraft on the ground, for the
+// datarefs the store has.
+void SetStartValues(DatarefStore &store);
 
 }  // namespace simhost

@@ -22,6 +22,17 @@ void Diagnostics::Fault(const std::string &what) {
     std::fprintf(stderr, "simhost: plug-in fault: %s\n", what.c_str());
 }
 
+void Diagnostics::DropWrite(const std::string &dataref, const char *reason) {
+    for (simhost::DroppedWrite &dropped : dropped_) {
+        if (dropped.Dataref != dataref || dropped.Reason != reason) continue;
+        ++dropped.Count;
+        return;
+    }
+    dropped_.push_back({dataref, reason, 1});
+    const std::string why = reason;
+    Fault(why == kReadOnly ? "write to read-only dataref " + dataref : "write of the wrong type to dataref " + dataref);
+}
+
 std::string HandleText(const void *handle) {
     char text[32];
     std::snprintf(text, sizeof text, "%p", handle);

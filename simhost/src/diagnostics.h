@@ -35,6 +35,13 @@ public:
     const std::vector<std::string> &Lookups() const { return lookups_; }
     const std::vector<std::string> &UnknownLookups() const { return unknownLookups_; }
 
+    // A write the simulator dropped: recorded as a fault the first time for
+    // each dataref and reason, and counted every time.
+    void DropWrite(const std::string &dataref, const char *reason);
+    const std::vector<simhost::DroppedWrite> &DroppedWrites() const { return dropped_; }
+    void DeprecatedLookup(const std::string &name) { deprecatedLookups_.push_back(name); }
+    const std::vector<std::string> &DeprecatedLookups() const { return deprecatedLookups_; }
+
     void Log(const std::string &text) { log_ += text; }
     const std::string &Log() const { return log_; }
 
@@ -46,6 +53,8 @@ private:
     std::vector<std::string> mismatches_;
     std::vector<std::string> lookups_;
     std::vector<std::string> unknownLookups_;
+    std::vector<simhost::DroppedWrite> dropped_;
+    std::vector<std::string> deprecatedLookups_;
     std::string log_;
 };
 

@@ -6,9 +6,11 @@
 #include "canvas.h"
 #include "dataref_store.h"
 #include "diagnostics.h"
+#include "plugin_features.h"
 #include "flight_loops.h"
 #include "menus.h"
 #include "plugin_slot.h"
+#include "simulator_model.h"
 #include "widget_tree.h"
 
 namespace simhost {
@@ -32,11 +34,16 @@ struct HostFacts {
 };
 
 struct Host {
-    Host();
+    explicit Host(Profile profile = Profile::Legacy, int framesPerSecond = kDefaultFramesPerSecond);
+    // The X-Plane profiles: published types, read-only datarefs, frames, the model.
+    bool Strict() const { return profile != Profile::Legacy; }
 
+    Profile profile;
     Diagnostics diagnostics;
     HostFacts facts;
     DatarefStore datarefs;
+    SimulatorModel model;
+    Features features;
     MenuTree menus;
     FlightLoopScheduler flightLoops;
     WidgetTree widgets;
@@ -45,6 +52,9 @@ struct Host {
 };
 
 Host &TheHost();
+
+// Who the host names in its log lines: the loaded plug-in's name, or its file.
+std::string PluginNameForLog(const Host &host);
 
 // For functions of the C ABI: records the call and returns the host.
 Host &HostFor(const char *function);
