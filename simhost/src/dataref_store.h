@@ -63,6 +63,7 @@ public:
     void Remove(const std::string &name);
     void *Find(const std::string &name) const;
     Dataref *ByName(const std::string &name) const;
+    std::size_t Count() const { return byName_.size(); }
     Dataref *ByHandle(const void *handle) const { return table_.Find(handle); }
     // The name a removed dataref had under this handle, or "".
     std::string RemovedName(const void *handle) const;

@@ -35,6 +35,7 @@ void AddDataref(const std::string &name, DatarefType type, int arraySize) {
 void RemoveDataref(const std::string &name) { TheHost().datarefs.Remove(name); }
 
 bool HasDataref(const std::string &name) { return TheHost().datarefs.ByName(name) != nullptr; }
+std::size_t DatarefCount() { return TheHost().datarefs.Count(); }
 
 int DatarefArraySize(const std::string &name) { return Known(name, "DatarefArraySize").ArraySize(); }
 

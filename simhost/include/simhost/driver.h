@@ -148,6 +148,7 @@ void SetTerrainElevation(double metres);
 void AddDataref(const std::string &name, DatarefType type, int arraySize = 1);
 void RemoveDataref(const std::string &name);  // later lookups give null
 bool HasDataref(const std::string &name);
+std::size_t DatarefCount();  // every dataref the host publishes now
 int DatarefArraySize(const std::string &name);  // 1 for scalars
 bool DatarefHasType(const std::string &name, DatarefType type);
 // The getters and setters below throw std::invalid_argument for a name the
