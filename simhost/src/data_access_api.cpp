@@ -42,6 +42,11 @@ void RecordCall(Host &host, const char *function, XPLMDataRef handle, const Data
     host.diagnostics.Record(std::move(call));
 }
 
+void Drop(Host &host, const Dataref &ref, DroppedWrite *&count, const char *reason) {
+    if (count == nullptr) count = host.diagnostics.DropWrite(ref.name, reason);
+    ++count->Count;
+}
+
 // The dataref to work on, or null when there is nothing to do (null handle,
 // junk handle, wrong type, a write the simulator drops).
 Dataref *Target(Host &host, const char *function, XPLMDataRef handle, int type, Access access) {
@@ -56,11 +61,11 @@ Dataref *Target(Host &host, const char *function, XPLMDataRef handle, int type, 
     }
     if (!ref->Has(type)) {
         host.diagnostics.TypeMismatch(std::string(function) + " " + ref->name + " (not " + TypeName(type) + ")");
-        if (access == Access::Write && host.Strict()) host.diagnostics.DropWrite(ref->name, kWrongType);
+        if (access == Access::Write && host.Strict()) Drop(host, *ref, ref->droppedWrongType, kWrongType);
         return nullptr;
     }
     if (access == Access::Write && !ref->writable) {
-        host.diagnostics.DropWrite(ref->name, kReadOnly);
+        Drop(host, *ref, ref->droppedReadOnly, kReadOnly);
         return nullptr;
     }
     return ref;
@@ -111,8 +116,14 @@ void SetArray(const char *function, XPLMDataRef handle, int type, std::vector<T>
         RecordCall(host, function, handle, host.datarefs.ByHandle(handle), std::move(written), offset, count);
     }
     if (taken == 0) return;
+    ++ref->writes;
     T *to = (ref->*values).data() + offset;
     for (int i = 0; i < taken; ++i) to[i] = in[i];
+}
+
+void Store(Dataref &ref, double value) {
+    ref.scalar = value;
+    ++ref.writes;
 }
 
 // The line X-Plane writes to its log when a plug-in looks up a dataref that
@@ -173,7 +184,7 @@ int XPLMGetDatai(XPLMDataRef inDataRef) {
 }
 
 void XPLMSetDatai(XPLMDataRef inDataRef, int inValue) {
-    if (Dataref *ref = Writing("XPLMSetDatai", inDataRef, kIntType, inValue)) ref->scalar = inValue;
+    if (Dataref *ref = Writing("XPLMSetDatai", inDataRef, kIntType, inValue)) Store(*ref, inValue);
 }
 
 float XPLMGetDataf(XPLMDataRef inDataRef) {
@@ -182,7 +193,7 @@ float XPLMGetDataf(XPLMDataRef inDataRef) {
 }
 
 void XPLMSetDataf(XPLMDataRef inDataRef, float inValue) {
-    if (Dataref *ref = Writing("XPLMSetDataf", inDataRef, kFloatType, inValue)) ref->scalar = static_cast<double>(inValue);
+    if (Dataref *ref = Writing("XPLMSetDataf", inDataRef, kFloatType, inValue)) Store(*ref, static_cast<double>(inValue));
 }
 
 double XPLMGetDatad(XPLMDataRef inDataRef) {
@@ -191,7 +202,7 @@ double XPLMGetDatad(XPLMDataRef inDataRef) {
 }
 
 void XPLMSetDatad(XPLMDataRef inDataRef, double inValue) {
-    if (Dataref *ref = Writing("XPLMSetDatad", inDataRef, kDoubleType, inValue)) ref->scalar = inValue;
+    if (Dataref *ref = Writing("XPLMSetDatad", inDataRef, kDoubleType, inValue)) Store(*ref, inValue);
 }
 
 int XPLMGetDatavi(XPLMDataRef inDataRef, int *outValues, int inOffset, int inMax) {

@@ -1,6 +1,7 @@
 #pragma once
 // The simulator's datarefs: typed values and arrays, found by name through
 // opaque handles.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -33,6 +34,8 @@ struct Dataref {
     std::vector<float> floats;
     std::vector<int> ints;
     bool writable = true;
+    std::uint64_t writes = 0;  // plug-in writes that changed it: the model sets back only what was written
+    DroppedWrite *droppedReadOnly = nullptr, *droppedWrongType = nullptr;  // the host's count of dropped writes
     DatarefStatus status = DatarefStatus::Current;
     std::string successor;  // the dataref a deprecated or replaced one points to, or ""
 

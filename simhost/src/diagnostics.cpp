@@ -9,8 +9,7 @@ void Diagnostics::Record(HostCall call) {
     if (recording_) calls_.push_back(std::move(call));
 }
 
-void Diagnostics::Record(const char *function) {
-    if (!recording_) return;
+void Diagnostics::RecordNamed(const char *function) {
     HostCall call;
     call.Function = function;
     calls_.push_back(std::move(call));
@@ -22,15 +21,11 @@ void Diagnostics::Fault(const std::string &what) {
     std::fprintf(stderr, "simhost: plug-in fault: %s\n", what.c_str());
 }
 
-void Diagnostics::DropWrite(const std::string &dataref, const char *reason) {
-    for (simhost::DroppedWrite &dropped : dropped_) {
-        if (dropped.Dataref != dataref || dropped.Reason != reason) continue;
-        ++dropped.Count;
-        return;
-    }
-    dropped_.push_back({dataref, reason, 1});
+simhost::DroppedWrite *Diagnostics::DropWrite(const std::string &dataref, const char *reason) {
+    dropped_.push_back({dataref, reason, 0});
     const std::string why = reason;
     Fault(why == kReadOnly ? "write to read-only dataref " + dataref : "write of the wrong type to dataref " + dataref);
+    return &dropped_.back();
 }
 
 std::string HandleText(const void *handle) {

@@ -62,9 +62,12 @@ std::unique_ptr<Host> &HostSlot() {
 
 }  // namespace
 
-Host &TheHost() {
+Host *CurrentHost = nullptr;
+
+Host &MakeHost() {
     std::unique_ptr<Host> &host = HostSlot();
     if (!host) host = std::make_unique<Host>();
+    CurrentHost = host.get();
     return *host;
 }
 
@@ -73,8 +76,10 @@ void ResetHost() { ResetHost(Profile::Legacy); }
 void ResetHost(Profile profile, int framesPerSecond) {
     std::unique_ptr<Host> &host = HostSlot();
     if (host && host->plugin.Loaded()) UnloadPlugin();
+    CurrentHost = nullptr;
     host.reset();
     host = std::make_unique<Host>(profile, framesPerSecond);
+    CurrentHost = host.get();
 }
 
 Profile HostProfile() { return TheHost().profile; }

@@ -31,6 +31,7 @@ struct HostFacts {
     std::string systemPath;
     int xplaneVersion = 11550;
     int xplmVersion = 400;
+    void *latRefHandle = nullptr, *lonRefHandle = nullptr;  // of the local frame's reference point
 };
 
 struct Host {
@@ -51,7 +52,10 @@ struct Host {
     PluginSlot plugin;
 };
 
-Host &TheHost();
+// The host of the process, made on first use.
+extern Host *CurrentHost;
+Host &MakeHost();
+inline Host &TheHost() { return CurrentHost != nullptr ? *CurrentHost : MakeHost(); }
 
 // Who the host names in its log lines: the loaded plug-in's name, or its file.
 std::string PluginNameForLog(const Host &host);

@@ -69,6 +69,7 @@ bool IsOn(const Dataref *override) {
 }
 
 void TakeOwn(SimulatorModel::Covered &covered) {
+    covered.writesSeen = covered.value->writes;
     covered.ownScalar = covered.value->scalar;
     covered.ownFloats = covered.value->floats;
     covered.ownInts = covered.value->ints;
@@ -168,11 +169,13 @@ void SimulatorModel::SetBackUnheld() {
     for (Covered &covered : covered_) {
         bool held = false;
         for (const Dataref *override : covered.overrides) held = held || IsOn(override);
-        if (held) continue;
         Dataref &value = *covered.value;
+        // Unwritten since it was the simulator's, it still is.
+        if (held || value.writes == covered.writesSeen) continue;
         value.scalar = covered.ownScalar;
         value.floats = covered.ownFloats;
         value.ints = covered.ownInts;
+        covered.writesSeen = value.writes;
     }
 }
 

@@ -12,6 +12,7 @@
 //    speed, ground speed, flight path, angle of attack and Mach from the
 //    velocity, height above ground from elevation and terrain.
 // What each override covers is the published list's.
+#include <cstdint>
 #include <vector>
 
 #include "dataref_store.h"
@@ -38,6 +39,7 @@ public:
         double ownScalar = 0;
         std::vector<float> ownFloats;
         std::vector<int> ownInts;
+        std::uint64_t writesSeen = 0;  // the value's writes when it last was the simulator's own
     };
 
 private:

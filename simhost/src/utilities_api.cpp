@@ -30,8 +30,15 @@ bool ListFolder(const char *folder, std::vector<std::string> &names) {
     return true;
 }
 
-double ReferenceDegrees(const char *name) {
-    const Dataref *ref = TheHost().datarefs.ByName(name);
+// The reference point's datarefs, found by handle after the first look-up
+// (the plug-in converts a position every frame).
+double ReferenceDegrees(const char *name, void *&handle) {
+    DatarefStore &datarefs = TheHost().datarefs;
+    const Dataref *ref = datarefs.ByHandle(handle);
+    if (ref == nullptr || ref->name != name) {
+        handle = datarefs.Find(name);
+        ref = datarefs.ByHandle(handle);
+    }
     return ref != nullptr ? ref->scalar : 0.0;
 }
 
@@ -105,8 +112,9 @@ void XPLMDebugString(const char *inString) {
 void XPLMWorldToLocal(double inLatitude, double inLongitude, double inAltitude, double *outX, double *outY,
                       double *outZ) {
     HostFor("XPLMWorldToLocal");
-    const ReferencePoint reference{ReferenceDegrees("sim/flightmodel/position/lat_ref"),
-                                   ReferenceDegrees("sim/flightmodel/position/lon_ref")};
+    Host &host = TheHost();
+    const ReferencePoint reference{ReferenceDegrees("sim/flightmodel/position/lat_ref", host.facts.latRefHandle),
+                                   ReferenceDegrees("sim/flightmodel/position/lon_ref", host.facts.lonRefHandle)};
     const LocalPoint local = LocalFromWorld(reference, {inLatitude, inLongitude, inAltitude});
     if (outX != nullptr) *outX = local.x;
     if (outY != nullptr) *outY = local.y;

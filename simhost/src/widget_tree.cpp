@@ -84,10 +84,21 @@ int WidgetTree::Deliver(XPWidgetID id, XPWidgetMessage message, intptr_t param1,
     Widget *widget = Find(id);
     if (widget == nullptr) return 0;
     // A copy: functions may add callbacks or destroy the widget while it runs.
-    std::vector<XPWidgetFunc_t> functions(widget->callbacks.rbegin(), widget->callbacks.rend());
-    if (widget->baseFunction != nullptr) functions.push_back(widget->baseFunction);
+    // Widgets have a few callbacks; the copy stays on the stack for them.
+    constexpr std::size_t kOnStack = 8;
+    XPWidgetFunc_t onStack[kOnStack];
+    std::vector<XPWidgetFunc_t> onHeap;
+    const std::size_t count = widget->callbacks.size() + (widget->baseFunction != nullptr ? 1 : 0);
+    XPWidgetFunc_t *functions = onStack;
+    if (count > kOnStack) {
+        onHeap.resize(count);
+        functions = onHeap.data();
+    }
+    std::copy(widget->callbacks.rbegin(), widget->callbacks.rend(), functions);
+    if (widget->baseFunction != nullptr) functions[count - 1] = widget->baseFunction;
     int handled = 0;
-    for (XPWidgetFunc_t function : functions) {
+    for (std::size_t at = 0; at < count; ++at) {
+        const XPWidgetFunc_t function = functions[at];
         if (Find(id) == nullptr) break;
         if (function(message, id, param1, param2) != 0) {
             handled = 1;

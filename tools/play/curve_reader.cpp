@@ -10,7 +10,9 @@ namespace {
 
 constexpr double kEarthRadiusMetres = 6371000.0;
 constexpr double kRadiansPerDegree = 3.14159265358979323846 / 180.0;
-constexpr int kSamples = 64;
+constexpr int kSamples = 16;
+// Golden-section steps: the bracket of 1/8 shrinks below a millionth.
+constexpr int kRefinements = 26;
 
 struct Vec {
     double x = 0, y = 0, z = 0;
@@ -59,6 +61,16 @@ PositionVerdict CheckPositionOnCurve(const RecordedValues *previous, const Recor
 
     PositionVerdict verdict;
     const auto distanceAt = [&](double u) { return Length(CatmullRom(p0, p1, p2, p3, u) - received); };
+    const double bend = std::max(Length(p0 - 2.0 * p1 + p2), Length(p1 - 2.0 * p2 + p3));
+    verdict.toleranceMetres = kCurveBaseToleranceMetres + 0.5 * bend;
+    // Where the chord puts it first: close enough there, the nearest point is closer still.
+    const Vec chord = p2 - p1;
+    const double chordSquared = chord.x * chord.x + chord.y * chord.y + chord.z * chord.z;
+    const Vec offset = received - p1;
+    const double along = chordSquared > 0 ? (offset.x * chord.x + offset.y * chord.y + offset.z * chord.z) / chordSquared : 0;
+    verdict.alongSegment = std::clamp(along, 0.0, 1.0);
+    verdict.distanceMetres = distanceAt(verdict.alongSegment);
+    if (verdict.Holds()) return verdict;
     double best = 0;
     verdict.distanceMetres = distanceAt(0);
     for (int i = 1; i <= kSamples; ++i) {
@@ -69,24 +81,33 @@ PositionVerdict CheckPositionOnCurve(const RecordedValues *previous, const Recor
             best = u;
         }
     }
-    // Golden-section search around the best sample.
+    // Golden-section search around the best sample (the curve between two
+    // records bends little: one nearest point in that stretch).
+    constexpr double kRatio = 0.6180339887498949;
     double low = std::max(0.0, best - 1.0 / kSamples), high = std::min(1.0, best + 1.0 / kSamples);
-    for (int step = 0; step < 40; ++step) {
-        const double a = high - (high - low) * 0.6180339887498949, b = low + (high - low) * 0.6180339887498949;
-        if (distanceAt(a) < distanceAt(b)) {
+    double a = high - (high - low) * kRatio, b = low + (high - low) * kRatio;
+    double atA = distanceAt(a), atB = distanceAt(b);
+    for (int step = 0; step < kRefinements; ++step) {
+        if (atA < atB) {
             high = b;
+            b = a;
+            atB = atA;
+            a = high - (high - low) * kRatio;
+            atA = distanceAt(a);
         } else {
             low = a;
+            a = b;
+            atA = atB;
+            b = low + (high - low) * kRatio;
+            atB = distanceAt(b);
         }
     }
-    const double refined = 0.5 * (low + high);
-    if (distanceAt(refined) < verdict.distanceMetres) {
-        verdict.distanceMetres = distanceAt(refined);
+    const double refined = atA < atB ? a : b;
+    if (std::min(atA, atB) < verdict.distanceMetres) {
+        verdict.distanceMetres = std::min(atA, atB);
         best = refined;
     }
     verdict.alongSegment = best;
-    const double bend = std::max(Length(p0 - 2.0 * p1 + p2), Length(p1 - 2.0 * p2 + p3));
-    verdict.toleranceMetres = kCurveBaseToleranceMetres + 0.5 * bend;
     return verdict;
 }
 

@@ -19,7 +19,9 @@
 namespace tarnwick_play {
 
 struct PositionVerdict {
-    double distanceMetres = 0;   // from the received position to the curve between the two records
+    // From the received position to the curve between the two records: to
+    // the nearest point, or, when that one is close enough, to a point that is.
+    double distanceMetres = 0;
     double toleranceMetres = 0;
     double alongSegment = 0;     // 0 at the first record, 1 at the second, where the curve comes nearest
     bool Holds() const { return distanceMetres <= toleranceMetres; }

@@ -252,10 +252,10 @@ bool Session::Finished(double sincePlay, double sinceTick) {
     return true;
 }
 
-bool Session::RecordsMoveAt(long dataPoint) const {
+bool Session::RecordsMoveAt(long dataPoint) {
     if (dataPoint < 0 || static_cast<std::size_t>(dataPoint) + 1 >= flight_.DataPoints()) return false;
-    const RecordedValues from = flight_.Record(static_cast<std::size_t>(dataPoint));
-    const RecordedValues to = flight_.Record(static_cast<std::size_t>(dataPoint) + 1);
+    const RecordedValues &from = Record(static_cast<std::size_t>(dataPoint));
+    const RecordedValues &to = Record(static_cast<std::size_t>(dataPoint) + 1);
     return from.latitude != to.latitude || from.longitude != to.longitude || from.altitudeFeet != to.altitudeFeet;
 }
 
@@ -287,20 +287,28 @@ void Session::Observe(bool checking) {
     if (!message.empty()) result_.messages.push_back(std::move(message));
 }
 
+const RecordedValues &Session::Record(std::size_t point) {
+    const std::size_t slot = point % kCachedRecords;
+    if (cachedIndex_[slot] != point) {
+        cached_[slot] = flight_.Record(point);
+        cachedIndex_[slot] = point;
+    }
+    return cached_[slot];
+}
+
 // The record shown, and for smooth playback the records around it.
 void Session::CheckRecord(std::size_t point, const SimulatorValues &received) {
-    const RecordedValues shown = flight_.Record(point);
+    const RecordedValues &shown = Record(point);
     result_.checks.CheckTick(result_.ticks, static_cast<long>(point), ExpectedValues(shown, limits_), received);
     const std::size_t last = flight_.DataPoints() - 1;
-    const RecordedValues next = point < last ? flight_.Record(point + 1) : shown;
-    RecordedValues previous, afterNext;
+    const RecordedValues &next = point < last ? Record(point + 1) : shown;
+    const RecordedValues *previous = nullptr, *afterNext = nullptr;
     if (profileChecks_->Smooth()) {
-        if (point > 0) previous = flight_.Record(point - 1);
-        if (point + 2 <= last) afterNext = flight_.Record(point + 2);
+        if (point > 0) previous = &Record(point - 1);
+        if (point + 2 <= last) afterNext = &Record(point + 2);
     }
-    profileChecks_->Check(result_.checks, result_.ticks, static_cast<long>(point), shown, next,
-                          point > 0 ? &previous : nullptr, point + 2 <= last ? &afterNext : nullptr, limits_,
-                          received);
+    profileChecks_->Check(result_.checks, result_.ticks, static_cast<long>(point), shown, next, previous, afterNext,
+                          limits_, received);
 }
 
 void Session::CheckTick() {

@@ -78,11 +78,13 @@ private:
     void Observe(bool checking);
     void CheckTick();
     void CheckRecord(std::size_t point, const SimulatorValues &received);
+    // The records around the one shown, read once while it is shown.
+    const RecordedValues &Record(std::size_t point);
     void Press(XPWidgetID button, bool checking);
     void Pace(double sincePlay);
     void SetUpHost();
     void CheckPlayedTime();
-    bool RecordsMoveAt(long dataPoint) const;
+    bool RecordsMoveAt(long dataPoint);
     double PlannedSeconds() const;
 
     const Options &options_;
@@ -103,6 +105,9 @@ private:
     ReceivedReader received_;
     std::unique_ptr<ProfileChecks> profileChecks_;
     FrameWatch frames_;
+    static constexpr std::size_t kCachedRecords = 4;
+    std::size_t cachedIndex_[kCachedRecords] = {SIZE_MAX, SIZE_MAX, SIZE_MAX, SIZE_MAX};
+    RecordedValues cached_[kCachedRecords];
     long firstPoint_ = -1;
     double firstShown_ = 0;  // when the data point shown now was first shown
     MessageWatcher messages_;
