@@ -47,37 +47,42 @@ void Drop(Host &host, const Dataref &ref, DroppedWrite *&count, const char *reas
     ++count->Count;
 }
 
-// The dataref to work on, or null when there is nothing to do (null handle,
-// junk handle, wrong type, a write the simulator drops).
-Dataref *Target(Host &host, const char *function, XPLMDataRef handle, int type, Access access) {
-    if (handle == nullptr) return nullptr;
-    Dataref *ref = host.datarefs.ByHandle(handle);
+// Why there is nothing to do: a junk handle, a wrong type, a write the
+// simulator drops. Kept out of the path every good call takes.
+#if defined(__GNUC__)
+__attribute__((noinline, cold))
+#endif
+Dataref *Refuse(Host &host, const char *function, XPLMDataRef handle, Dataref *ref, int type, Access access) {
     if (ref == nullptr) {
         const std::string removed = host.datarefs.RemovedName(handle);
         host.diagnostics.Fault(std::string(function) + ": " +
                                (removed.empty() ? "junk dataref handle " + HandleText(handle)
                                                 : "handle of the removed dataref \"" + removed + "\""));
-        return nullptr;
-    }
-    if (!ref->Has(type)) {
+    } else if (!ref->Has(type)) {
         host.diagnostics.TypeMismatch(std::string(function) + " " + ref->name + " (not " + TypeName(type) + ")");
         if (access == Access::Write && host.Strict()) Drop(host, *ref, ref->droppedWrongType, kWrongType);
-        return nullptr;
-    }
-    if (access == Access::Write && !ref->writable) {
+    } else {
         Drop(host, *ref, ref->droppedReadOnly, kReadOnly);
-        return nullptr;
     }
-    return ref;
+    return nullptr;
 }
 
-Dataref *Reading(const char *function, XPLMDataRef handle, int type) {
+// The dataref to work on, or null when there is nothing to do (null handle,
+// junk handle, wrong type, a write the simulator drops).
+inline Dataref *Target(Host &host, const char *function, XPLMDataRef handle, int type, Access access) {
+    if (handle == nullptr) return nullptr;
+    Dataref *ref = host.datarefs.ByHandle(handle);
+    if (ref != nullptr && ref->Has(type) && (access == Access::Read || ref->writable)) return ref;
+    return Refuse(host, function, handle, ref, type, access);
+}
+
+inline Dataref *Reading(const char *function, XPLMDataRef handle, int type) {
     Host &host = TheHost();
     if (host.diagnostics.Recording()) RecordCall(host, function, handle, host.datarefs.ByHandle(handle));
     return Target(host, function, handle, type, Access::Read);
 }
 
-Dataref *Writing(const char *function, XPLMDataRef handle, int type, double value) {
+inline Dataref *Writing(const char *function, XPLMDataRef handle, int type, double value) {
     Host &host = TheHost();
     host.diagnostics.CountWrite();
     if (host.diagnostics.Recording()) RecordCall(host, function, handle, host.datarefs.ByHandle(handle), {value});

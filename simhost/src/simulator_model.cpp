@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "local_frame.h"
@@ -133,6 +134,7 @@ void SimulatorModel::Configure(DatarefStore &store) {
 }
 
 void SimulatorModel::TookSimulatorValue(const Dataref &ref) {
+    derivedFrom_.fill(std::numeric_limits<double>::quiet_NaN());  // derive again
     for (Covered &covered : covered_)
         if (covered.value == &ref) TakeOwn(covered);
     for (int axis = 0; axis < 3; ++axis) {
@@ -167,19 +169,32 @@ void SimulatorModel::MoveAircraft(double seconds) {
 
 void SimulatorModel::SetBackUnheld() {
     for (Covered &covered : covered_) {
-        bool held = false;
-        for (const Dataref *override : covered.overrides) held = held || IsOn(override);
         Dataref &value = *covered.value;
         // Unwritten since it was the simulator's, it still is.
-        if (held || value.writes == covered.writesSeen) continue;
-        value.scalar = covered.ownScalar;
-        value.floats = covered.ownFloats;
-        value.ints = covered.ownInts;
+        if (value.writes == covered.writesSeen) continue;
+        bool held = false;
+        for (const Dataref *override : covered.overrides) held = held || IsOn(override);
+        if (held) continue;
+        if (value.Has(kFloatArrayType)) {
+            std::copy(covered.ownFloats.begin(), covered.ownFloats.end(), value.floats.begin());
+        } else if (value.Has(kIntArrayType)) {
+            std::copy(covered.ownInts.begin(), covered.ownInts.end(), value.ints.begin());
+        } else {
+            value.scalar = covered.ownScalar;
+        }
         covered.writesSeen = value.writes;
     }
 }
 
 void SimulatorModel::Derive() {
+    // The same inputs give the same values: most frames change nothing.
+    const std::array<double, kDerivedInputs> inputs = {
+        Value(path_.position[0]), Value(path_.position[1]), Value(path_.position[2]),
+        Value(path_.velocity[0]), Value(path_.velocity[1]), Value(path_.velocity[2]),
+        Value(path_.attitude[0]), Value(path_.attitude[2]), Value(derived_.latRef),
+        Value(derived_.lonRef),   terrainMetres_};
+    if (derivedFrom_ == inputs) return;
+    derivedFrom_ = inputs;
     const ReferencePoint reference{Value(derived_.latRef), Value(derived_.lonRef)};
     const LocalPoint local{Value(path_.position[0]), Value(path_.position[1]), Value(path_.position[2])};
     const WorldPoint world = WorldFromLocal(reference, local);

@@ -12,7 +12,9 @@
 //    speed, ground speed, flight path, angle of attack and Mach from the
 //    velocity, height above ground from elevation and terrain.
 // What each override covers is the published list's.
+#include <array>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "dataref_store.h"
@@ -62,7 +64,15 @@ private:
     void SetBackUnheld();
     void Derive();
 
+    static constexpr std::size_t kDerivedInputs = 11;
     bool configured_ = false;
+    // What the derived values were derived from (NaN: derive at the next frame).
+    std::array<double, kDerivedInputs> derivedFrom_ = NotYet();
+    static std::array<double, kDerivedInputs> NotYet() {
+        std::array<double, kDerivedInputs> none;
+        none.fill(std::numeric_limits<double>::quiet_NaN());
+        return none;
+    }
     double terrainMetres_ = 0;
     FlightPath path_;
     Derived derived_;
