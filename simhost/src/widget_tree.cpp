@@ -90,6 +90,9 @@ int WidgetTree::Deliver(Widget &widget, XPWidgetID id, XPWidgetMessage message, 
                         bool allCallbacks, bool firstOnly) {
     // A copy: functions may add callbacks or destroy the widget while they
     // run. Widgets have a few callbacks: the copy stays on the stack for them.
+    // Most widgets have only their class's function.
+    if (widget.callbacks.empty())
+        return widget.baseFunction != nullptr && widget.baseFunction(message, id, param1, param2) != 0 ? 1 : 0;
     constexpr std::size_t kOnStack = 8;
     const std::size_t count = widget.callbacks.size() + (widget.baseFunction != nullptr ? 1 : 0);
     if (count > kOnStack) {
@@ -167,9 +170,7 @@ void WidgetTree::SetDescriptor(XPWidgetID id, const char *text) {
     if (widget == nullptr) return;
     // Windows that show values set most texts unchanged each frame: no copy then.
     const char *given = text != nullptr ? text : "";
-    const std::size_t length = std::strlen(given);
-    std::string &descriptor = widget->descriptor;
-    if (descriptor.size() != length || std::memcmp(descriptor.data(), given, length) != 0) descriptor.assign(given, length);
+    if (std::strcmp(widget->descriptor.c_str(), given) != 0) widget->descriptor = given;
     Deliver(*widget, id, xpMsg_DescriptorChanged, 0, 0, false, false);
 }
 
