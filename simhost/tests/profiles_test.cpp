@@ -97,7 +97,10 @@ TEST_P(PublishedTable, EveryNameWithItsTypeAndLength) {
 
 INSTANTIATE_TEST_SUITE_P(Profiles, PublishedTable,
                          ::testing::Values(ProfileTable{Profile::XPlane12, "datarefs-12.tsv", 5637},
-                                           ProfileTable{Profile::XPlane11, "datarefs-11.tsv", 4032}));
+                                           ProfileTable{Profile::XPlane11, "datarefs-11.tsv", 4032}),
+                         [](const ::testing::TestParamInfo<ProfileTable> &info) {
+                             return std::string(simhost::ProfileName(info.param.profile));
+                         });
 
 struct NameCase {
     Profile profile;
@@ -241,7 +244,10 @@ INSTANTIATE_TEST_SUITE_P(Rates, FrameTiming,
                                            FrameCase{144, 0.04f, {6, 12, 18}},    // 0.0417 s apart
                                            FrameCase{60, -1.0f, {1, 2, 3, 4}},    // every frame
                                            FrameCase{60, -3.0f, {3, 6, 9}},       // every third frame
-                                           FrameCase{24, 0.04f, {1, 2, 3}}));     // frames slower than asked
+                                           FrameCase{24, 0.04f, {1, 2, 3}}),      // frames slower than asked
+                         [](const ::testing::TestParamInfo<FrameCase> &info) {
+                             return std::to_string(info.param.fps) + "fps_case" + std::to_string(info.index);
+                         });
 
 float Before(float, float, int, void *) {
     Order.push_back("before");
