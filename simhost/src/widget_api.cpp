@@ -13,13 +13,15 @@ using namespace simhost;
 
 namespace {
 
-Widget *WidgetFor(Host &host, XPWidgetID id, const char *function) {
+void NoSuchWidget(Host &host, XPWidgetID id, const char *function) {
+    const bool stale = host.widgets.Issued(id);
+    host.diagnostics.Fault(std::string(function) + ": " + (stale ? "destroyed widget " : "junk widget handle ") +
+                           HandleText(id));
+}
+
+inline Widget *WidgetFor(Host &host, XPWidgetID id, const char *function) {
     Widget *widget = host.widgets.Find(id);
-    if (widget == nullptr && id != nullptr) {
-        const bool stale = host.widgets.Issued(id);
-        host.diagnostics.Fault(std::string(function) + ": " + (stale ? "destroyed widget " : "junk widget handle ") +
-                               HandleText(id));
-    }
+    if (widget == nullptr && id != nullptr) NoSuchWidget(host, id, function);
     return widget;
 }
 

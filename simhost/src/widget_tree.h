@@ -103,6 +103,10 @@ public:
 private:
     int Deliver(XPWidgetID id, XPWidgetMessage message, intptr_t param1, intptr_t param2, bool allCallbacks,
                 bool firstOnly);
+    int Deliver(Widget &widget, XPWidgetID id, XPWidgetMessage message, intptr_t param1, intptr_t param2,
+                bool allCallbacks, bool firstOnly);
+    int Call(const XPWidgetFunc_t *functions, std::size_t count, XPWidgetID id, XPWidgetMessage message,
+             intptr_t param1, intptr_t param2, bool allCallbacks, bool firstOnly);
     void DestroyOne(XPWidgetID id, bool destroyChildren, intptr_t recursive);
     void Detach(XPWidgetID id);
     void Forget(XPWidgetID id);
