@@ -7,6 +7,7 @@
 #include <XPLMDataAccess.h>
 #include <XPLMGraphics.h>
 #include <XPLMMenus.h>
+#include <XPLMPlugin.h>
 #include <XPLMProcessing.h>
 #include <XPLMUtilities.h>
 #include <XPUIGraphics.h>
@@ -59,6 +60,12 @@ XPLMMenuID XPLMCreateMenu(const char *, XPLMMenuID, int, XPLMMenuHandler_f, void
 int XPLMAppendMenuItem(XPLMMenuID, const char *, void *, int) { return 0; }
 void XPLMRegisterFlightLoopCallback(XPLMFlightLoop_f, float, void *) {}
 void XPLMUnregisterFlightLoopCallback(XPLMFlightLoop_f, void *) {}
+XPLMFlightLoopID XPLMCreateFlightLoop(XPLMCreateFlightLoop_t *) { return NewToken(); }
+void XPLMScheduleFlightLoop(XPLMFlightLoopID, float, int) {}
+void XPLMDestroyFlightLoop(XPLMFlightLoopID) {}
+int XPLMHasFeature(const char *) { return 0; }
+int XPLMIsFeatureEnabled(const char *) { return 0; }
+void XPLMEnableFeature(const char *, int) {}
 void XPLMGetSystemPath(char *out) { std::strcpy(out, "/tmp/"); }
 void XPLMGetVersions(int *xplane, int *xplm, XPLMHostApplicationID *host) {
     if (xplane) *xplane = NullHostSimulatorVersion;

@@ -1,5 +1,10 @@
 #include "host/dataref_catalogue.h"
 
+#include <cstring>
+
+#include "host/host_facts.h"
+#include "host/simulator_log.h"
+
 namespace tarnwick {
 
 namespace {
@@ -142,11 +147,89 @@ constexpr const char *OutputRefNames[OutputRefCount] = {
     "sim/cockpit/engine/APU_running",
     "sim/cockpit/pressure/bleed_air_on",
     "sim/cockpit/pressure/bleed_air_mode",
+    "sim/flightmodel/weight/m_fixed",
+    "sim/flightmodel/weight/m_fuel1",
+    "sim/flightmodel/weight/m_fuel2",
+    "sim/flightmodel/weight/m_fuel3",
+    "sim/flightmodel/weight/m_jettison",
+};
+
+// The names older hosts publish the weights under, looked up where the
+// sim/flightmodel/weight/ ones are missing; by OutputRef from RefFixedMass.
+constexpr const char *OlderWeightNames[] = {
     "sim/aircraft/weight/m_fixed",
     "sim/aircraft/weight/m_fuel1",
     "sim/aircraft/weight/m_fuel2",
     "sim/aircraft/weight/m_fuel3",
     "sim/aircraft/weight/m_jettison",
+};
+static_assert(sizeof OlderWeightNames / sizeof OlderWeightNames[0] == OutputRefCount - RefFixedMass,
+              "one older name per weight");
+
+// Stands for the catalogue's own name in NameChanges.
+constexpr const char *SameName = "";
+
+// The catalogue's names that X-Plane 11 or 12 hold differently: null where
+// that version has nothing the plug-in may write under it (read-only there,
+// or deprecated with no successor), else the name to look up.
+struct NameChange {
+    const char *Name;
+    const char *InXPlane11;
+    const char *InXPlane12;
+};
+
+constexpr NameChange NameChanges[] = {
+    // Read-only: the simulator derives them from local_x/y/z and local_vx/vy/vz.
+    {"sim/flightmodel/position/latitude", nullptr, nullptr},
+    {"sim/flightmodel/position/longitude", nullptr, nullptr},
+    {"sim/flightmodel/position/elevation", nullptr, nullptr},
+    {"sim/flightmodel/position/y_agl", nullptr, nullptr},
+    {"sim/flightmodel/position/hpath", nullptr, nullptr},
+    {"sim/flightmodel/position/vpath", nullptr, nullptr},
+    {"sim/flightmodel/position/alpha", nullptr, nullptr},
+    {"sim/flightmodel/position/vh_ind", nullptr, nullptr},
+    {"sim/flightmodel/position/groundspeed", nullptr, nullptr},
+    {"sim/flightmodel/misc/machno", nullptr, nullptr},
+    {"sim/flightmodel/parts/nrml_force", nullptr, nullptr},
+    // Read-only in 11 only.
+    {"sim/flightmodel/engine/ENGN_oil_temp", nullptr, SameName},
+    {"sim/flightmodel/forces/faxil_aero", nullptr, SameName},
+    {"sim/flightmodel/forces/fnrml_aero", nullptr, SameName},
+    // Replaced in 12: the degrees C come from CurrentRef's successors.
+    {"sim/flightmodel/engine/ENGN_ITT", SameName, nullptr},
+    {"sim/flightmodel/engine/ENGN_EGT", SameName, nullptr},
+    {"sim/flightmodel/engine/ENGN_CHT", SameName, nullptr},
+    {"sim/cockpit/switches/EFIFS_shows_weather", SameName, "sim/cockpit/switches/EFIS_shows_weather"},
+    {"sim/weather/barometer_current_inhg", SameName, "sim/weather/aircraft/barometer_current_pas"},
+    // Deprecated in 12 with no successor that means the same.
+    {"sim/cockpit/switches/anti_ice_on", SameName, nullptr},
+    {"sim/cockpit/switches/EFIS_map_mode", SameName, nullptr},
+    {"sim/cockpit/pressure/bleed_air_on", SameName, nullptr},
+};
+
+// The CurrentRef names in X-Plane 11 and in 12 (null: that version has none to write).
+constexpr NameChange CurrentRefNames[CurrentRefCount] = {
+    {"local_vx", "sim/flightmodel/position/local_vx", "sim/flightmodel/position/local_vx"},
+    {"local_vy", "sim/flightmodel/position/local_vy", "sim/flightmodel/position/local_vy"},
+    {"local_vz", "sim/flightmodel/position/local_vz", "sim/flightmodel/position/local_vz"},
+    {"throttle used", "sim/flightmodel/engine/ENGN_thro_use", "sim/flightmodel/engine/ENGN_thro_use"},
+    {"prop pitch used", "sim/flightmodel/engine/POINT_pitch_deg_use", "sim/flightmodel/engine/POINT_pitch_deg_use"},
+    {"ITT", "sim/flightmodel/engine/ENGN_ITT_c", "sim/flightmodel2/engines/ITT_deg_cel"},
+    {"EGT", "sim/flightmodel/engine/ENGN_EGT_c", "sim/flightmodel2/engines/EGT_deg_cel"},
+    // 11 has no override for head and oil temperatures: its own values stand.
+    {"CHT", nullptr, "sim/flightmodel2/engines/CHT_deg_cel"},
+    {"oil temperature", nullptr, "sim/flightmodel/engine/ENGN_oil_temp_c"},
+    {"left toe brake", "sim/cockpit2/controls/left_brake_ratio", "sim/cockpit2/controls/left_brake_ratio"},
+    {"right toe brake", "sim/cockpit2/controls/right_brake_ratio", "sim/cockpit2/controls/right_brake_ratio"},
+    {"throttles", "sim/operation/override/override_throttles", "sim/operation/override/override_throttles"},
+    {"mixture", "sim/operation/override/override_mixture", "sim/operation/override/override_mixture"},
+    {"prop pitch", "sim/operation/override/override_prop_pitch", "sim/operation/override/override_prop_pitch"},
+    {"fuel flow", "sim/operation/override/override_fuel_flow", "sim/operation/override/override_fuel_flow"},
+    {"ITT and EGT", "sim/operation/override/override_itt_egt", "sim/operation/override/override_itt_egt"},
+    {"CHT and oil", nullptr, "sim/operation/override/override_cht_oilt"},
+    {"airspeed", nullptr, "sim/operation/override/override_ias"},
+    {"gear and brakes", "sim/operation/override/override_gearbrake", "sim/operation/override/override_gearbrake"},
+    {"toe brakes", "sim/operation/override/override_toe_brakes", "sim/operation/override/override_toe_brakes"},
 };
 
 // Each table holds exactly one name per handle of its enum: a missing name
@@ -159,9 +242,60 @@ static_assert(OutputRefCount == 75 && RefLastSwitch - RefFirstSwitch + 1 == 36, 
 
 DatarefHandles Handles{};
 
+// The name this simulator holds the catalogue's name under; null for none.
+const char *NameInThisSimulator(const char *name) {
+    if (!IsXPlane11OrLater()) return name;
+    for (const NameChange &change : NameChanges) {
+        if (std::strcmp(change.Name, name) != 0) continue;
+        const char *changed = IsXPlane12OrLater() ? change.InXPlane12 : change.InXPlane11;
+        return changed == SameName ? name : changed;
+    }
+    return name;
+}
+
+// The handle of a name this simulator holds (null for none), its absence logged.
+XPLMDataRef LookUp(const char *name) {
+    if (name == nullptr) return nullptr;
+    XPLMDataRef handle = XPLMFindDataRef(name);
+    if (handle == nullptr) LogMissingDataref(name);
+    return handle;
+}
+
+XPLMDataRef LookUpAsThisSimulatorHoldsIt(const char *name) { return LookUp(NameInThisSimulator(name)); }
+
 template <int N>
 void LookUpTable(const char (&names)[N][DatarefNameSize], XPLMDataRef (&handles)[N]) {
-    for (int i = 0; i < N; ++i) handles[i] = XPLMFindDataRef(names[i]);
+    for (int i = 0; i < N; ++i) handles[i] = LookUpAsThisSimulatorHoldsIt(names[i]);
+}
+
+// The weights under either name; only both missing is logged.
+XPLMDataRef LookUpWeight(int ref) {
+    XPLMDataRef handle = XPLMFindDataRef(OutputRefNames[ref]);
+    if (handle != nullptr) return handle;
+    handle = XPLMFindDataRef(OlderWeightNames[ref - RefFixedMass]);
+    if (handle == nullptr) LogMissingDataref(OutputRefNames[ref]);
+    return handle;
+}
+
+void LookUpOutputs() {
+    for (int i = 0; i < OutputRefCount; ++i) {
+        if (i >= RefFixedMass) {
+            Handles.Output[i] = LookUpWeight(i);
+        } else if (i == RefThrustSecond) {
+            // The thrust array's second handle: its name was looked up (and logged) first.
+            Handles.Output[i] = XPLMFindDataRef(OutputRefNames[i]);
+        } else {
+            Handles.Output[i] = LookUpAsThisSimulatorHoldsIt(OutputRefNames[i]);
+        }
+    }
+}
+
+void LookUpCurrentRefs() {
+    for (int i = 0; i < CurrentRefCount; ++i) {
+        const NameChange &names = CurrentRefNames[i];
+        Handles.Current[i] = IsXPlane11OrLater() ? LookUp(IsXPlane12OrLater() ? names.InXPlane12 : names.InXPlane11)
+                                                 : nullptr;
+    }
 }
 
 }  // namespace
@@ -172,7 +306,8 @@ void LookUpDatarefs() {
     LookUpTable(FlightRefNames, Handles.Flight);
     LookUpTable(AircraftRefNames, Handles.Aircraft);
     LookUpTable(OverrideRefNames, Handles.Override);
-    for (int i = 0; i < OutputRefCount; ++i) Handles.Output[i] = XPLMFindDataRef(OutputRefNames[i]);
+    LookUpOutputs();
+    LookUpCurrentRefs();
 }
 
 }  // namespace tarnwick

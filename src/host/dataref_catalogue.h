@@ -45,19 +45,41 @@ enum OutputRef {
     OutputRefCount
 };
 
+// What X-Plane 11 and later let plug-ins write beside the datarefs above
+// (looked up only there): the aircraft's velocity, the values the engines
+// use, the temperatures in degrees C, the toe brakes, and the overrides that
+// make those writes hold. CurrentRefCount ends the list.
+enum CurrentRef {
+    CurrentVelocityEast, CurrentVelocityUp, CurrentVelocitySouth,  // local_vx, local_vy, local_vz, m/s
+    CurrentThrottleUsed, CurrentPropPitchUsed,
+    CurrentIttCelsius, CurrentEgtCelsius, CurrentChtCelsius, CurrentOilTempCelsius,
+    CurrentLeftToeBrake, CurrentRightToeBrake,
+    CurrentFirstOverride,  // override_throttles: the overrides follow
+    CurrentOverrideMixture = CurrentFirstOverride + 1, CurrentOverridePropPitch, CurrentOverrideFuelFlow,
+    CurrentOverrideIttEgt, CurrentOverrideChtOilTemp, CurrentOverrideAirspeed, CurrentOverrideGearAndBrakes,
+    CurrentOverrideToeBrakes,
+    CurrentRefCount
+};
+
 // The handle looked up for each dataref of the catalogue, by its enum;
-// null where the host does not know the name.
+// null where the host does not know the name, and where this simulator's
+// version has no such dataref to write (read-only or replaced there).
 struct DatarefHandles {
     XPLMDataRef Flight[FlightRefCount];      // by FlightRef
     XPLMDataRef Aircraft[AircraftRefCount];  // by AircraftRef
     XPLMDataRef Override[OverrideRefCount];  // by OverrideRef
     XPLMDataRef Output[OutputRefCount];      // by OutputRef
+    XPLMDataRef Current[CurrentRefCount];    // by CurrentRef; all null below X-Plane 11
 };
 
 // The handles as LookUpDatarefs found them (all null before).
 const DatarefHandles &Datarefs();
 
-// Looks up every name, in catalogue order (131 host calls).
+// Looks up every name, in catalogue order: the weights under
+// sim/flightmodel/weight/ first and under the older names where those are
+// missing. From X-Plane 11 on, the names that version holds: none of those
+// it makes read-only or replaced without a successor, the successors of the
+// others, and the CurrentRef names. Each needed name not found is logged once.
 void LookUpDatarefs();
 
 }  // namespace tarnwick

@@ -31,6 +31,10 @@ bool IsPluginDirectoryUsable() { return PluginDirectoryUsable; }
 
 int SimulatorVersion() { return XPlaneVersion; }
 
+bool IsXPlane11OrLater() { return XPlaneVersion >= 11000; }
+
+bool IsXPlane12OrLater() { return XPlaneVersion >= 12000; }
+
 float InitialAircraftValue(int ref) {
     return ref >= 0 && ref < AircraftRefCount ? InitialAircraftValues[ref] : 0.0f;
 }

@@ -12,6 +12,13 @@ const char *PluginDirectory();
 bool IsPluginDirectoryUsable();
 // The simulator's version as the host reports it (for example 11550 for 11.55).
 int SimulatorVersion();
+// X-Plane 11 and later (version 11000 and above): playback runs in real time
+// every frame after the flight model, smoothly between the records, and
+// writes only what that simulator lets plug-ins write, with the overrides
+// that make it hold. Below, the plug-in keeps the behaviour it always had.
+bool IsXPlane11OrLater();
+// X-Plane 12 and later: the successors of the datarefs 12 replaced.
+bool IsXPlane12OrLater();
 // One aircraft dataref (AircraftRef) as read when the windows were built
 // last, in the dataref's own unit (degrees for the control limits).
 float InitialAircraftValue(int ref);

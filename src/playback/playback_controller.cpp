@@ -1,5 +1,6 @@
 #include "playback/playback_controller.h"
 
+#include <cmath>
 #include <cstdint>
 
 #include "base/conversions.h"
@@ -12,7 +13,7 @@ namespace tarnwick {
 
 namespace {
 
-PlaybackPosition Position = {0, 0, false, true, false};
+PlaybackPosition Position = {0, 0, false, true, false, 0.0};
 int MarkedStart = 0;
 int MarkedEnd = 0;
 // Set when the host loaded an aircraft; the next tick renews the overrides.
@@ -22,6 +23,16 @@ SimulatorFrame Frame{};
 // True once a loaded record was decoded into Frame; a file with no whole
 // record leaves nothing to apply.
 bool FrameMade = false;
+// Smooth playback: the records around Frame's, decoded once per record.
+// Slot 0 the one before, 1 Frame's own, 2 the next, 3 the one after; null
+// past the file's ends (the next is Frame's own at the last record).
+DataPointValues AroundValues[4];
+RecordsAround Around{};
+int AroundIndex = -1;  // the record Around was decoded for
+// The data windows show Frame's record already.
+bool WindowsShowFrame = false;
+// The Goto field and the progress bar show the position already.
+bool PositionShown = false;
 
 // Where the clamps put a position, and the record it decodes.
 struct ClampVerdict {
@@ -61,6 +72,8 @@ void MovePosition(std::int64_t delta) {
 void SetPosition(int position) {
     Position.ShownPoint = position;
     Position.Record = position;
+    Position.Fraction = 0.0;
+    PositionShown = false;
 }
 
 void ShowPosition() {
@@ -71,6 +84,7 @@ void ShowPosition() {
                                                   static_cast<float>(last) * 100.0f)
                                   : (last == 0 ? 100 : 0);
     Panel().ShowProgress(progress);
+    PositionShown = true;
 }
 
 // Clamps the position, decodes the record there and makes its frame after
@@ -87,13 +101,36 @@ void LoadRecordAtPosition() {
     const ClampVerdict verdict = ClampToFile(Position, LastRecordIndex());
     Position.ShownPoint = verdict.ShownPoint;
     Position.Record = verdict.Record;
-    if (verdict.Stops) Position.Running = false;
-    DataPointValues record;
-    DecodeDataPoint(RecordAt(verdict.Index), record);
+    if (verdict.Stops) {
+        Position.Running = false;
+        Position.Fraction = 0.0;
+    }
+    DecodeDataPoint(RecordAt(verdict.Index), AroundValues[1]);
     const HostReadings readings = ReadHostReadings();
-    Frame = MakeFrame(record, ReadAircraftLimits(), readings);
+    Frame = MakeFrame(AroundValues[1], ReadAircraftLimits(), readings);
     FrameMade = true;
+    AroundIndex = -1;
+    WindowsShowFrame = false;
     ShowPosition();
+}
+
+// The records around Frame's, decoded when Frame's record changed.
+const RecordsAround &RecordsAroundFrame() {
+    const int index = Position.Record < 0 ? 0 : Position.Record;
+    if (AroundIndex == index) return Around;
+    const int last = LastRecordIndex();
+    const auto decoded = [last](int at, DataPointValues &values) -> const DataPointValues * {
+        if (at < 0 || at > last) return nullptr;
+        DecodeDataPoint(RecordAt(at), values);
+        return &values;
+    };
+    Around.Before = decoded(index - 1, AroundValues[0]);
+    Around.From = &AroundValues[1];
+    Around.To = decoded(index + 1, AroundValues[2]);
+    if (Around.To == nullptr) Around.To = Around.From;
+    Around.After = decoded(index + 2, AroundValues[3]);
+    AroundIndex = index;
+    return Around;
 }
 
 // Shows the frame in the data windows and writes it into the simulator.
@@ -111,8 +148,54 @@ void ApplyFrame() {
 }
 
 void LoadAndApply() {
+    Position.Fraction = 0.0;
     LoadRecordAtPosition();
     ApplyFrame();
+}
+
+// Shows Frame's record in the data windows once, and writes the frame at
+// the playback time between it and the next.
+void ApplySmoothFrame() {
+    if (!IsFileLoaded()) {
+        Panel().ReportProblem(PlaybackProblem::NoDataFile);
+        return;
+    }
+    if (!FrameMade) {
+        Panel().ReportProblem(PlaybackProblem::NoDataPoints);
+        return;
+    }
+    // A position set without a decode (after a load, say) is shown with the frame.
+    if (!PositionShown) ShowPosition();
+    if (!WindowsShowFrame) {
+        Panel().RefreshDataWindows();
+        WindowsShowFrame = true;
+    }
+    SimulatorFrame frame = Frame;
+    PlaceBetweenRecords(frame, RecordsAroundFrame(), Position.Fraction);
+    WriteFrame(frame);
+}
+
+void RenewOverridesAfterReload() {
+    if (!PlaneReloaded) return;
+    SetOverrides(false);
+    SetOverrides(true);
+    PlaneReloaded = false;
+}
+
+// Moves the playback time by records (of the file's index), carrying the
+// part of a record over; whole records move the position as ticks do.
+void MovePlaybackTime(double records, bool looping) {
+    const double at = Position.Fraction + records;
+    double whole = std::floor(at);
+    Position.Fraction = at - whole;
+    if (whole == 0.0) return;
+    // Far beyond the file either way is as good as the 32-bit limit.
+    if (whole > 4294967296.0) whole = 4294967296.0;
+    if (whole < -4294967296.0) whole = -4294967296.0;
+    MovePosition(static_cast<std::int64_t>(whole));
+    if (Position.Forward && looping && Position.Record >= MarkedEnd) SetPosition(MarkedStart);
+    if (!Position.Forward && looping && Position.Record <= MarkedStart) SetPosition(MarkedEnd);
+    LoadRecordAtPosition();
 }
 
 // True when a file is loaded; otherwise tells the user so.
@@ -137,6 +220,7 @@ void AdvanceOneTick(int multiplier, bool looping) {
 // that a clamp at the decode does not stop the pending tick
 // (PlaybackTest.StepButtonsApplyAtOnceAndStopAfterOnePendingTick pins it).
 void FinishStep() {
+    Position.Fraction = 0.0;
     LoadRecordAtPosition();
     Position.SingleStep = true;
     Position.Running = true;
@@ -168,9 +252,10 @@ void SetSegmentMarks(int start, int end) {
 }  // namespace
 
 void ResetPlayback() {
-    Position = {0, 0, false, true, false};
+    Position = {0, 0, false, true, false, 0.0};
     PlaneReloaded = false;
     FrameMade = false;
+    AroundIndex = -1;
 }
 
 const PlaybackPosition &CurrentPosition() { return Position; }
@@ -182,14 +267,23 @@ int SegmentEnd() { return MarkedEnd; }
 const DataPointValues &ShownRecord() { return Frame.Shown; }
 
 void PlaybackTick(int multiplier, bool looping) {
-    if (PlaneReloaded) {
-        SetOverrides(false);
-        SetOverrides(true);
-        PlaneReloaded = false;
-    }
+    RenewOverridesAfterReload();
     AdvanceOneTick(multiplier, looping);
     LoadAndApply();
     if (Position.SingleStep) Position.Running = false;
+}
+
+void PlaybackFrame(double elapsedSeconds, int multiplier, bool looping) {
+    if (Position.SingleStep) {
+        PlaybackTick(multiplier, looping);
+        return;
+    }
+    RenewOverridesAfterReload();
+    const double direction = Position.Forward ? 1.0 : -1.0;
+    const double records = elapsedSeconds * RecordsPerSecond * static_cast<double>(multiplier) * direction;
+    if (std::isfinite(records)) MovePlaybackTime(records, looping);
+    if (!FrameMade && IsFileLoaded()) LoadRecordAtPosition();
+    ApplySmoothFrame();
 }
 
 void GoToFirst() {

@@ -17,6 +17,9 @@ struct PlaybackPosition {
     bool Running;     // each flight-loop call advances playback
     bool Forward;     // the advance goes towards the file's end
     bool SingleStep;  // the next advance is the last one
+    // Smooth playback: how far the playback time has gone from Record
+    // towards the next record, 0 to 1 (0 after every jump and step).
+    double Fraction;
 };
 
 // Stopped at record 0, forward, no segment; at start.
@@ -32,6 +35,13 @@ const DataPointValues &ShownRecord();
 // One flight-loop step while Running: moves by multiplier records (wrapping
 // inside the segment when looping), then applies the record there.
 void PlaybackTick(int multiplier, bool looping);
+// One frame of smooth playback while Running (X-Plane 11 and later): the
+// playback time moves on by the elapsed seconds times the multiplier, at
+// the file's 25 records a second (wrapping inside the segment when looping,
+// stopping at the file's ends); the record at that time is shown, and the
+// frame written lies between it and the next at that time. A pending step
+// of a step button moves one whole multiplier, as a tick does.
+void PlaybackFrame(double elapsedSeconds, int multiplier, bool looping);
 
 // The control window's commands. Each one that needs a loaded file reports
 // NoDataFile without one.

@@ -1,5 +1,7 @@
 #include "playback/simulator_frame.h"
 
+#include <cmath>
+
 #include "base/conversions.h"
 
 namespace tarnwick {
@@ -15,6 +17,12 @@ constexpr float kOilTempDegreesPerRatio = 150.0f;    // oil temperature: degrees
 constexpr float kOilPressurePsiPerRatio = 300.0f;    // oil pressure: psi per ratio
 // A reverse throttle is recorded as a quarter of its travel.
 constexpr double kReverseThrottleScale = 4.0;
+// The record holds head temperatures as a ratio of this, degrees C.
+constexpr float kChtDegreesPerRatio = 300.0f;
+// Between records below this height the altitude keeps between the two
+// records: a curve through a touchdown must not dip into the runway.
+constexpr double kNearGroundFeet = 200.0;
+constexpr double kRadiansPerDegree = 3.14159265358979323846 / 180.0;
 
 // A negative (reverse) throttle in double precision, any other in single:
 // the rounding the data windows' throttle texts pin
@@ -37,6 +45,88 @@ EngineGauges ConvertGauges(const EngineGauges &shown) {
     return written;
 }
 
+EngineCelsius CelsiusOf(const EngineGauges &recorded, float chtRatio) {
+    return {recorded.Itt, recorded.Egt, chtRatio * kChtDegreesPerRatio, recorded.OilTemp};
+}
+
+// Degrees from -180 to 180.
+double ShortWay(double degrees) {
+    double wrapped = std::fmod(degrees + 180.0, 360.0);
+    if (wrapped < 0.0) wrapped += 360.0;
+    return wrapped - 180.0;
+}
+
+// The angle fraction of the way from `from` to `to`, the short way round.
+double AngleBetween(double from, double to, double fraction) {
+    return from + ShortWay(to - from) * fraction;
+}
+
+FrameVelocity VelocityOf(double groundSpeed, double trackDegrees, double verticalSpeed) {
+    const double track = trackDegrees * kRadiansPerDegree;
+    return {static_cast<float>(groundSpeed * std::sin(track)), static_cast<float>(verticalSpeed),
+            static_cast<float>(-groundSpeed * std::cos(track))};
+}
+
+// The cubic Hermite curve from p1 to p2 with tangents m1 and m2 (per segment).
+double Hermite(double p1, double p2, double m1, double m2, double u) {
+    const double u2 = u * u, u3 = u2 * u;
+    return (2.0 * u3 - 3.0 * u2 + 1.0) * p1 + (u3 - 2.0 * u2 + u) * m1 + (-2.0 * u3 + 3.0 * u2) * p2 +
+           (u3 - u2) * m2;
+}
+
+// Uniform Catmull-Rom between p1 and p2, with the neighbours p0 and p3.
+double CatmullRom(double p0, double p1, double p2, double p3, double u) {
+    return Hermite(p1, p2, 0.5 * (p2 - p0), 0.5 * (p3 - p1), u);
+}
+
+// A tangent kept to what leaves the curve monotone between the records
+// (Fritsch and Carlson: 0 to 3 times the chord): it never dips below the
+// lower record nor stands still while they differ.
+double MonotoneTangent(double tangent, double chord) {
+    if (chord == 0.0 || tangent * chord <= 0.0) return 0.0;
+    const double most = 3.0 * chord;
+    return std::fabs(tangent) > std::fabs(most) ? most : tangent;
+}
+
+// Catmull-Rom with its tangents kept monotone.
+double MonotoneCatmullRom(double p0, double p1, double p2, double p3, double u) {
+    const double chord = p2 - p1;
+    return Hermite(p1, p2, MonotoneTangent(0.5 * (p2 - p0), chord), MonotoneTangent(0.5 * (p3 - p1), chord), u);
+}
+
+// A record's position as the curve takes it: longitude unwrapped to lie
+// within half a turn of the reference, altitude in metres.
+struct CurvePoint {
+    double Latitude, Longitude, Metres;
+};
+
+CurvePoint PointOf(const DataPointValues &record, double referenceLongitude) {
+    return {record.Latitude, referenceLongitude + ShortWay(record.Longitude - referenceLongitude),
+            record.Altitude * MetresPerFoot};
+}
+
+// At a file's end the curve goes on straight: the missing neighbour mirrors
+// the other record.
+CurvePoint Mirror(const CurvePoint &at, const CurvePoint &other) {
+    return {2.0 * at.Latitude - other.Latitude, 2.0 * at.Longitude - other.Longitude, 2.0 * at.Metres - other.Metres};
+}
+
+FramePosition PositionBetween(const RecordsAround &records, double u) {
+    const double reference = records.From->Longitude;
+    const CurvePoint p1 = PointOf(*records.From, reference);
+    const CurvePoint p2 = PointOf(*records.To, reference);
+    const CurvePoint p0 = records.Before != nullptr ? PointOf(*records.Before, reference) : Mirror(p1, p2);
+    const CurvePoint p3 = records.After != nullptr ? PointOf(*records.After, reference) : Mirror(p2, p1);
+    // Near the ground the altitude keeps between the two records.
+    const bool nearGround = std::fmin(records.From->AltitudeAgl, records.To->AltitudeAgl) < kNearGroundFeet;
+    FramePosition position{CatmullRom(p0.Latitude, p1.Latitude, p2.Latitude, p3.Latitude, u),
+                           CatmullRom(p0.Longitude, p1.Longitude, p2.Longitude, p3.Longitude, u),
+                           nearGround ? MonotoneCatmullRom(p0.Metres, p1.Metres, p2.Metres, p3.Metres, u)
+                                      : CatmullRom(p0.Metres, p1.Metres, p2.Metres, p3.Metres, u)};
+    if (position.Longitude < -180.0 || position.Longitude >= 180.0) position.Longitude = ShortWay(position.Longitude);
+    return position;
+}
+
 // The negated deflection as a ratio of the travel on its side; a deflection
 // that is not a number takes the down limit.
 float CommandFromDeflection(float deflection, float upLimit, float downLimit) {
@@ -54,11 +144,13 @@ SimulatorFrame MakeFrame(const DataPointValues &record, const AircraftLimits &li
         EngineGauges &shown = frame.Shown.Engine[e];
         shown.Throttle = ScaleThrottle(shown.Throttle, readings.ThrottleMaxForward, readings.ThrottleMaxReverse);
         frame.Engines[e] = ConvertGauges(shown);
+        frame.Celsius[e] = CelsiusOf(shown, record.Cht[e]);
     }
     frame.TargetAltitudeFeet = record.Altitude;
     if (readings.AltitudeAboveGround) frame.TargetAltitudeFeet += readings.GroundElevationFeet;
     frame.Position = {record.Latitude, record.Longitude, frame.TargetAltitudeFeet * MetresPerFoot};
     frame.Attitude = {record.Pitch, record.Roll, record.Heading};
+    frame.Velocity = VelocityOf(record.GroundSpeed, record.HPath, record.Vvi);
     frame.Commands.Roll = CommandFromDeflection(record.Aileron, limits.AileronUp, limits.AileronDown);
     frame.Commands.Pitch = CommandFromDeflection(record.Elevator, limits.ElevatorUp, limits.ElevatorDown);
     frame.Commands.Yaw = -record.Rudder / limits.Rudder;
@@ -66,6 +158,26 @@ SimulatorFrame MakeFrame(const DataPointValues &record, const AircraftLimits &li
     frame.HeightAboveGroundMetres = static_cast<float>(record.AltitudeAgl * MetresPerFoot);
     frame.FlapDetentRatio = FlapDetentRatio(record.Flaps);
     return frame;
+}
+
+void PlaceBetweenRecords(SimulatorFrame &frame, const RecordsAround &records, double fraction) {
+    const DataPointValues &from = *records.From;
+    const DataPointValues &to = *records.To;
+    const double u = fraction < 0.0 ? 0.0 : (fraction > 1.0 ? 1.0 : fraction);
+    // The simulator's altitude offset (ground added below version 800) carries over.
+    const double offsetMetres = frame.Position.ElevationMetres - from.Altitude * MetresPerFoot;
+    frame.Position = PositionBetween(records, u);
+    frame.Position.ElevationMetres += offsetMetres;
+    frame.TargetAltitudeFeet = frame.Position.ElevationMetres / MetresPerFoot;
+
+    double heading = AngleBetween(from.Heading, to.Heading, u);
+    if (heading < 0.0) heading += 360.0;
+    if (heading >= 360.0) heading -= 360.0;
+    frame.Attitude = {static_cast<float>(AngleBetween(from.Pitch, to.Pitch, u)),
+                      static_cast<float>(AngleBetween(from.Roll, to.Roll, u)), static_cast<float>(heading)};
+    const double groundSpeed = from.GroundSpeed + (static_cast<double>(to.GroundSpeed) - from.GroundSpeed) * u;
+    const double verticalSpeed = from.Vvi + (static_cast<double>(to.Vvi) - from.Vvi) * u;
+    frame.Velocity = VelocityOf(groundSpeed, AngleBetween(from.HPath, to.HPath, u), verticalSpeed);
 }
 
 // tools/play keeps a table of its own on purpose: its checks stay

@@ -36,6 +36,18 @@ struct FrameAttitude {
     float Heading;  // true heading, degrees
 };
 
+// The aircraft's velocity in the simulator's local frame, metres a second.
+struct FrameVelocity {
+    float East;   // local_vx
+    float Up;     // local_vy
+    float South;  // local_vz
+};
+
+// One engine's temperatures in degrees C, for the simulators that take them so.
+struct EngineCelsius {
+    float Itt, Egt, Cht, OilTemp;
+};
+
 // The control deflections as ratios of the aircraft's travel (-1 to 1 within it).
 struct ControlCommands {
     float Pitch;  // elevator, ratio
@@ -52,8 +64,10 @@ struct SimulatorFrame {
     // shown gauges with the temperatures, pressure, thrust and fuel flow
     // converted to the simulator's scales.
     EngineGauges Engines[EngineSlots];
+    EngineCelsius Celsius[EngineSlots];
     FramePosition Position;
     FrameAttitude Attitude;
+    FrameVelocity Velocity;  // from the recorded ground speed, track and vertical speed
     ControlCommands Commands;
     double TargetAltitudeFeet;      // the altitude the aircraft is put at, feet
     float HeightAboveGroundMetres;  // the recorded height above the ground, metres
@@ -63,6 +77,22 @@ struct SimulatorFrame {
 // The frame of one record for an aircraft with these limits, after these readings.
 SimulatorFrame MakeFrame(const DataPointValues &record, const AircraftLimits &limits,
                          const HostReadings &readings);
+
+// The records around a playback time that lies between From and To (To is
+// From at the file's end); Before and After are null at the file's ends.
+struct RecordsAround {
+    const DataPointValues *Before;
+    const DataPointValues *From;
+    const DataPointValues *To;
+    const DataPointValues *After;
+};
+
+// Moves a frame made from records.From to the playback time `fraction` (0
+// to 1) of the way to records.To: the position on a Catmull-Rom curve
+// through the records around (never below the lower of From and To near
+// the ground), attitude and velocity between From and To, angles the short
+// way round. Everything else stays as recorded in From: it steps at the record.
+void PlaceBetweenRecords(SimulatorFrame &frame, const RecordsAround &records, double fraction);
 
 // The flap ratio of a recorded flap detent (truncated to a whole detent);
 // detents the table does not name give 1.

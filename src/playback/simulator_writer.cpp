@@ -21,16 +21,26 @@ constexpr int kNormalForceSize = 73;
 constexpr int kGearArrayMax = 73;
 constexpr int kSwitchCount = RefLastSwitch - RefFirstSwitch + 1;
 
+bool AircraftHeld = false;
+
+// From X-Plane 11 on, a dataref that simulator lacks or makes read-only has
+// a null handle and gets no write; below, every handle is written as found.
+bool Skipped(XPLMDataRef ref) { return ref == nullptr && IsXPlane11OrLater(); }
+
 // A value that is not a number, or infinite, never reaches the simulator:
 // that dataref (or array element) keeps the value it has.
 bool IsFinite(double value) { return std::isfinite(value); }
 
 void WriteFloat(XPLMDataRef ref, float value) {
-    if (IsFinite(value)) XPLMSetDataf(ref, value);
+    if (IsFinite(value) && !Skipped(ref)) XPLMSetDataf(ref, value);
 }
 
 void WriteDouble(XPLMDataRef ref, double value) {
-    if (IsFinite(value)) XPLMSetDatad(ref, value);
+    if (IsFinite(value) && !Skipped(ref)) XPLMSetDatad(ref, value);
+}
+
+void WriteInt(XPLMDataRef ref, int value) {
+    if (!Skipped(ref)) XPLMSetDatai(ref, value);
 }
 
 // True when every one of count floats is finite: none has the all-ones
@@ -47,6 +57,7 @@ bool AllFinite(const float *values, int count) {
 
 // Writes count floats from element 0 (count at most kNormalForceSize).
 void WriteFloatArray(XPLMDataRef ref, float *values, int count) {
+    if (Skipped(ref)) return;
     if (!AllFinite(values, count)) {
         float held[kNormalForceSize] = {};
         XPLMGetDatavf(ref, held, 0, count);
@@ -84,6 +95,7 @@ void WriteFloats8(XPLMDataRef ref, const float *fourValues) {
 }
 
 void WriteInts(XPLMDataRef ref, const std::int32_t *values, int given, int size) {
+    if (Skipped(ref)) return;
     int out[kEngineArraySize] = {};
     for (int i = 0; i < given; ++i) out[i] = values[i];
     XPLMSetDatavi(ref, out, 0, size);
@@ -152,7 +164,7 @@ static_assert(sizeof kSwitches / sizeof kSwitches[0] == kSwitchCount, "one membe
 
 void WriteSwitches(const SimulatorFrame &frame) {
     const DatarefHandles &refs = Datarefs();
-    for (int i = 0; i < kSwitchCount; ++i) XPLMSetDatai(refs.Output[RefFirstSwitch + i], frame.Shown.*kSwitches[i]);
+    for (int i = 0; i < kSwitchCount; ++i) WriteInt(refs.Output[RefFirstSwitch + i], frame.Shown.*kSwitches[i]);
 }
 
 // A record value written as a float through the handle at Ref of one of
@@ -219,7 +231,7 @@ void WriteSpeedBrakeAndBrakes(const SimulatorFrame &frame) {
     const float speedBrake = v.SpoilerArm != 0 ? 0.0f : v.SpoilerCtrl;
     WriteFloat(refs.Flight[FlightSpeedBrakeRatio], speedBrake);
     WriteFloat(refs.Flight[FlightSpeedBrakeRequest], speedBrake);
-    XPLMSetDatai(refs.Flight[FlightAutoBrake], static_cast<int>(v.AutoBrake) - 1);
+    WriteInt(refs.Flight[FlightAutoBrake], static_cast<int>(v.AutoBrake) - 1);
     WriteFloat(refs.Flight[FlightLeftBrake], v.LeftBrake);
     WriteFloat(refs.Flight[FlightRightBrake], v.RightBrake);
 }
@@ -277,9 +289,37 @@ void SetGearDeployment(float ratio) {
     const GearWindow window = GearWindowForVersion();
     float gear[kGearArrayMax] = {};
     XPLMDataRef ref = refs.Output[RefGearDeploy];
+    if (Skipped(ref)) return;
     XPLMGetDatavf(ref, gear, 0, window.Count);
     for (int i = window.First; i <= window.Last; ++i) gear[i] = ratio;
     XPLMSetDatavf(ref, gear, 0, window.Count);
+}
+
+// An engine value of the frame's four engines.
+template <typename Engine, int N>
+void WriteEngineValues(XPLMDataRef ref, const Engine (&engines)[N], float Engine::*value) {
+    float four[EngineSlots];
+    for (int e = 0; e < EngineSlots; ++e) four[e] = engines[e].*value;
+    WriteFloats8(ref, four);
+}
+
+// What X-Plane 11 and later take besides: the velocity the simulator's air
+// data follows (and the aircraft leaves playback with), the throttle and
+// prop pitch the engines use, the temperatures in degrees C, the toe brakes.
+void WriteCurrentSimulatorValues(const SimulatorFrame &frame) {
+    const DatarefHandles &refs = Datarefs();
+    const DataPointValues &v = frame.Shown;
+    WriteFloat(refs.Current[CurrentVelocityEast], frame.Velocity.East);
+    WriteFloat(refs.Current[CurrentVelocityUp], frame.Velocity.Up);
+    WriteFloat(refs.Current[CurrentVelocitySouth], frame.Velocity.South);
+    WriteEngineValues(refs.Current[CurrentThrottleUsed], frame.Engines, &EngineGauges::Throttle);
+    WriteFloats8(refs.Current[CurrentPropPitchUsed], v.PropPitch);
+    WriteEngineValues(refs.Current[CurrentIttCelsius], frame.Celsius, &EngineCelsius::Itt);
+    WriteEngineValues(refs.Current[CurrentEgtCelsius], frame.Celsius, &EngineCelsius::Egt);
+    WriteEngineValues(refs.Current[CurrentChtCelsius], frame.Celsius, &EngineCelsius::Cht);
+    WriteEngineValues(refs.Current[CurrentOilTempCelsius], frame.Celsius, &EngineCelsius::OilTemp);
+    WriteFloat(refs.Current[CurrentLeftToeBrake], v.LeftBrake);
+    WriteFloat(refs.Current[CurrentRightToeBrake], v.RightBrake);
 }
 
 }  // namespace
@@ -303,8 +343,8 @@ void WriteFrame(const SimulatorFrame &frame) {
     // recorded FlapRatio in WriteForces (the same test pins both).
     WriteFloat(refs.Output[RefFlapRequest], frame.FlapDetentRatio);
     WriteFloat(refs.Output[RefFlapRatio], frame.FlapDetentRatio);
-    XPLMSetDatai(refs.Output[RefGearHandle], TruncateToInt(v.LandingGear));
-    XPLMSetDatai(refs.Output[RefLandingLights], TruncateToInt(v.LandingLight));
+    WriteInt(refs.Output[RefGearHandle], TruncateToInt(v.LandingGear));
+    WriteInt(refs.Output[RefLandingLights], TruncateToInt(v.LandingLight));
     SetGearDeployment(v.LandingGear);
     WriteSpeedBrakeAndBrakes(frame);
     WriteForces(frame);
@@ -312,19 +352,24 @@ void WriteFrame(const SimulatorFrame &frame) {
     WriteMarker(FlightOuterMarker, v.OverOuterMarker);
     WriteMarker(FlightMiddleMarker, v.OverMiddleMarker);
     WriteMarker(FlightInnerMarker, v.OverInnerMarker);
+    if (IsXPlane11OrLater()) WriteCurrentSimulatorValues(frame);
 }
 
 void SetOverrides(bool on) {
     const DatarefHandles &refs = Datarefs();
-    const int value = on ? 1 : 0;
-    int planePath[kEngineArraySize] = {value, 0, 0, 0, 0, 0, 0, 0};
-    XPLMSetDatavi(refs.Override[OverridePlanePath], planePath, 0, kEngineArraySize);
+    int value = on ? 1 : 0;
+    XPLMSetDatavi(refs.Override[OverridePlanePath], &value, 0, 1);
     for (int i = OverrideFirstSingle; i < OverrideRefCount; ++i) XPLMSetDatai(refs.Override[i], value);
+    for (int i = CurrentFirstOverride; i < CurrentRefCount; ++i)
+        if (refs.Current[i] != nullptr) XPLMSetDatai(refs.Current[i], value);
+    AircraftHeld = on;
 }
+
+bool IsAircraftHeld() { return AircraftHeld; }
 
 void LowerGear() {
     const DatarefHandles &refs = Datarefs();
-    XPLMSetDatai(refs.Output[RefGearHandle], 1);
+    WriteInt(refs.Output[RefGearHandle], 1);
     SetGearDeployment(1.0f);
 }
 

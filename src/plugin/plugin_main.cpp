@@ -6,6 +6,7 @@
 #include <XPLMPlugin.h>
 #include <XPLMProcessing.h>
 
+#include <cstdint>
 #include <cstring>
 
 #include "base/conversions.h"
@@ -13,6 +14,7 @@
 #include "data/data_file_store.h"
 #include "host/dataref_catalogue.h"
 #include "host/host_facts.h"
+#include "host/simulator_log.h"
 #include "playback/playback_controller.h"
 #include "playback/simulator_writer.h"
 #include "tarnwick/version.h"
@@ -31,6 +33,12 @@ const char kRunItem[] = TARNWICK_PRODUCT_NAME "Run";
 const char kQuitItem[] = TARNWICK_PRODUCT_NAME "Quit";
 
 XPLMMenuID PluginMenu = nullptr;
+// From X-Plane 11 on, the flight loop runs every frame after the flight
+// model, so the simulator's model cannot move the aircraft before the frame
+// is drawn; below, it is the seed's callback before the flight model.
+XPLMFlightLoopID FrameLoop = nullptr;
+// Every frame.
+constexpr float kEveryFrame = -1.0f;
 
 void CopyIdentity(char *outName, char *outSignature, char *outDescription) {
     std::memcpy(outName, kPluginName, sizeof kPluginName);
@@ -61,9 +69,11 @@ void Run() {
 }
 
 // Stops playback, lowers the gear and gives the aircraft back to the
-// simulator's own flight model and controls.
+// simulator's own flight model and controls. An aircraft already handed
+// back (the close box) is the user's: nothing is written to it.
 void HandBackAircraft() {
     StopPlaybackSilently();
+    if (!IsAircraftHeld()) return;
     LowerGear();
     SetOverrides(false);
 }
@@ -99,18 +109,67 @@ float FlightLoopCallback(float, float, int, void *) {
     return GuardHostCall(1.0f, [] { return RunFlightLoop(); });
 }
 
+// Every frame: playback time moves on by the time the simulator passed.
+float RunFrameLoop(float sinceLastCall) {
+    DestroyClosingMessageDialog();
+    DestroyClosingFileDialog();
+    if (CurrentPosition().Running) PlaybackFrame(sinceLastCall, ReadTimeMultiplier(), IsLoopingOn());
+    return kEveryFrame;
+}
+
+float FrameLoopCallback(float sinceLastCall, float, int, void *) {
+    return GuardHostCall(kEveryFrame, [sinceLastCall] { return RunFrameLoop(sinceLastCall); });
+}
+
+void StartFlightLoop() {
+    if (!IsXPlane11OrLater()) {
+        XPLMRegisterFlightLoopCallback(FlightLoopCallback, 1.0f, nullptr);
+        return;
+    }
+    XPLMCreateFlightLoop_t loop{};
+    loop.structSize = static_cast<int>(sizeof loop);
+    loop.phase = xplm_FlightLoop_Phase_AfterFlightModel;
+    loop.callbackFunc = FrameLoopCallback;
+    loop.refcon = nullptr;
+    FrameLoop = XPLMCreateFlightLoop(&loop);
+    XPLMScheduleFlightLoop(FrameLoop, kEveryFrame, 1);
+}
+
+void StopFlightLoop() {
+    if (FrameLoop == nullptr) {
+        XPLMUnregisterFlightLoopCallback(FlightLoopCallback, nullptr);
+        return;
+    }
+    XPLMDestroyFlightLoop(FrameLoop);
+    FrameLoop = nullptr;
+}
+
+// Paths in the system's own form (UTF-8), so that any folder name opens.
+void AskForNativePaths() {
+    const char kNativePaths[] = "XPLM_USE_NATIVE_PATHS";
+    if (IsXPlane11OrLater() && XPLMHasFeature(kNativePaths)) XPLMEnableFeature(kNativePaths, 1);
+}
+
+// Caught faults go to the log as well as to the user.
+void ReportCaughtFault(const char *what) {
+    LogInternalError(what);
+    ShowFault(what);
+}
+
 }  // namespace
 
 bool StartPlugin(char *outName, char *outSignature, char *outDescription) {
-    SetFaultReporter(ShowFault);
-    BuildPluginDirectory();
+    SetFaultReporter(ReportCaughtFault);
     ReadSimulatorVersion();
+    LogVersions();
+    AskForNativePaths();
+    BuildPluginDirectory();
     CopyIdentity(outName, outSignature, outDescription);
     InstallMenu();
     ResetWindowState();
     LookUpDatarefs();
     ResetPlayback();
-    XPLMRegisterFlightLoopCallback(FlightLoopCallback, 1.0f, nullptr);
+    StartFlightLoop();
     AllocateDataPointBuffer();
     return true;
 }
@@ -135,7 +194,7 @@ bool EnablePlugin() {
 
 void ShutDownPlugin() {
     if (AreWindowsInUse()) HandBackAircraft();
-    XPLMUnregisterFlightLoopCallback(FlightLoopCallback, nullptr);
+    StopFlightLoop();
     FreeDataPointBuffer();
     DestroyWindows();
     CloseDataFile();
@@ -143,8 +202,11 @@ void ShutDownPlugin() {
     DestroyFileDialog();
 }
 
-void ReceiveHostMessage(XPLMPluginID sender, int message) {
+// Only the user's aircraft (index 0) counts: other indices are aircraft that
+// traffic plug-ins drive.
+void ReceiveHostMessage(XPLMPluginID sender, int message, void *param) {
     if (sender != XPLM_PLUGIN_XPLANE || message != XPLM_MSG_PLANE_LOADED) return;
+    if (reinterpret_cast<std::intptr_t>(param) != 0) return;
     NotePlaneReloaded();
     if (!AreWindowsInUse()) return;
     ReadInitialAircraftValues();
@@ -172,6 +234,6 @@ PLUGIN_API void XPluginDisable(void) {
     tarnwick::GuardHostCall([] { tarnwick::DisablePlugin(); });
 }
 
-PLUGIN_API void XPluginReceiveMessage(XPLMPluginID inFrom, int inMessage, void * /*inParam*/) {
-    tarnwick::GuardHostCall([&] { tarnwick::ReceiveHostMessage(inFrom, inMessage); });
+PLUGIN_API void XPluginReceiveMessage(XPLMPluginID inFrom, int inMessage, void *inParam) {
+    tarnwick::GuardHostCall([&] { tarnwick::ReceiveHostMessage(inFrom, inMessage, inParam); });
 }

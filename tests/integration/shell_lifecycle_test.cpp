@@ -54,8 +54,10 @@ TEST_F(ShellStartTest, LooksUpEveryDatarefOnceInCatalogueOrder) {
     std::vector<std::string> names;
     for (const simhost::HostCall &call : simhost::RecordedCalls())
         if (call.Function == "XPLMFindDataRef") names.push_back(call.Dataref);
-    ASSERT_EQ(names.size(), 131u);
-    // Group boundaries: flight table (34), aircraft table (15), overrides (7), single names (75).
+    // Group boundaries: flight table (34), aircraft table (15), overrides (7),
+    // single names (75); each weight under sim/flightmodel/weight/ first,
+    // then, as this host lacks those, under the older name.
+    ASSERT_EQ(names.size(), 131u + 5u);
     EXPECT_EQ(names[0], "sim/flightmodel/position/local_x");
     EXPECT_EQ(names[33], "sim/cockpit/misc/over_inner_marker");
     EXPECT_EQ(names[34], "sim/aircraft/controls/acf_elev_up");
@@ -64,9 +66,14 @@ TEST_F(ShellStartTest, LooksUpEveryDatarefOnceInCatalogueOrder) {
     EXPECT_EQ(names[55], "sim/operation/override/override_joystick_roll");
     EXPECT_EQ(names[56], "sim/flightmodel/engine/POINT_thrust");
     EXPECT_EQ(names[61], "sim/flightmodel/engine/POINT_thrust");
-    EXPECT_EQ(names[130], "sim/aircraft/weight/m_jettison");
+    EXPECT_EQ(names[126], "sim/flightmodel/weight/m_fixed");
+    EXPECT_EQ(names[127], "sim/aircraft/weight/m_fixed");
+    EXPECT_EQ(names[135], "sim/aircraft/weight/m_jettison");
     EXPECT_NE(std::find(names.begin(), names.end(), "sim/cockpit/switches/EFIFS_shows_weather"), names.end());
-    EXPECT_TRUE(simhost::UnknownDatarefLookups().empty());
+    EXPECT_EQ(simhost::UnknownDatarefLookups(),
+              (std::vector<std::string>{"sim/flightmodel/weight/m_fixed", "sim/flightmodel/weight/m_fuel1",
+                                        "sim/flightmodel/weight/m_fuel2", "sim/flightmodel/weight/m_fuel3",
+                                        "sim/flightmodel/weight/m_jettison"}));
 
     // Nothing is looked up again by the later commands.
     simhost::ClearRecordedCalls();
@@ -82,9 +89,10 @@ TEST_F(ShellStartTest, UnknownDatarefsGiveNullHandlesThatAreUsedSafely) {
     simhost::RemoveDataref(kGearHandle);
     simhost::RemoveDataref("sim/operation/override/override_artstab");
     LoadPlugin();
-    EXPECT_EQ(simhost::UnknownDatarefLookups(),
-              (std::vector<std::string>{"sim/flightmodel/position/lat_ref",
-                                        "sim/operation/override/override_artstab", kGearHandle}));
+    std::vector<std::string> unknown = simhost::UnknownDatarefLookups();
+    unknown.resize(3);  // then the weights under sim/flightmodel/weight/, which this host lacks
+    EXPECT_EQ(unknown, (std::vector<std::string>{"sim/flightmodel/position/lat_ref",
+                                                 "sim/operation/override/override_artstab", kGearHandle}));
     PickMenu("Run");
     simhost::AdvanceTime(2.0);
     PickMenu("Quit");

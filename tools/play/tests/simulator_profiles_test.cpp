@@ -1,7 +1,6 @@
 // tarnwick-play in the X-Plane profiles: its own curve reader (which smooth
 // playback must follow), the checks that hold what a simulator holds after
-// its model step, and the tool run against today's plug-in, which writes
-// what those simulators drop.
+// its model step, and the tool run against the plug-in there.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -226,20 +225,20 @@ protected:
     const std::filesystem::path work_ = folder_.Root();
 };
 
-TEST_F(PlayInTwelve, ReportsTheWritesTheSimulatorDropsAndTheDeprecatedLookUps) {
-    const test_process::ProgramRun run = Play({"--sim", "xp12", "--fps", "30", "circuit.frd"});
-    EXPECT_EQ(run.ExitCode, 1) << run.Out << run.Err;
-    for (const char *expected : {"simulator:   xp12 at 30 frames a second",
-                                 "write to read-only dataref sim/flightmodel/position/latitude",
-                                 "read-only: sim/flightmodel/position/vh_ind, sim/flightmodel/position/latitude",
-                                 "deprecated:  8 look-ups: sim/weather/barometer_current_inhg",
-                                 "x sim/flightmodel/engine/ENGN_FF_[0]", "x sim/flightmodel/weight/m_fuel1"})
-        EXPECT_NE(run.Out.find(expected), std::string::npos) << expected << "\n" << run.Out;
-    // One record every 0.04 s, called every second frame at 30: 0.0667 s a record, 167 % of the flight's time.
-    EXPECT_NE(run.Out.find("s of the flight (166.7 %)"), std::string::npos) << run.Out;
-    // Two frames of three stand still between the plug-in's calls.
-    EXPECT_NE(run.Out.find("while playing repeated the last frame's position"), std::string::npos) << run.Out;
-    EXPECT_EQ(run.Out.find("0 of "), std::string::npos) << run.Out;
+// The plug-in plays smoothly in real time in both X-Plane profiles, at frame
+// rates below, near and far above the records' 25 a second.
+TEST_F(PlayInTwelve, EveryCheckHoldsInElevenAndTwelveAtAnyFrameRate) {
+    for (const char *simulator : {"xp12", "xp11"}) {
+        for (const char *fps : {"24", "30", "144"}) {
+            const test_process::ProgramRun run = Play({"--sim", simulator, "--fps", fps, "circuit.frd"});
+            const std::string where = std::string(simulator) + " at " + fps + "\n" + run.Out + run.Err;
+            // Exit 0 also says the played time held to the flight's within a record.
+            EXPECT_EQ(run.ExitCode, 0) << where;
+            for (const char *expected : {"dropped:     no write", "deprecated:  none looked up", "s played for",
+                                         "frames:      0 of "})
+                EXPECT_NE(run.Out.find(expected), std::string::npos) << expected << " in " << where;
+        }
+    }
 }
 
 TEST_F(PlayInTwelve, RefusesAnUnknownSimulatorOrFrameRate) {
