@@ -84,8 +84,11 @@ void FlightLoopScheduler::ScheduleEntry(Entry &entry, float interval, double fro
     }
     entry.scheduled = true;
     if (framesPerSecond_ > 0) {
-        // The first frame at or after the deadline; N frames on for -N.
-        entry.due = from + (interval > 0 ? static_cast<double>(interval) : FrameCountOf(interval) / framesPerSecond_);
+        // The first frame at or after the deadline; for -N the Nth frame after
+        // the one drawn last at that time.
+        const double frames = framesPerSecond_;
+        entry.due = interval > 0 ? from + static_cast<double>(interval)
+                                 : (std::floor(from * frames + kDueSlack) + FrameCountOf(interval)) / frames;
         return;
     }
     const double delay = interval > 0 ? static_cast<double>(interval) : FrameCountOf(interval) * kFrameSeconds;

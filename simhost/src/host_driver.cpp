@@ -29,10 +29,16 @@ void Overwrite(std::vector<T> &array, const std::vector<T> &values) {
 }  // namespace
 
 void AddDataref(const std::string &name, DatarefType type, int arraySize) {
-    TheHost().datarefs.Add(name, TypeBitsOf(type), arraySize);
+    Host &host = TheHost();
+    host.datarefs.Add(name, TypeBitsOf(type), arraySize);
+    host.model.TookSimulatorValue(*host.datarefs.ByName(name));
 }
 
-void RemoveDataref(const std::string &name) { TheHost().datarefs.Remove(name); }
+void RemoveDataref(const std::string &name) {
+    Host &host = TheHost();
+    if (const Dataref *ref = host.datarefs.ByName(name)) host.model.Forget(*ref);
+    host.datarefs.Remove(name);
+}
 
 bool HasDataref(const std::string &name) { return TheHost().datarefs.ByName(name) != nullptr; }
 std::size_t DatarefCount() { return TheHost().datarefs.Count(); }

@@ -88,6 +88,11 @@ void Put(Dataref *ref, double value) {
 
 double Value(const Dataref *ref) { return ref != nullptr ? ref->scalar : 0.0; }
 
+template <typename T>
+void CopyOver(const std::vector<T> &from, std::vector<T> &to) {
+    std::copy(from.begin(), from.begin() + static_cast<std::ptrdiff_t>(std::min(from.size(), to.size())), to.begin());
+}
+
 }  // namespace
 
 void SimulatorModel::Configure(DatarefStore &store) {
@@ -143,6 +148,30 @@ void SimulatorModel::TookSimulatorValue(const Dataref &ref) {
     }
 }
 
+void SimulatorModel::Forget(const Dataref &ref) {
+    const auto drop = [&ref](Dataref *&pointer) {
+        if (pointer == &ref) pointer = nullptr;
+    };
+    covered_.erase(std::remove_if(covered_.begin(), covered_.end(),
+                                  [&ref](const Covered &covered) { return covered.value == &ref; }),
+                   covered_.end());
+    for (Covered &covered : covered_)
+        covered.overrides.erase(std::remove(covered.overrides.begin(), covered.overrides.end(), &ref),
+                                covered.overrides.end());
+    drop(path_.override);
+    for (int axis = 0; axis < 3; ++axis) {
+        drop(path_.position[axis]);
+        drop(path_.velocity[axis]);
+        drop(path_.attitude[axis]);
+    }
+    for (Dataref **derived : {&derived_.latRef, &derived_.lonRef, &derived_.latitude, &derived_.longitude,
+                              &derived_.elevation, &derived_.heightAboveGround, &derived_.verticalSpeed,
+                              &derived_.verticalSpeedFpm, &derived_.groundSpeed, &derived_.mach,
+                              &derived_.flightPathHeading, &derived_.flightPathPitch, &derived_.alpha,
+                              &derived_.trueHeading})
+        drop(*derived);
+}
+
 void SimulatorModel::Step(double seconds) {
     if (!configured_) return;
     MoveAircraft(seconds);
@@ -176,9 +205,9 @@ void SimulatorModel::SetBackUnheld() {
         for (const Dataref *override : covered.overrides) held = held || IsOn(override);
         if (held) continue;
         if (value.Has(kFloatArrayType)) {
-            std::copy(covered.ownFloats.begin(), covered.ownFloats.end(), value.floats.begin());
+            CopyOver(covered.ownFloats, value.floats);
         } else if (value.Has(kIntArrayType)) {
-            std::copy(covered.ownInts.begin(), covered.ownInts.end(), value.ints.begin());
+            CopyOver(covered.ownInts, value.ints);
         } else {
             value.scalar = covered.ownScalar;
         }

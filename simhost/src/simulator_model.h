@@ -29,8 +29,10 @@ public:
     bool Configured() const { return configured_; }
     // One frame's model step, seconds after the last.
     void Step(double seconds);
-    // The driver set this dataref as the simulator's own value.
+    // The driver set this dataref as the simulator's own value (or gave it a new type).
     void TookSimulatorValue(const Dataref &ref);
+    // The driver removes this dataref: the model no longer touches it.
+    void Forget(const Dataref &ref);
     void SetTerrainElevation(double metres) { terrainMetres_ = metres; }
 
     // A value the simulator computes itself: its own copy, and the overrides

@@ -151,7 +151,8 @@ XPWidgetID XPGetWidgetForLocation(XPWidgetID inContainer, int inXOffset, int inY
 
 void XPSetWidgetDescriptor(XPWidgetID inWidget, const char *inDescriptor) {
     Host &host = HostFor("XPSetWidgetDescriptor");
-    if (WidgetFor(host, inWidget, "XPSetWidgetDescriptor") != nullptr) host.widgets.SetDescriptor(inWidget, inDescriptor);
+    if (Widget *widget = WidgetFor(host, inWidget, "XPSetWidgetDescriptor"))
+        host.widgets.SetDescriptor(*widget, inWidget, inDescriptor);
 }
 
 int XPGetWidgetDescriptor(XPWidgetID inWidget, char *outDescriptor, int inMaxDescLength) {

@@ -166,12 +166,14 @@ intptr_t WidgetTree::Property(XPWidgetID id, int property, bool *exists) const {
 }
 
 void WidgetTree::SetDescriptor(XPWidgetID id, const char *text) {
-    Widget *widget = Find(id);
-    if (widget == nullptr) return;
+    if (Widget *widget = Find(id)) SetDescriptor(*widget, id, text);
+}
+
+void WidgetTree::SetDescriptor(Widget &widget, XPWidgetID id, const char *text) {
     // Windows that show values set most texts unchanged each frame: no copy then.
     const char *given = text != nullptr ? text : "";
-    if (std::strcmp(widget->descriptor.c_str(), given) != 0) widget->descriptor = given;
-    Deliver(*widget, id, xpMsg_DescriptorChanged, 0, 0, false, false);
+    if (std::strcmp(widget.descriptor.c_str(), given) != 0) widget.descriptor = given;
+    Deliver(widget, id, xpMsg_DescriptorChanged, 0, 0, false, false);
 }
 
 void WidgetTree::SetGeometry(XPWidgetID id, int left, int top, int right, int bottom) {

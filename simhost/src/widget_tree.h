@@ -69,6 +69,7 @@ public:
     void SetProperty(XPWidgetID id, int property, intptr_t value);
     intptr_t Property(XPWidgetID id, int property, bool *exists = nullptr) const;
     void SetDescriptor(XPWidgetID id, const char *text);
+    void SetDescriptor(Widget &widget, XPWidgetID id, const char *text);
     void SetGeometry(XPWidgetID id, int left, int top, int right, int bottom);
 
     void Show(XPWidgetID id);

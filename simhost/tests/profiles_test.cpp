@@ -387,6 +387,28 @@ TEST_F(Model, WithoutThePlanePathOverrideTheAircraftFliesOnByItsVelocity) {
     EXPECT_EQ(simhost::GetDatarefInts(Override("override_planepath"))[3], 1);
 }
 
+TEST_F(Model, DatarefsTheDriverRemovesOrRetypesAreLeftAloneSafely) {
+    simhost::RemoveDataref("sim/flightmodel/position/local_x");
+    simhost::RemoveDataref(Override("override_fuel_flow"));
+    simhost::AddDataref("sim/flightmodel/engine/ENGN_FF_", DatarefType::FloatArray, 2);
+    WriteFuelFlow(0.5f);
+    Frames(2);
+    EXPECT_EQ(FuelFlow(), 0.0f) << "still the simulator's: its override is gone";
+    EXPECT_EQ(simhost::GetDatarefFloats("sim/flightmodel/engine/ENGN_FF_").size(), 2u);
+}
+
+TEST(FrameTimingBetweenFrames, EveryFrameMeansTheNextFrame) {
+    simhost::ResetHost(Profile::XPlane12, 60);
+    simhost::AdvanceTime(0.025);  // frame 1 drawn at 0.0167
+    Calls.clear();
+    Interval = -1.0f;
+    XPLMRegisterFlightLoopCallback(Recording, -1.0f, nullptr);
+    simhost::AdvanceTime(0.03);  // frames 2 and 3
+    ASSERT_EQ(Calls.size(), 2u);
+    EXPECT_NEAR(Calls[0].at, 2.0 / 60, 1e-9);
+    EXPECT_NEAR(Calls[1].at, 3.0 / 60, 1e-9);
+}
+
 // A loaded plug-in: its after-flight-model loop's writes, features, log, messages.
 TEST(FramesPlugin, WritesAfterTheFlightModelStillDoNotHoldWithoutTheOverride) {
     simhost::ResetHost(Profile::XPlane12, 30);

@@ -16,7 +16,6 @@ namespace {
 constexpr std::size_t kLatitude = 0, kLongitude = 8, kAltitude = 16;
 constexpr std::size_t kPitch = 40, kRoll = 44, kHeading = 48;
 constexpr std::size_t kFlaps = 72, kLandingGear = 76;
-constexpr std::size_t kVerticalSpeed = 68;
 constexpr std::size_t kEngineBlocks = 112, kEngineBlockSize = 40, kN1InBlock = 0, kThrottleInBlock = 28;
 constexpr std::size_t kFuelFlowInBlock = 20, kEgtInBlock = 24;
 constexpr std::size_t kFlapRatio = 280, kIndicatedAirspeed = 312;
@@ -65,7 +64,6 @@ RecordedValues ReadRecord(const unsigned char *record) {
         values.fuelFlow[engine] = FloatAt(record, block + kFuelFlowInBlock);
         values.egt[engine] = FloatAt(record, block + kEgtInBlock);
     }
-    values.verticalSpeed = FloatAt(record, kVerticalSpeed);
     values.fixedMass = FloatAt(record, kFixedMass);
     for (std::size_t tank = 0; tank < 3; ++tank) values.fuelMass[tank] = FloatAt(record, kFuelMass1 + 4 * tank);
     values.jettisonMass = FloatAt(record, kJettisonMass);

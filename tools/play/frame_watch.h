@@ -14,8 +14,6 @@ public:
     void Resolve();
     // One frame while playing; recordsMove: the shown record and the next lie apart.
     void Frame(bool recordsMove);
-    // The next frame starts a new run (after a pause or a jump).
-    void Restart() { seen_ = false; }
     std::uint64_t Frames() const { return frames_; }
     std::uint64_t Repeated() const { return repeated_; }
 

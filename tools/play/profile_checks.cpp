@@ -18,10 +18,21 @@ bool IsSmooth(Profile profile) { return profile != Profile::Legacy; }
 
 }  // namespace
 
+RateRange ClimbRatesAround(const RecordedValues *previous, const RecordedValues &from, const RecordedValues &to,
+                           const RecordedValues *afterNext) {
+    constexpr double kFeetPerMinutePerRecord = 25.0 * 60.0;
+    const double step = (to.altitudeFeet - from.altitudeFeet) * kFeetPerMinutePerRecord;
+    const double before = previous != nullptr ? (from.altitudeFeet - previous->altitudeFeet) * kFeetPerMinutePerRecord : step;
+    const double after = afterNext != nullptr ? (afterNext->altitudeFeet - to.altitudeFeet) * kFeetPerMinutePerRecord : step;
+    const double low = std::min({before, step, after}), high = std::max({before, step, after});
+    const double widen = 0.25 * (high - low) + kVerticalSpeedToleranceFpm;
+    return {low - widen, high + widen};
+}
+
 double ExpectedQuantity(Quantity quantity, const RecordedValues &record, int engine, const ThrottleLimits &limits) {
     const auto e = static_cast<std::size_t>(std::clamp(engine, 0, kEngines - 1));
     switch (quantity) {
-    case Quantity::VerticalSpeedFpm: return record.verticalSpeed * kFeetPerMinutePerMetrePerSecond;
+    case Quantity::VerticalSpeedFpm: return 0;  // not a record's: see ClimbRatesAround
     case Quantity::FuelFlow: return static_cast<float>(static_cast<double>(record.fuelFlow[e]) / 12000.0);
     case Quantity::EgtCelsius: return record.egt[e];
     case Quantity::ThrottleUsed: return ScaledThrottle(record.throttle[e], limits);
@@ -87,15 +98,13 @@ void ProfileChecks::Check(Checker &checker, std::uint64_t tick, long dataPoint, 
             continue;
         }
         const double value = Read(added);
-        const double expected = ExpectedQuantity(added.quantity, shown, added.element, limits);
-        if (added.quantity == Quantity::VerticalSpeedFpm && smooth_) {
-            // Follows the velocity written between the records around.
-            const double other = ExpectedQuantity(added.quantity, next, added.element, limits);
-            const double low = std::min(expected, other) - kVerticalSpeedToleranceFpm;
-            const double high = std::max(expected, other) + kVerticalSpeedToleranceFpm;
-            checker.Check(tick, dataPoint, name, expected, value, value >= low && value <= high);
+        if (added.quantity == Quantity::VerticalSpeedFpm) {
+            const RateRange rates = ClimbRatesAround(previous, shown, next, afterNext);
+            checker.Check(tick, dataPoint, name, 0.5 * (rates.low + rates.high), value,
+                          value >= rates.low && value <= rates.high);
             continue;
         }
+        const double expected = ExpectedQuantity(added.quantity, shown, added.element, limits);
         checker.Check(tick, dataPoint, name, expected, value, SameValue(static_cast<float>(expected), value));
     }
     if (!smooth_) return;

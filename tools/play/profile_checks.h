@@ -39,7 +39,7 @@ public:
     std::vector<std::string> CheckedNames() const;
 
     enum class Quantity {
-        VerticalSpeedFpm,  // ft/min, derived by the simulator from local_vy
+        VerticalSpeedFpm,  // ft/min, derived by the simulator from local_vy: the climb between the records
         FuelFlow,          // the record's ÷ 12000
         EgtCelsius,        // the record's
         ThrottleUsed,      // scaled as the throttle is
@@ -71,10 +71,18 @@ private:
 double ExpectedQuantity(ProfileChecks::Quantity quantity, const RecordedValues &record, int engine,
                         const ThrottleLimits &limits);
 
-constexpr double kFeetPerMinutePerMetrePerSecond = 60.0 / 0.3048;
-// Vertical speed between two records: the simulator derives it from the
-// velocity in float, so it is held to the range the two records span, widened
-// by this much.
-constexpr double kVerticalSpeedToleranceFpm = 0.5;
+// Vertical speed follows the velocity the plug-in writes from the positions
+// around the playback time, so it is held to the climb rates between the
+// records around the shown one (before it, to the next, after the next),
+// widened by a quarter of their spread (the slope of a C1 curve through them
+// overshoots its chords by at most that) and by this much for float rounding.
+constexpr double kVerticalSpeedToleranceFpm = 1.0;
+
+struct RateRange {
+    double low = 0, high = 0;
+};
+// ft/min; previous and afterNext may be null at the flight's ends.
+RateRange ClimbRatesAround(const RecordedValues *previous, const RecordedValues &from, const RecordedValues &to,
+                           const RecordedValues *afterNext);
 
 }  // namespace tarnwick_play

@@ -105,7 +105,6 @@ protected:
         next_ = TurningRecord(101);
         previous_ = TurningRecord(99);
         afterNext_ = TurningRecord(102);
-        shown_.verticalSpeed = next_.verticalSpeed = 2.0f;
         for (int e = 0; e < kEngines; ++e) {
             shown_.fuelFlow[e] = 120.0f + e;
             shown_.egt[e] = 700.0f + e;
