@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "base/conversions.h"
+#include "host/host_facts.h"
 #include "playback/host_readings.h"
 #include "playback/playback_panel.h"
 #include "playback/simulator_frame.h"
@@ -133,6 +134,18 @@ const RecordsAround &RecordsAroundFrame() {
     return Around;
 }
 
+// From X-Plane 11 on, the frame at the playback time between Frame's record
+// and the next; below, Frame as it is.
+void WriteFrameAtPlaybackTime() {
+    if (!IsXPlane11OrLater()) {
+        WriteFrame(Frame);
+        return;
+    }
+    SimulatorFrame frame = Frame;
+    PlaceBetweenRecords(frame, RecordsAroundFrame(), Position.Fraction);
+    WriteFrame(frame);
+}
+
 // Shows the frame in the data windows and writes it into the simulator.
 void ApplyFrame() {
     if (!IsFileLoaded()) {
@@ -144,7 +157,8 @@ void ApplyFrame() {
         return;
     }
     Panel().RefreshDataWindows();
-    WriteFrame(Frame);
+    WindowsShowFrame = true;
+    WriteFrameAtPlaybackTime();
 }
 
 void LoadAndApply() {
@@ -170,9 +184,7 @@ void ApplySmoothFrame() {
         Panel().RefreshDataWindows();
         WindowsShowFrame = true;
     }
-    SimulatorFrame frame = Frame;
-    PlaceBetweenRecords(frame, RecordsAroundFrame(), Position.Fraction);
-    WriteFrame(frame);
+    WriteFrameAtPlaybackTime();
 }
 
 void RenewOverridesAfterReload() {

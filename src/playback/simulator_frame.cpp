@@ -23,6 +23,8 @@ constexpr float kChtDegreesPerRatio = 300.0f;
 // records: a curve through a touchdown must not dip into the runway.
 constexpr double kNearGroundFeet = 200.0;
 constexpr double kRadiansPerDegree = 3.14159265358979323846 / 180.0;
+// The mean earth radius: metres of a degree for the velocity.
+constexpr double kEarthRadiusMetres = 6371000.0;
 
 // A negative (reverse) throttle in double precision, any other in single:
 // the rounding the data windows' throttle texts pin
@@ -61,21 +63,20 @@ double AngleBetween(double from, double to, double fraction) {
     return from + ShortWay(to - from) * fraction;
 }
 
-FrameVelocity VelocityOf(double groundSpeed, double trackDegrees, double verticalSpeed) {
-    const double track = trackDegrees * kRadiansPerDegree;
-    return {static_cast<float>(groundSpeed * std::sin(track)), static_cast<float>(verticalSpeed),
-            static_cast<float>(-groundSpeed * std::cos(track))};
-}
+// A point of a curve between two records and its slope there, per record.
+struct CurveValue {
+    double Value, Slope;
+};
 
-// The cubic Hermite curve from p1 to p2 with tangents m1 and m2 (per segment).
-double Hermite(double p1, double p2, double m1, double m2, double u) {
+// The cubic Hermite curve from p1 to p2 with tangents m1 and m2 (per record).
+CurveValue Hermite(double p1, double p2, double m1, double m2, double u) {
     const double u2 = u * u, u3 = u2 * u;
-    return (2.0 * u3 - 3.0 * u2 + 1.0) * p1 + (u3 - 2.0 * u2 + u) * m1 + (-2.0 * u3 + 3.0 * u2) * p2 +
-           (u3 - u2) * m2;
+    return {(2.0 * u3 - 3.0 * u2 + 1.0) * p1 + (u3 - 2.0 * u2 + u) * m1 + (-2.0 * u3 + 3.0 * u2) * p2 + (u3 - u2) * m2,
+            (6.0 * u2 - 6.0 * u) * (p1 - p2) + (3.0 * u2 - 4.0 * u + 1.0) * m1 + (3.0 * u2 - 2.0 * u) * m2};
 }
 
 // Uniform Catmull-Rom between p1 and p2, with the neighbours p0 and p3.
-double CatmullRom(double p0, double p1, double p2, double p3, double u) {
+CurveValue CatmullRom(double p0, double p1, double p2, double p3, double u) {
     return Hermite(p1, p2, 0.5 * (p2 - p0), 0.5 * (p3 - p1), u);
 }
 
@@ -89,7 +90,7 @@ double MonotoneTangent(double tangent, double chord) {
 }
 
 // Catmull-Rom with its tangents kept monotone.
-double MonotoneCatmullRom(double p0, double p1, double p2, double p3, double u) {
+CurveValue MonotoneCatmullRom(double p0, double p1, double p2, double p3, double u) {
     const double chord = p2 - p1;
     return Hermite(p1, p2, MonotoneTangent(0.5 * (p2 - p0), chord), MonotoneTangent(0.5 * (p3 - p1), chord), u);
 }
@@ -111,20 +112,34 @@ CurvePoint Mirror(const CurvePoint &at, const CurvePoint &other) {
     return {2.0 * at.Latitude - other.Latitude, 2.0 * at.Longitude - other.Longitude, 2.0 * at.Metres - other.Metres};
 }
 
-FramePosition PositionBetween(const RecordsAround &records, double u) {
+// Where the curve through the records around puts the aircraft, and how
+// fast it moves along it there.
+struct CurveAt {
+    FramePosition Position;
+    FrameVelocity Velocity;
+};
+
+CurveAt CurveBetween(const RecordsAround &records, double u) {
     const double reference = records.From->Longitude;
     const CurvePoint p1 = PointOf(*records.From, reference);
     const CurvePoint p2 = PointOf(*records.To, reference);
     const CurvePoint p0 = records.Before != nullptr ? PointOf(*records.Before, reference) : Mirror(p1, p2);
     const CurvePoint p3 = records.After != nullptr ? PointOf(*records.After, reference) : Mirror(p2, p1);
+    const CurveValue latitude = CatmullRom(p0.Latitude, p1.Latitude, p2.Latitude, p3.Latitude, u);
+    const CurveValue longitude = CatmullRom(p0.Longitude, p1.Longitude, p2.Longitude, p3.Longitude, u);
     // Near the ground the altitude keeps between the two records.
     const bool nearGround = std::fmin(records.From->AltitudeAgl, records.To->AltitudeAgl) < kNearGroundFeet;
-    FramePosition position{CatmullRom(p0.Latitude, p1.Latitude, p2.Latitude, p3.Latitude, u),
-                           CatmullRom(p0.Longitude, p1.Longitude, p2.Longitude, p3.Longitude, u),
-                           nearGround ? MonotoneCatmullRom(p0.Metres, p1.Metres, p2.Metres, p3.Metres, u)
-                                      : CatmullRom(p0.Metres, p1.Metres, p2.Metres, p3.Metres, u)};
-    if (position.Longitude < -180.0 || position.Longitude >= 180.0) position.Longitude = ShortWay(position.Longitude);
-    return position;
+    const CurveValue metres = nearGround ? MonotoneCatmullRom(p0.Metres, p1.Metres, p2.Metres, p3.Metres, u)
+                                         : CatmullRom(p0.Metres, p1.Metres, p2.Metres, p3.Metres, u);
+    CurveAt at{{latitude.Value, longitude.Value, metres.Value}, {}};
+    if (at.Position.Longitude < -180.0 || at.Position.Longitude >= 180.0)
+        at.Position.Longitude = ShortWay(at.Position.Longitude);
+    const double metresPerDegree = kEarthRadiusMetres * kRadiansPerDegree;
+    const double north = latitude.Slope * metresPerDegree * RecordsPerSecond;
+    const double east = longitude.Slope * metresPerDegree * std::cos(latitude.Value * kRadiansPerDegree) * RecordsPerSecond;
+    at.Velocity = {static_cast<float>(east), static_cast<float>(metres.Slope * RecordsPerSecond),
+                   static_cast<float>(-north)};
+    return at;
 }
 
 // The negated deflection as a ratio of the travel on its side; a deflection
@@ -150,7 +165,7 @@ SimulatorFrame MakeFrame(const DataPointValues &record, const AircraftLimits &li
     if (readings.AltitudeAboveGround) frame.TargetAltitudeFeet += readings.GroundElevationFeet;
     frame.Position = {record.Latitude, record.Longitude, frame.TargetAltitudeFeet * MetresPerFoot};
     frame.Attitude = {record.Pitch, record.Roll, record.Heading};
-    frame.Velocity = VelocityOf(record.GroundSpeed, record.HPath, record.Vvi);
+    frame.Velocity = {0.0f, 0.0f, 0.0f};  // the curve's (PlaceBetweenRecords)
     frame.Commands.Roll = CommandFromDeflection(record.Aileron, limits.AileronUp, limits.AileronDown);
     frame.Commands.Pitch = CommandFromDeflection(record.Elevator, limits.ElevatorUp, limits.ElevatorDown);
     frame.Commands.Yaw = -record.Rudder / limits.Rudder;
@@ -166,8 +181,10 @@ void PlaceBetweenRecords(SimulatorFrame &frame, const RecordsAround &records, do
     const double u = fraction < 0.0 ? 0.0 : (fraction > 1.0 ? 1.0 : fraction);
     // The simulator's altitude offset (ground added below version 800) carries over.
     const double offsetMetres = frame.Position.ElevationMetres - from.Altitude * MetresPerFoot;
-    frame.Position = PositionBetween(records, u);
+    const CurveAt at = CurveBetween(records, u);
+    frame.Position = at.Position;
     frame.Position.ElevationMetres += offsetMetres;
+    frame.Velocity = at.Velocity;
     frame.TargetAltitudeFeet = frame.Position.ElevationMetres / MetresPerFoot;
 
     double heading = AngleBetween(from.Heading, to.Heading, u);
@@ -175,9 +192,6 @@ void PlaceBetweenRecords(SimulatorFrame &frame, const RecordsAround &records, do
     if (heading >= 360.0) heading -= 360.0;
     frame.Attitude = {static_cast<float>(AngleBetween(from.Pitch, to.Pitch, u)),
                       static_cast<float>(AngleBetween(from.Roll, to.Roll, u)), static_cast<float>(heading)};
-    const double groundSpeed = from.GroundSpeed + (static_cast<double>(to.GroundSpeed) - from.GroundSpeed) * u;
-    const double verticalSpeed = from.Vvi + (static_cast<double>(to.Vvi) - from.Vvi) * u;
-    frame.Velocity = VelocityOf(groundSpeed, AngleBetween(from.HPath, to.HPath, u), verticalSpeed);
 }
 
 // tools/play keeps a table of its own on purpose: its checks stay

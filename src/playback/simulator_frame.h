@@ -67,7 +67,7 @@ struct SimulatorFrame {
     EngineCelsius Celsius[EngineSlots];
     FramePosition Position;
     FrameAttitude Attitude;
-    FrameVelocity Velocity;  // from the recorded ground speed, track and vertical speed
+    FrameVelocity Velocity;  // along the curve through the records (PlaceBetweenRecords), else 0
     ControlCommands Commands;
     double TargetAltitudeFeet;      // the altitude the aircraft is put at, feet
     float HeightAboveGroundMetres;  // the recorded height above the ground, metres
@@ -89,9 +89,10 @@ struct RecordsAround {
 
 // Moves a frame made from records.From to the playback time `fraction` (0
 // to 1) of the way to records.To: the position on a Catmull-Rom curve
-// through the records around (never below the lower of From and To near
-// the ground), attitude and velocity between From and To, angles the short
-// way round. Everything else stays as recorded in From: it steps at the record.
+// through the records around (near the ground monotone between From and To:
+// never below the lower), the velocity along that curve at the records' 25
+// a second, the attitude between From and To the short way round.
+// Everything else stays as recorded in From: it steps at the record.
 void PlaceBetweenRecords(SimulatorFrame &frame, const RecordsAround &records, double fraction);
 
 // The flap ratio of a recorded flap detent (truncated to a whole detent);
