@@ -82,6 +82,41 @@ TEST_F(HandBackTest, DisablingWithoutWindowsTouchesNothing) {
     EXPECT_TRUE(DataAccessCalls().empty());
 }
 
+// The close box already gave the aircraft back: whatever ends the plug-in's
+// part after it (disabling, unloading, Quit) leaves the aircraft as the
+// user flies it, gear and overrides included.
+TEST_F(HandBackTest, AfterTheCloseBoxDisableUnloadAndQuitWriteNothingToTheAircraft) {
+    const struct {
+        const char *name;
+        void (*end)();
+    } endings[] = {
+        {"disable", [] { simhost::DisablePlugin(); }},
+        {"unload", [] { simhost::UnloadPlugin(); }},
+        {"Quit", [] { simhost::PickMenuItem({"Tarnwick", "Quit"}); }},
+    };
+    for (const auto &ending : endings) {
+        if (!loaded_) LoadPlugin();
+        if (!simhost::PluginEnabled()) {
+            ASSERT_TRUE(simhost::EnablePlugin());
+        }
+        PickMenu("Run");
+        PlayWithGearUp();
+        simhost::ClickCloseBox(ControlWindow());
+        ASSERT_TRUE(OverridesAre(0)) << ending.name;
+        simhost::RecordCalls(true);
+        simhost::ClearRecordedCalls();
+        ending.end();
+        simhost::AdvanceTime(2.0);
+        std::vector<std::string> written;
+        for (const simhost::HostCall &call : DataAccessCalls())
+            if (call.Function.rfind("XPLMSetData", 0) == 0) written.push_back(call.Dataref);
+        EXPECT_EQ(written, std::vector<std::string>{}) << ending.name;
+        EXPECT_EQ(simhost::GetDatarefNumber(kGearHandle), 0) << ending.name << " lowered the gear";
+        simhost::RecordCalls(false);
+        if (std::string(ending.name) == "unload") loaded_ = false;
+    }
+}
+
 TEST_F(HandBackTest, AnAircraftLoadedWhileTheWindowsAreClosedStaysTheSimulatorsUntilRun) {
     LoadIndexedFlight(100);
     simhost::ClickCloseBox(ControlWindow());

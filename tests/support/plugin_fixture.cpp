@@ -31,7 +31,7 @@ fs::path MakeScratchFolder() {
 }  // namespace
 
 void PluginTest::SetUp() {
-    simhost::ResetHost();
+    simhost::ResetHost(HostProfile(), FramesPerSecond());
     const fs::path made = MakeScratchFolder();
     ASSERT_FALSE(made.empty());
     // Paths with the system's own separator, as the simulator reports them.

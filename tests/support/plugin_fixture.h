@@ -23,6 +23,9 @@ protected:
     // the version); SetUp does not load it when LoadOnSetUp() is false.
     void LoadPlugin();
     virtual bool LoadOnSetUp() const { return true; }
+    // The simulator the host is (the seed's own unless a test says otherwise).
+    virtual simhost::Profile HostProfile() const { return simhost::Profile::Legacy; }
+    virtual int FramesPerSecond() const { return simhost::kDefaultFramesPerSecond; }
 
     // The simulator's folder and the plug-in's own folder, both ending with '/'.
     const std::string &SystemPath() const { return systemPath_; }
