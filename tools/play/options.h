@@ -9,7 +9,7 @@
 namespace tarnwick_play {
 
 // The simulator played in when --sim is not given: one of "legacy", "xp11", "xp12".
-constexpr const char *kDefaultSimulator = "legacy";
+constexpr const char *kDefaultSimulator = "xp12";
 constexpr int kMostFramesPerSecond = 1000;
 // kDefaultSimulator as a profile.
 simhost::Profile DefaultSimulator();

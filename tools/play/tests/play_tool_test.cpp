@@ -61,7 +61,8 @@ protected:
 
 TEST_F(PlayTool, PlaysAFlightWithAnUnlistedNameAndEveryCheckHolds) {
     Flight("myflight.dat", 200);
-    const ProgramRun run = Play({"myflight.dat"});
+    // The seed's simulator: one row per 0.04 s tick.
+    const ProgramRun run = Play({"--sim", "legacy", "myflight.dat"});
     EXPECT_EQ(run.ExitCode, 0) << run.Out << run.Err;
     EXPECT_NE(run.Out.find("played as myflight.frd"), std::string::npos) << run.Out;
     EXPECT_NE(run.Out.find("200 data points (last shown: 199)"), std::string::npos) << run.Out;
@@ -80,7 +81,8 @@ TEST_F(PlayTool, PlaysAFlightWithAnUnlistedNameAndEveryCheckHolds) {
 
 TEST_F(PlayTool, PlaysASegmentThroughGotoAndTheMarks) {
     Flight("circuit.frd", 400);
-    const ProgramRun run = Play({"--from", "100", "--to", "200", "--speed", "4", "--quiet", "circuit.frd"});
+    const ProgramRun run =
+        Play({"--sim", "legacy", "--from", "100", "--to", "200", "--speed", "4", "--quiet", "circuit.frd"});
     EXPECT_EQ(run.ExitCode, 0) << run.Out << run.Err;
     const std::vector<std::string> rows = Lines(ReadFile(work_ / "circuit" / "trace.csv"));
     // Goto 100, Goto 200, Goto 100, then 104, 108, ... 200, where it stops.
@@ -93,7 +95,8 @@ TEST_F(PlayTool, PlaysASegmentThroughGotoAndTheMarks) {
 
 TEST_F(PlayTool, LoopsTheSegmentForTheSecondsAsked) {
     Flight("circuit.frd", 400);
-    const ProgramRun run = Play({"--from", "100", "--to", "110", "--loop", "2", "--quiet", "circuit.frd"});
+    const ProgramRun run =
+        Play({"--sim", "legacy", "--from", "100", "--to", "110", "--loop", "2", "--quiet", "circuit.frd"});
     EXPECT_EQ(run.ExitCode, 0) << run.Out << run.Err;
     const std::vector<std::string> rows = Lines(ReadFile(work_ / "circuit" / "trace.csv"));
     // Three Gotos, then 50 ticks: 101 to 109, 100, 101, ... wrapping inside the segment.
