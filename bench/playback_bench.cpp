@@ -1,5 +1,5 @@
 // Measures one playback step (decode, convert, write, the data-window texts)
-// on real records, the first 1,000 of the SR22T sample, against the bare host
+// and one frame of smooth playback on real records, the first 1,000 of the SR22T sample, against the bare host
 // calls it makes, and loading a full data file against a plain read of the
 // same bytes.
 #include <XPLMDataAccess.h>
@@ -77,6 +77,24 @@ void BM_PlaybackStep(benchmark::State &state) {
     }
 }
 BENCHMARK(BM_PlaybackStep);
+
+// One frame of smooth playback at 60 frames a second, as X-Plane 11 and 12
+// call it: the playback time moves on, a new record every 2.4 frames is
+// decoded with its neighbours and shown, and the frame between the records
+// is written.
+void BM_SmoothPlaybackFrame(benchmark::State &state) {
+    StartPluginOnce();
+    tarnwick::GoToDataPoint(1);
+    tarnwick::PlayForward(false);
+    for (auto _ : state) {
+        tarnwick::PlaybackFrame(1.0 / 60.0, 1, false);
+        if (tarnwick::CurrentPosition().Record >= kStepRecords - 2) {
+            tarnwick::GoToDataPoint(1);
+            tarnwick::PlayForward(false);
+        }
+    }
+}
+BENCHMARK(BM_SmoothPlaybackFrame);
 
 // The host calls of one step alone: two reads, the 111 writer calls, 75 data
 // window texts, the Goto field and the progress bar.

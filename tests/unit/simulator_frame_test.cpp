@@ -135,3 +135,85 @@ TEST(SimulatorFrameTest, PositionAndAttitudeComeFromTheRecordInTheSimulatorsUnit
 
 }  // namespace
 }  // namespace tarnwick
+
+// Smooth playback between records: the curve, the angles, the ground and the velocity.
+namespace tarnwick {
+namespace {
+
+// A record at a point of a path: latitude and longitude in degrees, altitude in feet.
+DataPointValues At(double latitude, double longitude, double altitudeFeet, float heading, double heightFeet = 5000.0) {
+    DataPointValues r{};
+    r.Latitude = latitude;
+    r.Longitude = longitude;
+    r.Altitude = altitudeFeet;
+    r.AltitudeAgl = heightFeet;
+    r.Heading = heading;
+    r.Pitch = 1.0f;
+    r.Roll = 10.0f;
+    return r;
+}
+
+SimulatorFrame Placed(const DataPointValues *before, const DataPointValues &from, const DataPointValues &to,
+                      const DataPointValues *after, double fraction) {
+    SimulatorFrame frame = MakeFrame(from, kLimits, kSeaLevel);
+    PlaceBetweenRecords(frame, {before, &from, &to, after}, fraction);
+    return frame;
+}
+
+TEST(SmoothFrameTest, PositionFollowsTheCurveThroughTheRecordsAndStartsAtTheRecord) {
+    // Altitude a parabola over four records: the curve through them is that parabola.
+    const DataPointValues r0 = At(47.0, 8.0, 1000.0, 0.0f), r1 = At(47.0001, 8.0, 1010.0, 0.0f),
+                          r2 = At(47.0002, 8.0, 1040.0, 0.0f), r3 = At(47.0003, 8.0, 1090.0, 0.0f);
+    for (double u : {0.0, 0.25, 0.5, 0.9}) {
+        const SimulatorFrame frame = Placed(&r0, r1, r2, &r3, u);
+        const double t = 1.0 + u;
+        EXPECT_NEAR(frame.Position.ElevationMetres, (1000.0 + 10.0 * t * t) * 0.3048, 1e-9) << u;
+        EXPECT_NEAR(frame.Position.Latitude, 47.0 + 0.0001 * t, 1e-12) << u;
+    }
+    const SimulatorFrame atRecord = Placed(&r0, r1, r2, &r3, 0.0);
+    EXPECT_EQ(atRecord.Position.Latitude, r1.Latitude);
+    EXPECT_EQ(atRecord.Position.ElevationMetres, r1.Altitude * 0.3048);
+}
+
+TEST(SmoothFrameTest, AnglesGoTheShortWayAcrossNorthAndOtherValuesStepAtTheRecord) {
+    DataPointValues from = At(47.0, 179.99995, 1000.0, 359.0f), to = At(47.0, -179.99995, 1000.0, 1.0f);
+    from.IndicatedAirspeed = 100.0f;
+    to.IndicatedAirspeed = 200.0f;
+    const SimulatorFrame frame = Placed(nullptr, from, to, nullptr, 0.75);
+    EXPECT_NEAR(frame.Attitude.Heading, 0.5f, 1e-4f);
+    // Across the date line the aircraft does not fly round the earth.
+    EXPECT_NEAR(std::fabs(frame.Position.Longitude), 179.999975, 1e-9);
+    EXPECT_EQ(frame.Shown.IndicatedAirspeed, 100.0f);
+}
+
+TEST(SmoothFrameTest, NearTheGroundTheAltitudeKeepsBetweenTheRecordsAndMovesEveryFrame) {
+    // A bump before a level touchdown: Catmull-Rom alone dips below the runway.
+    const DataPointValues r0 = At(47.0, 8.0, 520.0, 0.0f, 20.0), r1 = At(47.0001, 8.0, 500.0, 0.0f, 0.0),
+                          r2 = At(47.0002, 8.0, 500.5, 0.0f, 0.0), r3 = At(47.0003, 8.0, 500.5, 0.0f, 0.0);
+    double last = -1.0;
+    for (int i = 0; i <= 20; ++i) {
+        const SimulatorFrame frame = Placed(&r0, r1, r2, &r3, i / 20.0);
+        EXPECT_GE(frame.Position.ElevationMetres, 500.0 * 0.3048 - 1e-9) << i;
+        EXPECT_LE(frame.Position.ElevationMetres, 500.5 * 0.3048 + 1e-9) << i;
+        EXPECT_GT(frame.Position.ElevationMetres, last) << "frame " << i << " stood still";
+        last = frame.Position.ElevationMetres;
+    }
+    // High up the same records are free to overshoot.
+    const DataPointValues h0 = At(47.0, 8.0, 520.0, 0.0f), h1 = At(47.0001, 8.0, 500.0, 0.0f),
+                          h2 = At(47.0002, 8.0, 500.5, 0.0f), h3 = At(47.0003, 8.0, 500.5, 0.0f);
+    EXPECT_LT(Placed(&h0, h1, h2, &h3, 0.2).Position.ElevationMetres, 500.0 * 0.3048);
+}
+
+TEST(SmoothFrameTest, TheVelocityIsTheCurvesAtTheRecordsPace) {
+    // North at 2.5 m a record (62.5 m/s), climbing 0.3048 m a record (7.62 m/s).
+    const double degreesPerRecord = 2.5 / (6371000.0 * 3.14159265358979323846 / 180.0);
+    DataPointValues r[4];
+    for (int i = 0; i < 4; ++i) r[i] = At(47.0 + degreesPerRecord * i, 8.0, 1000.0 + i, 0.0f);
+    const SimulatorFrame frame = Placed(&r[0], r[1], r[2], &r[3], 0.4);
+    EXPECT_NEAR(frame.Velocity.South, -62.5f, 1e-3f);
+    EXPECT_NEAR(frame.Velocity.East, 0.0f, 1e-3f);
+    EXPECT_NEAR(frame.Velocity.Up, 7.62f, 1e-4f);
+}
+
+}  // namespace
+}  // namespace tarnwick
