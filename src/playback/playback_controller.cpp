@@ -146,16 +146,22 @@ void WriteFrameAtPlaybackTime() {
     WriteFrame(frame);
 }
 
-// Shows the frame in the data windows and writes it into the simulator.
-void ApplyFrame() {
+// True when there is a frame to apply; otherwise tells the user why not.
+bool HasFrameToApply() {
     if (!IsFileLoaded()) {
         Panel().ReportProblem(PlaybackProblem::NoDataFile);
-        return;
+        return false;
     }
     if (!FrameMade) {
         Panel().ReportProblem(PlaybackProblem::NoDataPoints);
-        return;
+        return false;
     }
+    return true;
+}
+
+// Shows the frame in the data windows and writes it into the simulator.
+void ApplyFrame() {
+    if (!HasFrameToApply()) return;
     Panel().RefreshDataWindows();
     WindowsShowFrame = true;
     WriteFrameAtPlaybackTime();
@@ -170,14 +176,7 @@ void LoadAndApply() {
 // Shows Frame's record in the data windows once, and writes the frame at
 // the playback time between it and the next.
 void ApplySmoothFrame() {
-    if (!IsFileLoaded()) {
-        Panel().ReportProblem(PlaybackProblem::NoDataFile);
-        return;
-    }
-    if (!FrameMade) {
-        Panel().ReportProblem(PlaybackProblem::NoDataPoints);
-        return;
-    }
+    if (!HasFrameToApply()) return;
     // A position set without a decode (after a load, say) is shown with the frame.
     if (!PositionShown) ShowPosition();
     if (!WindowsShowFrame) {
