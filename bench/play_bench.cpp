@@ -23,9 +23,11 @@ struct Played {
     FlightResult result;
 };
 
-FlightResult PlayOnce(const FlightFile &flight, const fs::path &folder) {
+FlightResult PlayOnce(const FlightFile &flight, const fs::path &folder,
+                      simhost::Profile profile = simhost::Profile::Legacy) {
     Options options;
     options.quiet = true;
+    options.simulator = profile;
     SimulatorFolder simulator;
     simulator.AddFlight(flight.Path(), "bench.frd");
     TraceWriter trace(folder / "trace.csv");
@@ -68,6 +70,22 @@ void BM_PlayWithChecks(benchmark::State &state) {
     state.counters["ticks"] = ticks / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_PlayWithChecks)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The same in X-Plane 12 at 60 frames a second: every frame observed, the
+// model step after each. Checks that a plug-in written for the legacy host
+// fails there are counted, not fatal: this measures the host and the checks.
+void BM_PlayWithChecksXPlane12(benchmark::State &state) {
+    Played &sample = Sample();
+    double ticks = 0, wall = 0;
+    for (auto _ : state) {
+        const FlightResult result = PlayOnce(*sample.flight, sample.folder, simhost::Profile::XPlane12);
+        ticks += static_cast<double>(result.ticks);
+        wall += result.wallSeconds;
+    }
+    state.counters["ticks_per_wall_second"] = wall > 0 ? ticks / wall : 0;
+    state.counters["ticks"] = ticks / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_PlayWithChecksXPlane12)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_ScreenPicture(benchmark::State &state) {
     const Played &sample = Sample();

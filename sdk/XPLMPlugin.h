@@ -8,4 +8,10 @@
 #define XPLM_MSG_AIRPORT_LOADED 103
 #define XPLM_MSG_SCENERY_LOADED 104
 
+/* Features a plug-in switches on for itself, named by strings such as
+   "XPLM_USE_NATIVE_PATHS" and "XPLM_USE_NATIVE_WIDGET_WINDOWS". */
+XPLM_API int XPLMHasFeature(const char *inFeature);
+XPLM_API int XPLMIsFeatureEnabled(const char *inFeature);
+XPLM_API void XPLMEnableFeature(const char *inFeature, int inEnable);
+
 #endif

@@ -1,5 +1,7 @@
 // XPLMDataAccess: every get and set accepts a null handle; a junk handle or a
-// type the dataref does not have is noticed and does nothing.
+// type the dataref does not have is noticed and does nothing. In the X-Plane
+// profiles a write to a read-only dataref, or of the wrong type, is dropped
+// as the simulator drops it, and a look-up of a deprecated dataref is logged.
 #include <XPLMDataAccess.h>
 
 #include <string>
@@ -21,49 +23,78 @@ const char *TypeName(int type) {
     }
 }
 
-// Records the call and returns the dataref to work on, or null when there is
-// nothing to do (null handle, junk handle, wrong type).
-Dataref *Access(HostCall call, XPLMDataRef handle, int type) {
-    Host &host = TheHost();
-    Dataref *ref = host.datarefs.ByHandle(handle);
-    const std::string function = call.Function;
-    // Names are copied only into a call that is kept: playback makes over a hundred calls a tick.
-    if (host.diagnostics.Recording()) {
-        if (ref != nullptr) {
-            call.Dataref = ref->name;
-        } else if (handle != nullptr) {
-            call.Dataref = "<junk>";
-        }
-        host.diagnostics.Record(std::move(call));
-    }
-    if (handle == nullptr) return nullptr;
-    if (ref == nullptr) {
-        const std::string removed = host.datarefs.RemovedName(handle);
-        host.diagnostics.Fault(function + ": " +
-                               (removed.empty() ? "junk dataref handle " + HandleText(handle)
-                                                : "handle of the removed dataref \"" + removed + "\""));
-        return nullptr;
-    }
-    if (!ref->Has(type)) {
-        host.diagnostics.TypeMismatch(function + " " + ref->name + " (not " + TypeName(type) + ")");
-        return nullptr;
-    }
-    return ref;
-}
+enum class Access { Read, Write };
 
-HostCall Call(const char *function, std::vector<double> values = {}, int offset = 0, int count = 0) {
+// Playback makes hundreds of calls a frame: a call is built only when the
+// record is on.
+void RecordCall(Host &host, const char *function, XPLMDataRef handle, const Dataref *ref,
+                std::vector<double> values = {}, int offset = 0, int count = 0) {
     HostCall call;
     call.Function = function;
+    if (ref != nullptr) {
+        call.Dataref = ref->name;
+    } else if (handle != nullptr) {
+        call.Dataref = "<junk>";
+    }
     call.Values = std::move(values);
     call.Offset = offset;
     call.Count = count;
-    return call;
+    host.diagnostics.Record(std::move(call));
+}
+
+void Drop(Host &host, const Dataref &ref, DroppedWrite *&count, const char *reason) {
+    if (count == nullptr) count = host.diagnostics.DropWrite(ref.name, reason);
+    ++count->Count;
+}
+
+// Why there is nothing to do: a junk handle, a wrong type, a write the
+// simulator drops. Kept out of the path every good call takes.
+#if defined(__GNUC__)
+__attribute__((noinline, cold))
+#endif
+Dataref *Refuse(Host &host, const char *function, XPLMDataRef handle, Dataref *ref, int type, Access access) {
+    if (ref == nullptr) {
+        const std::string removed = host.datarefs.RemovedName(handle);
+        host.diagnostics.Fault(std::string(function) + ": " +
+                               (removed.empty() ? "junk dataref handle " + HandleText(handle)
+                                                : "handle of the removed dataref \"" + removed + "\""));
+    } else if (!ref->Has(type)) {
+        host.diagnostics.TypeMismatch(std::string(function) + " " + ref->name + " (not " + TypeName(type) + ")");
+        if (access == Access::Write && host.Strict()) Drop(host, *ref, ref->droppedWrongType, kWrongType);
+    } else {
+        Drop(host, *ref, ref->droppedReadOnly, kReadOnly);
+    }
+    return nullptr;
+}
+
+// The dataref to work on, or null when there is nothing to do (null handle,
+// junk handle, wrong type, a write the simulator drops).
+inline Dataref *Target(Host &host, const char *function, XPLMDataRef handle, int type, Access access) {
+    if (handle == nullptr) return nullptr;
+    Dataref *ref = host.datarefs.ByHandle(handle);
+    if (ref != nullptr && ref->Has(type) && (access == Access::Read || ref->writable)) return ref;
+    return Refuse(host, function, handle, ref, type, access);
+}
+
+inline Dataref *Reading(const char *function, XPLMDataRef handle, int type) {
+    Host &host = TheHost();
+    if (host.diagnostics.Recording()) RecordCall(host, function, handle, host.datarefs.ByHandle(handle));
+    return Target(host, function, handle, type, Access::Read);
+}
+
+inline Dataref *Writing(const char *function, XPLMDataRef handle, int type, double value) {
+    Host &host = TheHost();
+    host.diagnostics.CountWrite();
+    if (host.diagnostics.Recording()) RecordCall(host, function, handle, host.datarefs.ByHandle(handle), {value});
+    return Target(host, function, handle, type, Access::Write);
 }
 
 template <typename T>
 int GetArray(const char *function, XPLMDataRef handle, int type, std::vector<T> Dataref::*values, T *out,
              int offset, int max) {
-    Dataref *ref = Access(Call(function, {}, offset, max), handle, type);
+    Host &host = TheHost();
+    if (host.diagnostics.Recording()) RecordCall(host, function, handle, host.datarefs.ByHandle(handle), {}, offset, max);
+    Dataref *ref = Target(host, function, handle, type, Access::Read);
     if (ref == nullptr) return 0;
     const std::vector<T> &array = ref->*values;
     if (out == nullptr) return static_cast<int>(array.size());
@@ -77,72 +108,106 @@ void SetArray(const char *function, XPLMDataRef handle, int type, std::vector<T>
               int offset, int count) {
     Host &host = TheHost();
     host.diagnostics.CountWrite();
-    Dataref *live = host.datarefs.ByHandle(handle);
-    int taken = 0;
-    std::vector<double> written;
-    if (live != nullptr && live->Has(type)) {
-        taken = ClippedCount(static_cast<int>((live->*values).size()), offset, count);
-        if (in == nullptr && taken > 0) {
-            host.diagnostics.Fault(std::string(function) + ": null values for " + live->name);
-            taken = 0;
-        }
-        if (host.diagnostics.Recording())
-            for (int i = 0; i < taken; ++i) written.push_back(static_cast<double>(in[i]));
+    Dataref *ref = Target(host, function, handle, type, Access::Write);
+    // Elements beyond the published length are cut off.
+    int taken = ref != nullptr ? ClippedCount(static_cast<int>((ref->*values).size()), offset, count) : 0;
+    if (in == nullptr && taken > 0) {
+        host.diagnostics.Fault(std::string(function) + ": null values for " + ref->name);
+        taken = 0;
     }
-    Dataref *ref = Access(Call(function, std::move(written), offset, count), handle, type);
-    if (ref == nullptr) return;
-    for (int i = 0; i < taken; ++i) (ref->*values)[static_cast<std::size_t>(offset + i)] = in[i];
+    if (host.diagnostics.Recording()) {
+        std::vector<double> written;
+        for (int i = 0; i < taken; ++i) written.push_back(static_cast<double>(in[i]));
+        RecordCall(host, function, handle, host.datarefs.ByHandle(handle), std::move(written), offset, count);
+    }
+    if (taken == 0) return;
+    ++ref->writes;
+    T *to = (ref->*values).data() + offset;
+    for (int i = 0; i < taken; ++i) to[i] = in[i];
+}
+
+void Store(Dataref &ref, double value) {
+    ref.scalar = value;
+    ++ref.writes;
+}
+
+// The line X-Plane writes to its log when a plug-in looks up a dataref that
+// is going away.
+std::string DeprecationWarning(const Host &host, const Dataref &ref) {
+    std::string line = "WARNING: " + PluginNameForLog(host) + " looked up the " +
+                       (ref.status == DatarefStatus::Replaced ? "replaced" : "deprecated") + " dataref " + ref.name;
+    if (!ref.successor.empty()) line += "; use " + ref.successor + " instead";
+    return line + "\n";
 }
 
 }  // namespace
+
+XPLMDataRef DriverDataref(const std::string &name) { return TheHost().datarefs.Find(name); }
+
+double ReadNumber(XPLMDataRef dataref) {
+    const Dataref *ref = TheHost().datarefs.ByHandle(dataref);
+    return ref != nullptr ? ref->scalar : 0.0;
+}
+
+int ReadFloats(XPLMDataRef dataref, float *out, int max) {
+    const Dataref *ref = TheHost().datarefs.ByHandle(dataref);
+    if (ref == nullptr || out == nullptr) return 0;
+    const int count = ClippedCount(static_cast<int>(ref->floats.size()), 0, max);
+    for (int i = 0; i < count; ++i) out[i] = ref->floats[static_cast<std::size_t>(i)];
+    return count;
+}
+
 }  // namespace simhost
 
 using namespace simhost;
 
 XPLMDataRef XPLMFindDataRef(const char *inDataRefName) {
     Host &host = TheHost();
-    HostCall call = Call("XPLMFindDataRef");
-    call.Dataref = inDataRefName != nullptr ? inDataRefName : "";  // the name looked up, known or not
-    host.diagnostics.Record(std::move(call));
+    if (host.diagnostics.Recording()) {
+        HostCall call;
+        call.Function = "XPLMFindDataRef";
+        call.Dataref = inDataRefName != nullptr ? inDataRefName : "";  // the name looked up, known or not
+        host.diagnostics.Record(std::move(call));
+    }
     if (inDataRefName == nullptr) {
         host.diagnostics.Fault("XPLMFindDataRef: null name");
         return nullptr;
     }
     void *handle = host.datarefs.Find(inDataRefName);
     host.diagnostics.Lookup(inDataRefName, handle != nullptr);
+    const Dataref *ref = host.datarefs.ByHandle(handle);
+    if (ref != nullptr && ref->status != DatarefStatus::Current) {
+        host.diagnostics.DeprecatedLookup(ref->name);
+        host.diagnostics.Log(DeprecationWarning(host, *ref));
+    }
     return handle;
 }
 
 int XPLMGetDatai(XPLMDataRef inDataRef) {
-    Dataref *ref = Access(Call("XPLMGetDatai"), inDataRef, kIntType);
+    Dataref *ref = Reading("XPLMGetDatai", inDataRef, kIntType);
     return ref != nullptr ? SaturatingInt(ref->scalar) : 0;
 }
 
 void XPLMSetDatai(XPLMDataRef inDataRef, int inValue) {
-    TheHost().diagnostics.CountWrite();
-    if (Dataref *ref = Access(Call("XPLMSetDatai", {static_cast<double>(inValue)}), inDataRef, kIntType))
-        ref->scalar = inValue;
+    if (Dataref *ref = Writing("XPLMSetDatai", inDataRef, kIntType, inValue)) Store(*ref, inValue);
 }
 
 float XPLMGetDataf(XPLMDataRef inDataRef) {
-    Dataref *ref = Access(Call("XPLMGetDataf"), inDataRef, kFloatType);
+    Dataref *ref = Reading("XPLMGetDataf", inDataRef, kFloatType);
     return ref != nullptr ? static_cast<float>(ref->scalar) : 0.0f;
 }
 
 void XPLMSetDataf(XPLMDataRef inDataRef, float inValue) {
-    TheHost().diagnostics.CountWrite();
-    if (Dataref *ref = Access(Call("XPLMSetDataf", {static_cast<double>(inValue)}), inDataRef, kFloatType))
-        ref->scalar = static_cast<double>(inValue);
+    if (Dataref *ref = Writing("XPLMSetDataf", inDataRef, kFloatType, inValue)) Store(*ref, static_cast<double>(inValue));
 }
 
 double XPLMGetDatad(XPLMDataRef inDataRef) {
-    Dataref *ref = Access(Call("XPLMGetDatad"), inDataRef, kDoubleType);
+    Dataref *ref = Reading("XPLMGetDatad", inDataRef, kDoubleType);
     return ref != nullptr ? ref->scalar : 0.0;
 }
 
 void XPLMSetDatad(XPLMDataRef inDataRef, double inValue) {
-    TheHost().diagnostics.CountWrite();
-    if (Dataref *ref = Access(Call("XPLMSetDatad", {inValue}), inDataRef, kDoubleType)) ref->scalar = inValue;
+    if (Dataref *ref = Writing("XPLMSetDatad", inDataRef, kDoubleType, inValue)) Store(*ref, inValue);
 }
 
 int XPLMGetDatavi(XPLMDataRef inDataRef, int *outValues, int inOffset, int inMax) {

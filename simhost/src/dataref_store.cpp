@@ -63,6 +63,16 @@ void DatarefStore::Add(const std::string &name, int types, int arraySize) {
     ref->ints.assign((types & kIntArrayType) ? size : 0, 0);
 }
 
+Dataref &DatarefStore::Publish(const std::string &name, int types, int arraySize, bool writable,
+                               DatarefStatus status, const std::string &successor) {
+    Add(name, types, arraySize);
+    Dataref &ref = *ByName(name);
+    ref.writable = writable;
+    ref.status = status;
+    ref.successor = successor;
+    return ref;
+}
+
 void DatarefStore::Remove(const std::string &name) {
     auto found = byName_.find(name);
     if (found == byName_.end()) return;

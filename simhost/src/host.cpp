@@ -2,14 +2,41 @@
 
 #include "simhost/driver.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <system_error>
 
-namespace simhost {
+#include "dataref_tables.h"
 
-Host::Host() {
-    AddStandardDatarefs(datarefs);
+namespace simhost {
+namespace {
+
+constexpr int kMostFramesPerSecond = 1000;
+
+}  // namespace
+
+Host::Host(Profile chosen, int framesPerSecond)
+    : profile(chosen),
+      flightLoops(chosen == Profile::Legacy ? 0 : std::clamp(framesPerSecond, 1, kMostFramesPerSecond)) {
+    switch (profile) {
+    case Profile::Legacy: AddStandardDatarefs(datarefs); break;
+    case Profile::XPlane11:
+        AddPublishedDatarefs(datarefs, kDatarefTable11);
+        facts.xplaneVersion = 11000;
+        facts.xplmVersion = 300;
+        break;
+    case Profile::XPlane12:
+        AddPublishedDatarefs(datarefs, kDatarefTable12);
+        facts.xplaneVersion = 12100;
+        facts.xplmVersion = 400;
+        break;
+    }
+    if (Strict()) {
+        SetStartValues(datarefs);
+        model.Configure(datarefs);
+        flightLoops.SetFrameEnd([this](double seconds) { model.Step(seconds); });
+    }
     std::error_code ignored;
     facts.systemPath = AsFolderPath(std::filesystem::current_path(ignored).string());
 }
@@ -21,6 +48,11 @@ std::string AsFolderPath(std::string path) {
     return path;
 }
 
+std::string PluginNameForLog(const Host &host) {
+    if (!host.plugin.Identity().Name.empty()) return host.plugin.Identity().Name;
+    return host.plugin.Path().empty() ? std::string("a plug-in") : host.plugin.Path();
+}
+
 namespace {
 
 std::unique_ptr<Host> &HostSlot() {
@@ -30,16 +62,45 @@ std::unique_ptr<Host> &HostSlot() {
 
 }  // namespace
 
-Host &TheHost() {
+Host *CurrentHost = nullptr;
+
+Host &MakeHost() {
     std::unique_ptr<Host> &host = HostSlot();
     if (!host) host = std::make_unique<Host>();
+    CurrentHost = host.get();
     return *host;
 }
 
-void ResetHost() {
+void ResetHost() { ResetHost(Profile::Legacy); }
+
+void ResetHost(Profile profile, int framesPerSecond) {
     std::unique_ptr<Host> &host = HostSlot();
     if (host && host->plugin.Loaded()) UnloadPlugin();
-    host = std::make_unique<Host>();
+    CurrentHost = nullptr;
+    host.reset();
+    host = std::make_unique<Host>(profile, framesPerSecond);
+    CurrentHost = host.get();
+}
+
+Profile HostProfile() { return TheHost().profile; }
+int FramesPerSecond() { return TheHost().flightLoops.FramesPerSecond(); }
+
+const char *ProfileName(Profile profile) {
+    switch (profile) {
+    case Profile::XPlane11: return "xp11";
+    case Profile::XPlane12: return "xp12";
+    case Profile::Legacy: break;
+    }
+    return "legacy";
+}
+
+bool ProfileFromName(const std::string &name, Profile *profile) {
+    for (Profile candidate : {Profile::Legacy, Profile::XPlane11, Profile::XPlane12}) {
+        if (name != ProfileName(candidate)) continue;
+        *profile = candidate;
+        return true;
+    }
+    return false;
 }
 
 Host &HostFor(const char *function) {

@@ -6,9 +6,11 @@
 #include "canvas.h"
 #include "dataref_store.h"
 #include "diagnostics.h"
+#include "plugin_features.h"
 #include "flight_loops.h"
 #include "menus.h"
 #include "plugin_slot.h"
+#include "simulator_model.h"
 #include "widget_tree.h"
 
 namespace simhost {
@@ -29,14 +31,20 @@ struct HostFacts {
     std::string systemPath;
     int xplaneVersion = 11550;
     int xplmVersion = 400;
+    void *latRefHandle = nullptr, *lonRefHandle = nullptr;  // of the local frame's reference point
 };
 
 struct Host {
-    Host();
+    explicit Host(Profile profile = Profile::Legacy, int framesPerSecond = kDefaultFramesPerSecond);
+    // The X-Plane profiles: published types, read-only datarefs, frames, the model.
+    bool Strict() const { return profile != Profile::Legacy; }
 
+    Profile profile;
     Diagnostics diagnostics;
     HostFacts facts;
     DatarefStore datarefs;
+    SimulatorModel model;
+    Features features;
     MenuTree menus;
     FlightLoopScheduler flightLoops;
     WidgetTree widgets;
@@ -44,7 +52,13 @@ struct Host {
     PluginSlot plugin;
 };
 
-Host &TheHost();
+// The host of the process, made on first use.
+extern Host *CurrentHost;
+Host &MakeHost();
+inline Host &TheHost() { return CurrentHost != nullptr ? *CurrentHost : MakeHost(); }
+
+// Who the host names in its log lines: the loaded plug-in's name, or its file.
+std::string PluginNameForLog(const Host &host);
 
 // For functions of the C ABI: records the call and returns the host.
 Host &HostFor(const char *function);

@@ -29,12 +29,19 @@ void Overwrite(std::vector<T> &array, const std::vector<T> &values) {
 }  // namespace
 
 void AddDataref(const std::string &name, DatarefType type, int arraySize) {
-    TheHost().datarefs.Add(name, TypeBitsOf(type), arraySize);
+    Host &host = TheHost();
+    host.datarefs.Add(name, TypeBitsOf(type), arraySize);
+    host.model.TookSimulatorValue(*host.datarefs.ByName(name));
 }
 
-void RemoveDataref(const std::string &name) { TheHost().datarefs.Remove(name); }
+void RemoveDataref(const std::string &name) {
+    Host &host = TheHost();
+    if (const Dataref *ref = host.datarefs.ByName(name)) host.model.Forget(*ref);
+    host.datarefs.Remove(name);
+}
 
 bool HasDataref(const std::string &name) { return TheHost().datarefs.ByName(name) != nullptr; }
+std::size_t DatarefCount() { return TheHost().datarefs.Count(); }
 
 int DatarefArraySize(const std::string &name) { return Known(name, "DatarefArraySize").ArraySize(); }
 
@@ -62,19 +69,28 @@ void SetDatarefNumber(const std::string &name, double value) {
     if (!ref.Has(kIntType | kFloatType | kDoubleType))
         throw std::invalid_argument("SetDatarefNumber: \"" + name + "\" is an array");
     ref.StoreScalar(value);
+    TheHost().model.TookSimulatorValue(ref);
 }
 
 void SetDatarefFloats(const std::string &name, const std::vector<float> &values) {
-    Overwrite(KnownArray(name, kFloatArrayType, "SetDatarefFloats").floats, values);
+    Dataref &ref = KnownArray(name, kFloatArrayType, "SetDatarefFloats");
+    Overwrite(ref.floats, values);
+    TheHost().model.TookSimulatorValue(ref);
 }
 
 void SetDatarefInts(const std::string &name, const std::vector<int> &values) {
-    Overwrite(KnownArray(name, kIntArrayType, "SetDatarefInts").ints, values);
+    Dataref &ref = KnownArray(name, kIntArrayType, "SetDatarefInts");
+    Overwrite(ref.ints, values);
+    TheHost().model.TookSimulatorValue(ref);
 }
+
+void SetTerrainElevation(double metres) { TheHost().model.SetTerrainElevation(metres); }
 
 std::vector<std::string> DatarefLookups() { return TheHost().diagnostics.Lookups(); }
 std::vector<std::string> UnknownDatarefLookups() { return TheHost().diagnostics.UnknownLookups(); }
 std::vector<std::string> TypeMismatches() { return TheHost().diagnostics.TypeMismatches(); }
+std::vector<DroppedWrite> DroppedWrites() { return TheHost().diagnostics.DroppedWrites(); }
+std::vector<std::string> DeprecatedLookups() { return TheHost().diagnostics.DeprecatedLookups(); }
 
 void RecordCalls(bool on) { TheHost().diagnostics.SetRecording(on); }
 std::vector<HostCall> RecordedCalls() { return TheHost().diagnostics.Calls(); }

@@ -14,6 +14,8 @@
 
 #include "host.h"
 
+#include <XPLMPlugin.h>
+
 namespace simhost {
 namespace {
 
@@ -78,6 +80,7 @@ bool PluginSlot::Load(const std::string &path, std::string *error) {
     }
     library_ = OpenLibrary(path, error);
     if (library_ == nullptr) return false;
+    path_ = path;
     if (!BindEntryPoints(error)) {
         Close();
         return false;
@@ -148,6 +151,8 @@ void PluginSlot::Close() {
     owner_ = 0;
     enabled_ = false;
     identity_ = PluginIdentity();
+    path_.clear();
+    TheHost().features.Clear();
     start_ = nullptr;
     stop_ = nullptr;
     enable_ = nullptr;
@@ -162,6 +167,9 @@ void UnloadPlugin() { TheHost().plugin.Unload(); }
 PluginIdentity LoadedPluginIdentity() { return TheHost().plugin.Identity(); }
 Leftovers LeftBehindAtLastUnload() { return TheHost().plugin.LastLeftovers(); }
 void SendPluginMessage(int from, int message, void *param) { TheHost().plugin.Receive(from, message, param); }
+void SendPlaneLoaded(int index) {
+    SendPluginMessage(XPLM_PLUGIN_XPLANE, XPLM_MSG_PLANE_LOADED, reinterpret_cast<void *>(static_cast<intptr_t>(index)));
+}
 void DisablePlugin() { TheHost().plugin.Disable(); }
 bool EnablePlugin() { return TheHost().plugin.Enable(); }
 bool PluginEnabled() { return TheHost().plugin.Enabled(); }

@@ -22,6 +22,7 @@ public:
     // The owner id of what the loaded plug-in creates; 0 when none is loaded.
     int Owner() const { return owner_; }
     const PluginIdentity &Identity() const { return identity_; }
+    const std::string &Path() const { return path_; }
     const Leftovers &LastLeftovers() const { return leftovers_; }
 
     bool Load(const std::string &path, std::string *error);
@@ -43,6 +44,7 @@ private:
     int nextOwner_ = 1;
     bool enabled_ = false;
     PluginIdentity identity_;
+    std::string path_;
     StartFunction start_ = nullptr;
     StopFunction stop_ = nullptr;
     EnableFunction enable_ = nullptr;

@@ -1,5 +1,6 @@
 // The datarefs the host publishes at start, each with its real type and
 // array size, and a few plausible starting values.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -189,13 +190,18 @@ void AddStandardDatarefs(DatarefStore &store) {
     for (const char *engine : kEngineArrays)
         store.Add(std::string("sim/flightmodel/engine/") + engine, kFloatArrayType, 8);
     for (const char *name : kIntSwitches) store.Add(name, kIntType, 1);
-    for (const InterfaceColor &color : kInterfaceColors) {
-        store.Add(color.name, kFloatArrayType, 3);
-        store.ByName(color.name)->floats.assign(color.rgb, color.rgb + 3);
-    }
-    for (const StartValue &start : kStartValues) store.ByName(start.name)->StoreScalar(start.value);
-    std::vector<float> &gear = store.ByName("sim/aircraft/parts/acf_gear_deploy")->floats;
-    gear.assign(gear.size(), 1.0f);
+    for (const InterfaceColor &color : kInterfaceColors) store.Add(color.name, kFloatArrayType, 3);
+    SetStartValues(store);
+}
+
+void SetStartValues(DatarefStore &store) {
+    for (const InterfaceColor &color : kInterfaceColors)
+        if (Dataref *ref = store.ByName(color.name); ref != nullptr && ref->Has(kFloatArrayType))
+            std::copy(color.rgb, color.rgb + std::min<std::size_t>(3, ref->floats.size()), ref->floats.begin());
+    for (const StartValue &start : kStartValues)
+        if (Dataref *ref = store.ByName(start.name)) ref->StoreScalar(start.value);
+    if (Dataref *gear = store.ByName("sim/aircraft/parts/acf_gear_deploy"))
+        gear->floats.assign(gear->floats.size(), 1.0f);
 }
 
 }  // namespace simhost

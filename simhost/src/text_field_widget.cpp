@@ -133,6 +133,8 @@ void Draw(XPWidgetID id, const Widget &field) {
 }  // namespace
 
 int TextFieldFunction(XPWidgetMessage message, XPWidgetID id, intptr_t param1, intptr_t /*param2*/) {
+    // Descriptor and property changes come by the hundred a frame; none is the field's business.
+    if (message == xpMsg_DescriptorChanged || message == xpMsg_PropertyChanged) return 0;
     Widget *field = TheHost().widgets.Find(id);
     if (field == nullptr) return 0;
     switch (message) {

@@ -13,13 +13,12 @@
 #include <vector>
 
 #include "host.h"
+#include "local_frame.h"
 
 namespace simhost {
 namespace {
 
 constexpr std::size_t kSystemPathBufferSize = 512;
-constexpr double kEarthRadiusMetres = 6378137.0;
-constexpr double kRadiansPerDegree = 3.14159265358979323846 / 180.0;
 
 // The names in a folder, sorted byte-wise so that listings are deterministic.
 bool ListFolder(const char *folder, std::vector<std::string> &names) {
@@ -31,8 +30,15 @@ bool ListFolder(const char *folder, std::vector<std::string> &names) {
     return true;
 }
 
-double ReferenceDegrees(const char *name) {
-    const Dataref *ref = TheHost().datarefs.ByName(name);
+// The reference point's datarefs, found by handle after the first look-up
+// (the plug-in converts a position every frame).
+double ReferenceDegrees(const char *name, void *&handle) {
+    DatarefStore &datarefs = TheHost().datarefs;
+    const Dataref *ref = datarefs.ByHandle(handle);
+    if (ref == nullptr || ref->name != name) {
+        handle = datarefs.Find(name);
+        ref = datarefs.ByHandle(handle);
+    }
     return ref != nullptr ? ref->scalar : 0.0;
 }
 
@@ -106,14 +112,11 @@ void XPLMDebugString(const char *inString) {
 void XPLMWorldToLocal(double inLatitude, double inLongitude, double inAltitude, double *outX, double *outY,
                       double *outZ) {
     HostFor("XPLMWorldToLocal");
-    // A local tangent plane around the reference point (lat_ref, lon_ref):
-    // +x east, +y up (from sea level), +z south, in metres.
-    const double referenceLatitude = ReferenceDegrees("sim/flightmodel/position/lat_ref");
-    const double referenceLongitude = ReferenceDegrees("sim/flightmodel/position/lon_ref");
-    const double east = (inLongitude - referenceLongitude) * kRadiansPerDegree * kEarthRadiusMetres *
-                        std::cos(referenceLatitude * kRadiansPerDegree);
-    const double north = (inLatitude - referenceLatitude) * kRadiansPerDegree * kEarthRadiusMetres;
-    if (outX != nullptr) *outX = east;
-    if (outY != nullptr) *outY = inAltitude;
-    if (outZ != nullptr) *outZ = -north;
+    Host &host = TheHost();
+    const ReferencePoint reference{ReferenceDegrees("sim/flightmodel/position/lat_ref", host.facts.latRefHandle),
+                                   ReferenceDegrees("sim/flightmodel/position/lon_ref", host.facts.lonRefHandle)};
+    const LocalPoint local = LocalFromWorld(reference, {inLatitude, inLongitude, inAltitude});
+    if (outX != nullptr) *outX = local.x;
+    if (outY != nullptr) *outY = local.y;
+    if (outZ != nullptr) *outZ = local.z;
 }

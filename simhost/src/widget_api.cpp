@@ -13,13 +13,15 @@ using namespace simhost;
 
 namespace {
 
-Widget *WidgetFor(Host &host, XPWidgetID id, const char *function) {
+void NoSuchWidget(Host &host, XPWidgetID id, const char *function) {
+    const bool stale = host.widgets.Issued(id);
+    host.diagnostics.Fault(std::string(function) + ": " + (stale ? "destroyed widget " : "junk widget handle ") +
+                           HandleText(id));
+}
+
+inline Widget *WidgetFor(Host &host, XPWidgetID id, const char *function) {
     Widget *widget = host.widgets.Find(id);
-    if (widget == nullptr && id != nullptr) {
-        const bool stale = host.widgets.Issued(id);
-        host.diagnostics.Fault(std::string(function) + ": " + (stale ? "destroyed widget " : "junk widget handle ") +
-                               HandleText(id));
-    }
+    if (widget == nullptr && id != nullptr) NoSuchWidget(host, id, function);
     return widget;
 }
 
@@ -149,7 +151,8 @@ XPWidgetID XPGetWidgetForLocation(XPWidgetID inContainer, int inXOffset, int inY
 
 void XPSetWidgetDescriptor(XPWidgetID inWidget, const char *inDescriptor) {
     Host &host = HostFor("XPSetWidgetDescriptor");
-    if (WidgetFor(host, inWidget, "XPSetWidgetDescriptor") != nullptr) host.widgets.SetDescriptor(inWidget, inDescriptor);
+    if (Widget *widget = WidgetFor(host, inWidget, "XPSetWidgetDescriptor"))
+        host.widgets.SetDescriptor(*widget, inWidget, inDescriptor);
 }
 
 int XPGetWidgetDescriptor(XPWidgetID inWidget, char *outDescriptor, int inMaxDescLength) {

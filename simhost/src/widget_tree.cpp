@@ -1,6 +1,7 @@
 #include "widget_tree.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace simhost {
 
@@ -82,14 +83,35 @@ void WidgetTree::Forget(XPWidgetID id) {
 int WidgetTree::Deliver(XPWidgetID id, XPWidgetMessage message, intptr_t param1, intptr_t param2,
                         bool allCallbacks, bool firstOnly) {
     Widget *widget = Find(id);
-    if (widget == nullptr) return 0;
-    // A copy: functions may add callbacks or destroy the widget while it runs.
-    std::vector<XPWidgetFunc_t> functions(widget->callbacks.rbegin(), widget->callbacks.rend());
-    if (widget->baseFunction != nullptr) functions.push_back(widget->baseFunction);
+    return widget != nullptr ? Deliver(*widget, id, message, param1, param2, allCallbacks, firstOnly) : 0;
+}
+
+int WidgetTree::Deliver(Widget &widget, XPWidgetID id, XPWidgetMessage message, intptr_t param1, intptr_t param2,
+                        bool allCallbacks, bool firstOnly) {
+    // A copy: functions may add callbacks or destroy the widget while they
+    // run. Widgets have a few callbacks: the copy stays on the stack for them.
+    // Most widgets have only their class's function.
+    if (widget.callbacks.empty())
+        return widget.baseFunction != nullptr && widget.baseFunction(message, id, param1, param2) != 0 ? 1 : 0;
+    constexpr std::size_t kOnStack = 8;
+    const std::size_t count = widget.callbacks.size() + (widget.baseFunction != nullptr ? 1 : 0);
+    if (count > kOnStack) {
+        std::vector<XPWidgetFunc_t> functions(widget.callbacks.rbegin(), widget.callbacks.rend());
+        if (widget.baseFunction != nullptr) functions.push_back(widget.baseFunction);
+        return Call(functions.data(), count, id, message, param1, param2, allCallbacks, firstOnly);
+    }
+    XPWidgetFunc_t functions[kOnStack];
+    std::copy(widget.callbacks.rbegin(), widget.callbacks.rend(), functions);
+    if (widget.baseFunction != nullptr) functions[count - 1] = widget.baseFunction;
+    return Call(functions, count, id, message, param1, param2, allCallbacks, firstOnly);
+}
+
+int WidgetTree::Call(const XPWidgetFunc_t *functions, std::size_t count, XPWidgetID id, XPWidgetMessage message,
+                     intptr_t param1, intptr_t param2, bool allCallbacks, bool firstOnly) {
     int handled = 0;
-    for (XPWidgetFunc_t function : functions) {
-        if (Find(id) == nullptr) break;
-        if (function(message, id, param1, param2) != 0) {
+    for (std::size_t at = 0; at < count; ++at) {
+        if (at > 0 && Find(id) == nullptr) break;  // a function destroyed the widget
+        if (functions[at](message, id, param1, param2) != 0) {
             handled = 1;
             if (!allCallbacks) break;
         }
@@ -144,10 +166,14 @@ intptr_t WidgetTree::Property(XPWidgetID id, int property, bool *exists) const {
 }
 
 void WidgetTree::SetDescriptor(XPWidgetID id, const char *text) {
-    Widget *widget = Find(id);
-    if (widget == nullptr) return;
-    widget->descriptor = text != nullptr ? text : "";
-    Send(id, xpMsg_DescriptorChanged, xpMode_Direct, 0, 0);
+    if (Widget *widget = Find(id)) SetDescriptor(*widget, id, text);
+}
+
+void WidgetTree::SetDescriptor(Widget &widget, XPWidgetID id, const char *text) {
+    // Windows that show values set most texts unchanged each frame: no copy then.
+    const char *given = text != nullptr ? text : "";
+    if (std::strcmp(widget.descriptor.c_str(), given) != 0) widget.descriptor = given;
+    Deliver(widget, id, xpMsg_DescriptorChanged, 0, 0, false, false);
 }
 
 void WidgetTree::SetGeometry(XPWidgetID id, int left, int top, int right, int bottom) {

@@ -69,6 +69,7 @@ public:
     void SetProperty(XPWidgetID id, int property, intptr_t value);
     intptr_t Property(XPWidgetID id, int property, bool *exists = nullptr) const;
     void SetDescriptor(XPWidgetID id, const char *text);
+    void SetDescriptor(Widget &widget, XPWidgetID id, const char *text);
     void SetGeometry(XPWidgetID id, int left, int top, int right, int bottom);
 
     void Show(XPWidgetID id);
@@ -103,6 +104,10 @@ public:
 private:
     int Deliver(XPWidgetID id, XPWidgetMessage message, intptr_t param1, intptr_t param2, bool allCallbacks,
                 bool firstOnly);
+    int Deliver(Widget &widget, XPWidgetID id, XPWidgetMessage message, intptr_t param1, intptr_t param2,
+                bool allCallbacks, bool firstOnly);
+    int Call(const XPWidgetFunc_t *functions, std::size_t count, XPWidgetID id, XPWidgetMessage message,
+             intptr_t param1, intptr_t param2, bool allCallbacks, bool firstOnly);
     void DestroyOne(XPWidgetID id, bool destroyChildren, intptr_t recursive);
     void Detach(XPWidgetID id);
     void Forget(XPWidgetID id);

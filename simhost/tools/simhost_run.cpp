@@ -2,7 +2,7 @@
 // it with menu picks, clicks and time, and prints what it did to the
 // simulator.
 //
-//   simhost-run PLUGIN [--system-path DIR] [--version N] ACTION... [--dataref NAME]...
+//   simhost-run PLUGIN [--sim NAME] [--fps N] [--system-path DIR] [--version N] ACTION... [--dataref NAME]...
 //   simhost-run --help
 #include <XPStandardWidgets.h>
 
@@ -26,12 +26,14 @@ struct Options {
     std::string plugin;
     std::string systemPath;
     int version = 0;
+    simhost::Profile profile = simhost::Profile::Legacy;
+    int framesPerSecond = simhost::kDefaultFramesPerSecond;
     std::vector<Action> actions;
     std::vector<std::string> datarefs;
 };
 
 const char kUsage[] =
-    "usage: simhost-run PLUGIN [--system-path DIR] [--version N]\n"
+    "usage: simhost-run PLUGIN [--sim NAME] [--fps N] [--system-path DIR] [--version N]\n"
     "                  [--pick MENU/ITEM | --click TEXT | --type TEXT | --advance SECONDS]...\n"
     "                  [--dataref NAME]...\n"
     "       simhost-run --help\n";
@@ -40,6 +42,8 @@ const char kHelp[] =
     "Loads an X-Plane plug-in binary into the simulated host, drives it and reports\n"
     "what it did: menus, flight loops, datarefs, windows and the texts they show.\n"
     "\n"
+    "  --sim NAME            the simulator: xp12, xp11 or legacy (the default)\n"
+    "  --fps N               frames a second of xp12 and xp11 (default 60)\n"
     "  --system-path DIR     the simulator's folder the plug-in is told (ends with '/')\n"
     "  --version N           the simulator version the plug-in is told\n"
     "  --dataref NAME        report this dataref's value at the end (repeatable)\n"
@@ -70,6 +74,12 @@ Options ParseOptions(int argc, char **argv) {
             options.systemPath = value;
         } else if (word == "--version") {
             options.version = std::stoi(value);
+        } else if (word == "--sim") {
+            if (!simhost::ProfileFromName(value, &options.profile)) throw std::invalid_argument("no simulator " + value);
+        } else if (word == "--fps") {
+            options.framesPerSecond = std::stoi(value);
+            if (options.framesPerSecond < 1 || options.framesPerSecond > 1000)
+                throw std::invalid_argument("--fps takes 1 to 1000");
         } else if (word == "--dataref") {
             options.datarefs.push_back(value);
         } else if (word == "--pick" || word == "--click" || word == "--type" || word == "--advance") {
@@ -188,6 +198,7 @@ void PrintReport(const Options &options) {
 }
 
 int RunAll(const Options &options) {
+    simhost::ResetHost(options.profile, options.framesPerSecond);
     if (!options.systemPath.empty()) simhost::SetSystemPath(options.systemPath);
     if (options.version != 0) simhost::SetVersions(options.version, 400);
     std::string error;

@@ -17,7 +17,9 @@ constexpr std::size_t kLatitude = 0, kLongitude = 8, kAltitude = 16;
 constexpr std::size_t kPitch = 40, kRoll = 44, kHeading = 48;
 constexpr std::size_t kFlaps = 72, kLandingGear = 76;
 constexpr std::size_t kEngineBlocks = 112, kEngineBlockSize = 40, kN1InBlock = 0, kThrottleInBlock = 28;
+constexpr std::size_t kFuelFlowInBlock = 20, kEgtInBlock = 24;
 constexpr std::size_t kFlapRatio = 280, kIndicatedAirspeed = 312;
+constexpr std::size_t kFixedMass = 708, kFuelMass1 = 712, kJettisonMass = 724;
 
 std::uint64_t LittleEndian(const unsigned char *bytes, int count) {
     std::uint64_t value = 0;
@@ -59,7 +61,12 @@ RecordedValues ReadRecord(const unsigned char *record) {
         const std::size_t block = kEngineBlocks + kEngineBlockSize * static_cast<std::size_t>(engine);
         values.n1[engine] = FloatAt(record, block + kN1InBlock);
         values.throttle[engine] = FloatAt(record, block + kThrottleInBlock);
+        values.fuelFlow[engine] = FloatAt(record, block + kFuelFlowInBlock);
+        values.egt[engine] = FloatAt(record, block + kEgtInBlock);
     }
+    values.fixedMass = FloatAt(record, kFixedMass);
+    for (std::size_t tank = 0; tank < 3; ++tank) values.fuelMass[tank] = FloatAt(record, kFuelMass1 + 4 * tank);
+    values.jettisonMass = FloatAt(record, kJettisonMass);
     return values;
 }
 

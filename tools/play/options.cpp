@@ -36,7 +36,20 @@ void CheckConsistent(const Options &options) {
         throw UsageError("--to must lie after --from");
 }
 
+simhost::Profile Simulator(const std::string &text) {
+    simhost::Profile profile = simhost::Profile::Legacy;
+    if (!simhost::ProfileFromName(text, &profile))
+        throw UsageError("--sim takes xp12, xp11 or legacy, not \"" + text + "\"");
+    return profile;
+}
+
 }  // namespace
+
+simhost::Profile DefaultSimulator() {
+    simhost::Profile profile = simhost::Profile::Legacy;
+    simhost::ProfileFromName(kDefaultSimulator, &profile);
+    return profile;
+}
 
 Options ParseOptions(const std::vector<std::string> &arguments) {
     Options options;
@@ -71,6 +84,10 @@ Options ParseOptions(const std::vector<std::string> &arguments) {
             options.shotAt = Seconds(argument, value(), 0.0);
         } else if (argument == "--out") {
             options.out = value();
+        } else if (argument == "--sim") {
+            options.simulator = Simulator(value());
+        } else if (argument == "--fps") {
+            options.framesPerSecond = static_cast<int>(WholeNumber(argument, value(), 1, kMostFramesPerSecond));
         } else if (argument == "--realtime") {
             options.realtime = true;
         } else if (argument == "--quiet" || argument == "-q") {
@@ -105,6 +122,11 @@ Options:
   --to M            stop at data point M (the segment end mark)
   --loop SECONDS    loop the segment for that many simulated seconds
   --shot-at SECONDS take screen.png that long after playback starts (default: mid-flight)
+  --sim NAME        the simulator to play in: xp12 or xp11 (X-Plane 12 or 11
+                    as published: its datarefs, overrides and frames) or
+                    legacy (the seed's own simulator); default: )" +
+           std::string(kDefaultSimulator) + R"(
+  --fps N           frames a second of xp12 and xp11 (default 60)
   --realtime        pace playback at 25 ticks per wall second, for watching
   --out DIR         where the files go (default: a folder named after the
                     flight in the current folder; with several flights, one
@@ -113,6 +135,12 @@ Options:
   --quiet           no progress, one line per flight
   --help            this text
   --version         the version
+
+In xp12 and xp11 the checks read what the simulator holds after each
+frame's model step; position and attitude must lie between the records
+around the playback time (smooth playback), and the summary gives the
+played time, the writes the simulator dropped, the deprecated look-ups and
+the frames that repeated the last frame's position.
 
 Exit status: 0 when every check held, 1 when a check failed, the plug-in
 showed a message or the host saw a fault, 2 for bad usage or a file that

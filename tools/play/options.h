@@ -4,7 +4,15 @@
 #include <string>
 #include <vector>
 
+#include "simhost/driver.h"
+
 namespace tarnwick_play {
+
+// The simulator played in when --sim is not given: one of "legacy", "xp11", "xp12".
+constexpr const char *kDefaultSimulator = "legacy";
+constexpr int kMostFramesPerSecond = 1000;
+// kDefaultSimulator as a profile.
+simhost::Profile DefaultSimulator();
 
 struct Options {
     std::vector<std::string> flights;
@@ -14,6 +22,8 @@ struct Options {
     double loopSeconds = 0;   // 0: no looping
     double shotAt = -1;       // seconds after the start of playback; < 0: mid-flight
     std::string out;          // "" : a folder named after the flight in the current folder
+    simhost::Profile simulator = DefaultSimulator();
+    int framesPerSecond = simhost::kDefaultFramesPerSecond;  // of the X-Plane profiles
     bool realtime = false;
     bool quiet = false;
     bool keep = false;

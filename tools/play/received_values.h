@@ -1,8 +1,10 @@
 #pragma once
-// Reads the checked datarefs from the simulated host, each array once.
+// Reads the checked datarefs from the simulated host, each array once,
+// through handles resolved once per host.
 #include <string>
 #include <vector>
 
+#include "simhost/driver.h"
 #include "simulator_values.h"
 
 namespace tarnwick_play {
@@ -10,6 +12,8 @@ namespace tarnwick_play {
 class ReceivedReader {
 public:
     ReceivedReader();
+    // Finds the datarefs in the host as it is now: call after each host reset.
+    void Resolve();
     SimulatorValues Read() const;
 
 private:
@@ -17,6 +21,7 @@ private:
         std::string name;
         bool array;
         std::vector<std::size_t> slots;  // indices into SimulatorValues
+        XPLMDataRef dataref = nullptr;
     };
     std::vector<Source> sources_;
 };

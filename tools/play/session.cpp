@@ -74,7 +74,18 @@ Session::Session(const Options &options, const FlightFile &flight, const Simulat
     result_.listedName = std::move(listedName);
 }
 
+void Session::SetUpHost() {
+    simhost::ResetHost(options_.simulator, options_.framesPerSecond);
+    result_.simulator = simhost::ProfileName(options_.simulator);
+    result_.framesPerSecond = simhost::FramesPerSecond();
+    received_.Resolve();
+    frames_.Resolve();
+    profileChecks_ = std::make_unique<ProfileChecks>(options_.simulator);
+    result_.checks.LeaveOut(profileChecks_->OwnSlots());
+}
+
 FlightResult Session::Play() {
+    SetUpHost();
     simhost::SetSystemPath(folder_.SystemPath());
     const std::size_t faultsBefore = simhost::FaultCount();
     const std::uint64_t writesBefore = simhost::DatarefWriteCount();
@@ -112,6 +123,10 @@ FlightResult Session::Play() {
     result_.faults.insert(result_.faults.begin(), faults.begin() + static_cast<std::ptrdiff_t>(faultsBefore),
                           faults.end());
     result_.datarefWrites = simhost::DatarefWriteCount() - writesBefore;
+    result_.droppedWrites = simhost::DroppedWrites();
+    result_.deprecatedLookups = simhost::DeprecatedLookups();
+    result_.playingFrames = frames_.Frames();
+    result_.repeatedFrames = frames_.Repeated();
     return std::move(result_);
 }
 
@@ -183,7 +198,10 @@ void Session::PlayUntilDone() {
     playStart_ = simhost::Now();
     wallStart_ = std::chrono::steady_clock::now();
     Press(ButtonIn(control_, " >"), true);
-    const double limit = PlannedSeconds() + kFirstTickWithin + 5.0;
+    // Beyond the legacy host's ticks the plug-in may move the aircraft every frame: look at each.
+    const double frames = simhost::FramesPerSecond();
+    const double step = frames > 0 ? 1.0 / frames : kStepSeconds;
+    const double limit = PlannedSeconds() * 2 + kFirstTickWithin + 5.0;
     double lastTick = playStart_;
     while (true) {
         if (Interrupted()) {
@@ -191,10 +209,12 @@ void Session::PlayUntilDone() {
             break;
         }
         ticked_ = false;
-        simhost::AdvanceTime(kStepSeconds);
+        simhost::AdvanceTime(step);
         Observe(true);
         const double now = simhost::Now();
         if (ticked_) lastTick = now;
+        if (frames > 0 && playTicks_ > 0 && now - lastTick < kStoppedAfter)
+            frames_.Frame(RecordsMoveAt(result_.lastDataPoint));
         if (options_.realtime) Pace(now - playStart_);
         if (Finished(now - playStart_, now - lastTick)) break;
         if (now - playStart_ > limit) {
@@ -203,6 +223,7 @@ void Session::PlayUntilDone() {
         }
     }
     progress_->Finish();
+    if (profileChecks_->Smooth()) CheckPlayedTime();
     result_.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart_).count();
     result_.simulatedSeconds = playTicks_ > 0 ? lastTick - firstTick_ + 0.04 : 0.0;
     if (PicturesAvailable() && result_.pictures.screen.empty()) result_.pictures.screen = simhost::DrawScreen();
@@ -231,6 +252,26 @@ bool Session::Finished(double sincePlay, double sinceTick) {
     return true;
 }
 
+bool Session::RecordsMoveAt(long dataPoint) {
+    if (dataPoint < 0 || static_cast<std::size_t>(dataPoint) + 1 >= flight_.DataPoints()) return false;
+    const RecordedValues &from = Record(static_cast<std::size_t>(dataPoint));
+    const RecordedValues &to = Record(static_cast<std::size_t>(dataPoint) + 1);
+    return from.latitude != to.latitude || from.longitude != to.longitude || from.altitudeFeet != to.altitudeFeet;
+}
+
+// Played in real time: from the first data point shown to the last, as long
+// as the flight's records say (divided by the multiplier), within one record
+// and the frame the tool sees a new data point in at each end.
+void Session::CheckPlayedTime() {
+    if (options_.loopSeconds > 0 || playTicks_ == 0 || firstPoint_ < 0 || result_.lastDataPoint <= firstPoint_) return;
+    result_.playedSeconds = firstShown_ - firstTick_;
+    result_.flightSeconds = static_cast<double>(result_.lastDataPoint - firstPoint_) / 25.0 / options_.speed;
+    const double tolerance = 0.04 + 2.0 / simhost::FramesPerSecond();
+    result_.checks.Check(result_.ticks, result_.lastDataPoint, "played seconds against the flight's",
+                         result_.flightSeconds, result_.playedSeconds,
+                         std::fabs(result_.playedSeconds - result_.flightSeconds) <= tolerance);
+}
+
 void Session::Pace(double sincePlay) {
     std::this_thread::sleep_until(wallStart_ + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                                                    std::chrono::duration<double>(sincePlay)));
@@ -246,23 +287,51 @@ void Session::Observe(bool checking) {
     if (!message.empty()) result_.messages.push_back(std::move(message));
 }
 
+const RecordedValues &Session::Record(std::size_t point) {
+    const std::size_t slot = point % kCachedRecords;
+    if (cachedIndex_[slot] != point) {
+        cached_[slot] = flight_.Record(point);
+        cachedIndex_[slot] = point;
+    }
+    return cached_[slot];
+}
+
+// The record shown, and for smooth playback the records around it.
+void Session::CheckRecord(std::size_t point, const SimulatorValues &received) {
+    const RecordedValues &shown = Record(point);
+    result_.checks.CheckTick(result_.ticks, static_cast<long>(point), ExpectedValues(shown, limits_), received);
+    const std::size_t last = flight_.DataPoints() - 1;
+    const RecordedValues &next = point < last ? Record(point + 1) : shown;
+    const RecordedValues *previous = nullptr, *afterNext = nullptr;
+    if (profileChecks_->Smooth()) {
+        if (point > 0) previous = &Record(point - 1);
+        if (point + 2 <= last) afterNext = &Record(point + 2);
+    }
+    profileChecks_->Check(result_.checks, result_.ticks, static_cast<long>(point), shown, next, previous, afterNext,
+                          limits_, received);
+}
+
 void Session::CheckTick() {
     long point = -1;
     const std::string shown = simhost::Descriptor(gotoField_);
     ++result_.ticks;
     ticked_ = true;
     const double now = simhost::Now();
-    if (progress_ != nullptr) {
-        if (playTicks_ == 0) firstTick_ = now;
-        ++playTicks_;
-    }
     const SimulatorValues received = received_.Read();
-    if (!ParseDataPoint(shown, &point) || point < 0 || point >= static_cast<long>(flight_.DataPoints())) {
+    const bool valid = ParseDataPoint(shown, &point) && point >= 0 && point < static_cast<long>(flight_.DataPoints());
+    if (progress_ != nullptr) {
+        if (playTicks_ == 0) {
+            firstTick_ = now;
+            firstPoint_ = valid ? point : -1;
+        }
+        ++playTicks_;
+        if (point != result_.lastDataPoint) firstShown_ = now;
+    }
+    if (!valid) {
         result_.checks.Fail(result_.ticks, point, "the control window shows data point \"" + shown + "\"",
                             static_cast<double>(flight_.DataPoints() - 1), static_cast<double>(point));
     } else {
-        const SimulatorValues expected = ExpectedValues(flight_.Record(static_cast<std::size_t>(point)), limits_);
-        result_.checks.CheckTick(result_.ticks, point, expected, received);
+        CheckRecord(static_cast<std::size_t>(point), received);
     }
     result_.lastDataPoint = point;
     if (trace_ != nullptr) trace_->AddRow(now, point, received);

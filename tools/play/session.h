@@ -13,9 +13,11 @@
 
 #include "checks.h"
 #include "flight_file.h"
+#include "frame_watch.h"
 #include "options.h"
 #include "pictures.h"
 #include "plugin_windows.h"
+#include "profile_checks.h"
 #include "progress.h"
 #include "received_values.h"
 #include "simulator_folder.h"
@@ -46,8 +48,18 @@ struct FlightResult {
     bool interrupted = false;
     std::vector<FlightSample> samples;  // for the flight picture
     Captured pictures;
+    // What the simulator profile shows.
+    std::string simulator;                             // "xp12", "xp11", "legacy"
+    int framesPerSecond = 0;                           // 0: the legacy host's continuous clock
+    double playedSeconds = -1, flightSeconds = -1;     // < 0: not measured (looping, stopped early)
+    std::vector<simhost::DroppedWrite> droppedWrites;  // also among the faults
+    std::vector<std::string> deprecatedLookups;
+    std::uint64_t playingFrames = 0, repeatedFrames = 0;
 
-    bool Passed() const { return checks.Failed() == 0 && messages.empty() && faults.empty() && stopReason.empty(); }
+    bool Passed() const {
+        return checks.Failed() == 0 && messages.empty() && faults.empty() && stopReason.empty() &&
+               deprecatedLookups.empty();
+    }
 };
 
 class Session {
@@ -65,8 +77,14 @@ private:
     bool Finished(double sincePlay, double sinceTick);
     void Observe(bool checking);
     void CheckTick();
+    void CheckRecord(std::size_t point, const SimulatorValues &received);
+    // The records around the one shown, read once while it is shown.
+    const RecordedValues &Record(std::size_t point);
     void Press(XPWidgetID button, bool checking);
     void Pace(double sincePlay);
+    void SetUpHost();
+    void CheckPlayedTime();
+    bool RecordsMoveAt(long dataPoint);
     double PlannedSeconds() const;
 
     const Options &options_;
@@ -85,6 +103,13 @@ private:
     double shotAt_ = 0;
     std::chrono::steady_clock::time_point wallStart_;
     ReceivedReader received_;
+    std::unique_ptr<ProfileChecks> profileChecks_;
+    FrameWatch frames_;
+    static constexpr std::size_t kCachedRecords = 4;
+    std::size_t cachedIndex_[kCachedRecords] = {SIZE_MAX, SIZE_MAX, SIZE_MAX, SIZE_MAX};
+    RecordedValues cached_[kCachedRecords];
+    long firstPoint_ = -1;
+    double firstShown_ = 0;  // when the data point shown now was first shown
     MessageWatcher messages_;
     std::unique_ptr<Progress> progress_;
 };

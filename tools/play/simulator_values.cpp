@@ -82,9 +82,5 @@ SimulatorValues ExpectedValues(const RecordedValues &record, const ThrottleLimit
     return values;
 }
 
-bool SameValue(double expected, double received) {
-    if (std::isnan(expected) || std::isnan(received)) return std::isnan(expected) && std::isnan(received);
-    return expected == received;
-}
 
 }  // namespace tarnwick_play

@@ -46,6 +46,10 @@ float ScaledThrottle(float throttle, const ThrottleLimits &limits);
 SimulatorValues ExpectedValues(const RecordedValues &record, const ThrottleLimits &limits);
 
 // Equal as the simulator stores them; two NaNs count as equal.
-bool SameValue(double expected, double received);
+inline bool SameValue(double expected, double received) {
+    // NaN is the only value unequal to itself.
+    if (expected != expected || received != received) return expected != expected && received != received;
+    return expected == received;
+}
 
 }  // namespace tarnwick_play

@@ -13,6 +13,41 @@ std::string Format(const char *format, double a, double b = 0, double c = 0, dou
 
 std::string Number(double value) { return Format("%.17g", value); }
 
+std::string Names(const std::vector<std::string> &names) {
+    std::string text;
+    for (const std::string &name : names) text += (text.empty() ? "" : ", ") + name;
+    return text;
+}
+
+// What the simulator profile shows of the plug-in: played time, dropped
+// writes, deprecated look-ups, repeated frames.
+std::string SimulatorText(const FlightResult &result) {
+    std::string text = "  simulator:   " + result.simulator;
+    if (result.framesPerSecond > 0) text += " at " + std::to_string(result.framesPerSecond) + " frames a second";
+    text += "\n";
+    if (result.playedSeconds >= 0)
+        text += Format("  time:        %.2f s played for %.2f s of the flight (%.1f %%)\n", result.playedSeconds,
+                       result.flightSeconds, result.flightSeconds > 0 ? 100.0 * result.playedSeconds / result.flightSeconds : 0);
+    std::uint64_t dropped = 0;
+    std::vector<std::string> readOnly, wrongType;
+    for (const simhost::DroppedWrite &write : result.droppedWrites) {
+        dropped += write.Count;
+        (write.Reason == simhost::kReadOnly ? readOnly : wrongType).push_back(write.Dataref);
+    }
+    text += "  dropped:     " + (dropped == 0 ? std::string("no write") : std::to_string(dropped) + " writes") + "\n";
+    if (!readOnly.empty()) text += "    read-only: " + Names(readOnly) + "\n";
+    if (!wrongType.empty()) text += "    of the wrong type: " + Names(wrongType) + "\n";
+    text += "  deprecated:  " +
+            (result.deprecatedLookups.empty() ? std::string("none looked up")
+                                              : std::to_string(result.deprecatedLookups.size()) + " look-ups: " +
+                                                    Names(result.deprecatedLookups)) +
+            "\n";
+    if (result.framesPerSecond > 0)
+        text += "  frames:      " + std::to_string(result.repeatedFrames) + " of " +
+                std::to_string(result.playingFrames) + " while playing repeated the last frame's position\n";
+    return text;
+}
+
 std::string Verdict(const FlightResult &result) {
     if (result.interrupted) return "INTERRUPTED";
     return result.Passed() ? "OK" : "FAILED";
@@ -28,6 +63,7 @@ std::string SummaryText(const FlightReport &report, const FlightResult &result) 
             std::to_string(result.lastDataPoint) + ")" +
             Format(", %.2f s simulated in %.3f s wall, %.0f ticks per wall second\n", result.simulatedSeconds,
                    result.wallSeconds, rate);
+    text += SimulatorText(result);
     text += "  datarefs:    " + std::to_string(result.datarefWrites) + " writes\n";
     text += "  checks:      " + std::to_string(result.checks.Made()) + " made, " +
             std::to_string(result.checks.Failed()) + " failed\n";
@@ -35,7 +71,11 @@ std::string SummaryText(const FlightReport &report, const FlightResult &result) 
         text += "    tick " + std::to_string(failure.tick) + ", data point " + std::to_string(failure.dataPoint) +
                 ": " + failure.what + ": expected " + Number(failure.expected) + ", received " +
                 Number(failure.received) + "\n";
-    if (result.checks.Failed() > result.checks.FirstFailures().size()) text += "    ...\n";
+    if (result.checks.Failed() > result.checks.FirstFailures().size()) {
+        text += "    ...\n    failed, by value:\n";
+        for (const auto &value : result.checks.FailuresByValue())
+            text += "      " + std::to_string(value.second) + " x " + value.first + "\n";
+    }
     text += "  messages:    " + (result.messages.empty() ? std::string("none") : std::to_string(result.messages.size())) + "\n";
     for (const std::string &message : result.messages) text += "    \"" + message + "\"\n";
     text += "  host faults: " + (result.faults.empty() ? std::string("none") : std::to_string(result.faults.size())) + "\n";

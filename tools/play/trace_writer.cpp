@@ -1,6 +1,7 @@
 #include "trace_writer.h"
 
 #include <cmath>
+#include <cstring>
 #include <stdexcept>
 
 #include "checks.h"
@@ -39,7 +40,15 @@ void TraceWriter::AddRow(double seconds, long dataPoint, const SimulatorValues &
     row_ += std::to_string(dataPoint);
     for (std::size_t i = 0; i < kCheckedCount; ++i) {
         row_ += ',';
-        AppendNumber(row_, received[i], kCheckedDatarefs[i].kind);
+        LastText &last = last_[i];
+        // Bitwise: NaNs and signed zeros keep their own text.
+        if (!last.made || std::memcmp(&last.value, &received[i], sizeof(double)) != 0) {
+            last.text.clear();
+            AppendNumber(last.text, received[i], kCheckedDatarefs[i].kind);
+            last.value = received[i];
+            last.made = true;
+        }
+        row_ += last.text;
     }
     row_ += '\n';
     std::fwrite(row_.data(), 1, row_.size(), stream_);

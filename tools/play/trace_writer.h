@@ -1,6 +1,7 @@
 #pragma once
 // trace.csv: a header line, then one row per tick with the simulated time,
 // the data point shown and every checked dataref as the simulator received it.
+#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -22,6 +23,13 @@ private:
     OutputFile file_;
     std::FILE *stream_ = nullptr;
     std::string row_;
+    // Most values repeat from row to row: their text is made once.
+    struct LastText {
+        double value = 0;
+        bool made = false;
+        std::string text;
+    };
+    std::array<LastText, kCheckedCount> last_;
 };
 
 }  // namespace tarnwick_play

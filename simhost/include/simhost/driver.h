@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "XPLMDataAccess.h"
 #include "XPWidgetDefs.h"
 
 namespace simhost {
@@ -58,10 +59,43 @@ struct PluginIdentity {
     std::string Name, Signature, Description;
 };
 
-// Unloads any plug-in and starts the host afresh: the standard datarefs only,
-// no menus, widgets or flight loops, the clock at 0, nothing recorded. Tests
-// call it first, so that a test binary also passes run as one process.
+// Which simulator the host is. A fresh host (and ResetHost()) is Legacy.
+//  Legacy    the seed's own simulator: the datarefs the plug-in is documented
+//            to use, all writable; flight loops run at their exact due time on
+//            a continuous clock; no model step; version 11550, XPLM 400.
+//  XPlane11  X-Plane 11.00's published datarefs (simhost/data/datarefs-11.tsv),
+//            version 11000, XPLM 300;
+//  XPlane12  X-Plane 12.1's (datarefs-12.tsv), version 12100, XPLM 400.
+// In the two X-Plane profiles:
+//  - exactly the table's datarefs exist, with its types and lengths (a typed
+//    call of another type gets 0 or does nothing; byte arrays have no call);
+//  - a write to a read-only dataref, or of the wrong type, is dropped and
+//    recorded as a fault ("write to read-only dataref NAME") the first time,
+//    and counted in DroppedWrites(); array writes are cut to the length;
+//  - a look-up of a deprecated or replaced dataref writes a line to the log;
+//  - the clock runs in frames at a rate (1/fps apart): a flight loop runs at
+//    the first frame at or after its deadline, told the time since its last
+//    call; -N asks for a call every N frames; before-flight-model loops run
+//    first, then after-flight-model ones, then the simulator's model step
+//    (simulator_model.h): values an override covers are set back to the
+//    simulator's own unless that override is on, and the read-only position
+//    and air data are derived from local_x/y/z and local_vx/vy/vz.
+// The driver's setters below set the simulator's own values (what the model
+// sets back to); derived values are derived again at the next frame.
+enum class Profile { Legacy, XPlane11, XPlane12 };
+constexpr int kDefaultFramesPerSecond = 60;
+const char *ProfileName(Profile profile);  // "legacy", "xp11", "xp12"
+// False for a name that is none of those.
+bool ProfileFromName(const std::string &name, Profile *profile);
+
+// Unloads any plug-in and starts the host afresh: the profile's datarefs
+// only, no menus, widgets or flight loops, the clock at 0, nothing recorded.
+// Tests call it first, so that a test binary also passes run as one process.
+// framesPerSecond (1 to 1000) matters only in the X-Plane profiles.
 void ResetHost();
+void ResetHost(Profile profile, int framesPerSecond = kDefaultFramesPerSecond);
+Profile HostProfile();
+int FramesPerSecond();  // 0 for the legacy host's continuous clock
 
 // Loads a plug-in binary (dlopen), calls XPluginStart and XPluginEnable.
 // Returns false with a reason when the binary cannot be loaded, lacks an
@@ -97,13 +131,24 @@ bool PluginEnabled();
 // Host facts the plug-in asks for.
 void SetSystemPath(const std::string &path);  // must end with the separator
 void SetVersions(int xplaneVersion, int xplmVersion);
-std::string DebugLog();  // everything written with XPLMDebugString
+// The simulator's log (its Log.txt): every line written with
+// XPLMDebugString and the host's own warnings (deprecated look-ups).
+std::string DebugLog();
+// Sends XPLM_MSG_PLANE_LOADED from the simulator: index 0 is the user's
+// aircraft, others are aircraft that traffic plug-ins drive.
+void SendPlaneLoaded(int index);
+// Whether the loaded plug-in switched a feature on (XPLMEnableFeature).
+bool FeatureEnabled(const std::string &name);
+// The terrain's elevation under the aircraft (metres; 0 at start): the model
+// derives y_agl from it.
+void SetTerrainElevation(double metres);
 
 // Datarefs. The host starts with every dataref the plug-in is documented to
 // use, each with its real type and array size.
 void AddDataref(const std::string &name, DatarefType type, int arraySize = 1);
 void RemoveDataref(const std::string &name);  // later lookups give null
 bool HasDataref(const std::string &name);
+std::size_t DatarefCount();  // every dataref the host publishes now
 int DatarefArraySize(const std::string &name);  // 1 for scalars
 bool DatarefHasType(const std::string &name, DatarefType type);
 // The getters and setters below throw std::invalid_argument for a name the
@@ -122,6 +167,23 @@ std::vector<std::string> UnknownDatarefLookups();
 // Typed accesses with a type the dataref does not have (they did nothing),
 // e.g. "XPLMSetDatai sim/flightmodel/position/theta (not int)".
 std::vector<std::string> TypeMismatches();
+// Writes the simulator dropped (X-Plane profiles), in the order first seen.
+constexpr const char *kReadOnly = "read-only";
+constexpr const char *kWrongType = "wrong type";
+struct DroppedWrite {
+    std::string Dataref;
+    std::string Reason;  // kReadOnly or kWrongType
+    std::uint64_t Count = 0;
+};
+std::vector<DroppedWrite> DroppedWrites();
+// Look-ups of deprecated or replaced datarefs, in look-up order.
+std::vector<std::string> DeprecatedLookups();
+// Fast reads for tools that read every frame: a handle without a recorded
+// look-up (null for an unknown name), and its value (0 for null; int, float
+// or double) or its float array elements (the count copied, at most max).
+XPLMDataRef DriverDataref(const std::string &name);
+double ReadNumber(XPLMDataRef dataref);
+int ReadFloats(XPLMDataRef dataref, float *out, int max);
 
 // Record of host calls.
 void RecordCalls(bool on);
@@ -142,9 +204,12 @@ std::uint64_t DatarefWriteCount();
 bool PickMenuItem(const std::vector<std::string> &path);
 std::vector<std::string> MenuItems(const std::vector<std::string> &path);  // {} is the plug-ins menu
 
-// The virtual clock: runs every flight loop that falls due, in time order.
+// The virtual clock: runs every flight loop that falls due, in time order
+// (in the X-Plane profiles: every frame that falls in the time, each with its
+// loops and model step).
 void AdvanceTime(double seconds);
 double Now();
+std::uint64_t FrameCount();  // frames drawn (X-Plane profiles)
 // Number of flight-loop callbacks registered.
 int FlightLoopCount();
 

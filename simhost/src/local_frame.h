@@ -1,0 +1,24 @@
+#pragma once
+// The host's local OpenGL frame: a tangent plane around the reference point
+// (lat_ref, lon_ref), +x east, +y up from sea level, +z south, in metres.
+// XPLMWorldToLocal maps into it; the simulator's model maps back to derive
+// latitude, longitude and elevation from local_x/y/z.
+namespace simhost {
+
+struct ReferencePoint {
+    double latitude = 0, longitude = 0;
+};
+
+struct LocalPoint {
+    double x = 0, y = 0, z = 0;
+};
+
+struct WorldPoint {
+    double latitude = 0, longitude = 0, elevation = 0;
+};
+
+LocalPoint LocalFromWorld(const ReferencePoint &reference, const WorldPoint &world);
+// The exact inverse of LocalFromWorld.
+WorldPoint WorldFromLocal(const ReferencePoint &reference, const LocalPoint &local);
+
+}  // namespace simhost

@@ -1,0 +1,254 @@
+// tarnwick-play in the X-Plane profiles: its own curve reader (which smooth
+// playback must follow), the checks that hold what a simulator holds after
+// its model step, and the tool run against today's plug-in, which writes
+// what those simulators drop.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "checks.h"
+#include "curve_reader.h"
+#include "flight_file.h"
+#include "process/program_run.h"
+#include "process/temporary_folder.h"
+#include "profile_checks.h"
+#include "sample_flight.h"
+#include "simhost/driver.h"
+#include "simulator_values.h"
+
+namespace tarnwick_play {
+namespace {
+
+constexpr double kMetresPerDegree = 6371000.0 * 3.14159265358979323846 / 180.0;
+
+// A turn at 60 m/s, 3 degrees a second, climbing 2 m/s: record i at i/25 s.
+RecordedValues TurningRecord(int i) {
+    const double t = i / 25.0;
+    const double radius = 60.0 / (3.0 * 3.14159265358979323846 / 180.0);
+    const double angle = 3.0 * t * 3.14159265358979323846 / 180.0;
+    RecordedValues record;
+    record.latitude = 47.0 + radius * std::sin(angle) / kMetresPerDegree;
+    record.longitude = 8.0 + radius * (1.0 - std::cos(angle)) / (kMetresPerDegree * std::cos(47.0 * 3.14159265358979323846 / 180.0));
+    record.altitudeFeet = (500.0 + 2.0 * t) / kMetresPerFoot;
+    record.heading = static_cast<float>(std::fmod(358.5 + 3.0 * t, 360.0));  // crosses north
+    record.pitch = 2.0f;
+    record.roll = 20.0f;
+    return record;
+}
+
+struct Position {
+    double latitude, longitude, elevation;
+};
+
+Position Between(const RecordedValues &a, const RecordedValues &b, double u) {
+    return {a.latitude + (b.latitude - a.latitude) * u, a.longitude + (b.longitude - a.longitude) * u,
+            (a.altitudeFeet + (b.altitudeFeet - a.altitudeFeet) * u) * kMetresPerFoot};
+}
+
+PositionVerdict CheckAt(int from, const Position &position) {
+    const RecordedValues before = TurningRecord(from - 1), a = TurningRecord(from), b = TurningRecord(from + 1),
+                         after = TurningRecord(from + 2);
+    return CheckPositionOnCurve(&before, a, b, &after, position.latitude, position.longitude, position.elevation);
+}
+
+TEST(CurveReader, HoldsAnyC1CurveBetweenTheRecordsAndFarLessThanTheStep) {
+    const RecordedValues a = TurningRecord(100), b = TurningRecord(101);
+    for (double u : {0.0, 0.25, 0.5, 0.75, 1.0}) {
+        // The chord is no C1 curve, but its midpoint lies within a millimetre of any:
+        // in a steady turn the records' second difference is a few millimetres.
+        const PositionVerdict verdict = CheckAt(100, Between(a, b, u));
+        EXPECT_TRUE(verdict.Holds()) << u << ": " << verdict.distanceMetres;
+        EXPECT_NEAR(verdict.alongSegment, u, 0.01);
+        EXPECT_LT(verdict.toleranceMetres, 0.06) << "the records are 2.4 m apart";
+    }
+}
+
+TEST(CurveReader, FailsAPositionOffTheCurveOrBeyondTheRecordsAround) {
+    const RecordedValues a = TurningRecord(100), b = TurningRecord(101), c = TurningRecord(102);
+    Position aside = Between(a, b, 0.5);
+    aside.elevation += 0.5;  // half a metre above the curve
+    EXPECT_FALSE(CheckAt(100, aside).Holds());
+    // A frame that still shows the record before, or already the one after next.
+    EXPECT_FALSE(CheckAt(100, Between(b, c, 0.5)).Holds());
+    const RecordedValues early = TurningRecord(99);
+    EXPECT_FALSE(CheckAt(100, Between(early, a, 0.5)).Holds());
+}
+
+TEST(CurveReader, NoisyRecordsWidenTheToleranceByTheirBend) {
+    RecordedValues before = TurningRecord(99), a = TurningRecord(100), b = TurningRecord(101),
+                   after = TurningRecord(102);
+    b.altitudeFeet += 2.0 / kMetresPerFoot;  // a 2 m jump in one record
+    // A curve that keeps to the lower record near the ground stays within the tolerance.
+    const Position low{(a.latitude + b.latitude) / 2, (a.longitude + b.longitude) / 2, a.altitudeFeet * kMetresPerFoot};
+    const PositionVerdict verdict =
+        CheckPositionOnCurve(&before, a, b, &after, low.latitude, low.longitude, low.elevation);
+    EXPECT_GT(verdict.toleranceMetres, 1.0);
+    EXPECT_TRUE(verdict.Holds()) << verdict.distanceMetres << " of " << verdict.toleranceMetres;
+}
+
+TEST(CurveReader, AnglesLieBetweenTheRecordsTheShortWayRound) {
+    // 359.5 to 0.5 across north.
+    EXPECT_TRUE(CheckAngleBetween(359.3, 359.5, 0.5, 0.7, 0.0).holds);
+    EXPECT_TRUE(CheckAngleBetween(359.3, 359.5, 0.5, 0.7, 359.9).holds);
+    EXPECT_FALSE(CheckAngleBetween(359.3, 359.5, 0.5, 0.7, 180.0).holds);
+    EXPECT_FALSE(CheckAngleBetween(359.3, 359.5, 0.5, 0.7, 1.0).holds);
+    EXPECT_FALSE(CheckAngleBetween(9.0, 10.0, 11.0, 12.0, 11.5).holds) << "beyond the next record";
+}
+
+// What the checks say of a simulator that holds what a correct smooth frame leaves.
+class ProfileCheckTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        simhost::ResetHost(simhost::Profile::XPlane12);
+        shown_ = TurningRecord(100);
+        next_ = TurningRecord(101);
+        previous_ = TurningRecord(99);
+        afterNext_ = TurningRecord(102);
+        for (int e = 0; e < kEngines; ++e) {
+            shown_.fuelFlow[e] = 120.0f + e;
+            shown_.egt[e] = 700.0f + e;
+            shown_.throttle[e] = 0.75f;
+        }
+        shown_.fixedMass = 80.0f;
+        shown_.fuelMass[0] = 55.5f;
+        shown_.jettisonMass = 3.0f;
+    }
+
+    // The simulator after the frame: the values a correct plug-in wrote, the derived ones by the model.
+    void HoldTheFrame(double u) {
+        const Position at = Between(shown_, next_, u);
+        received_[kLatitudeIndex] = at.latitude;
+        received_[kLongitudeIndex] = at.longitude;
+        received_[kElevationIndex] = at.elevation;
+        received_[3] = shown_.pitch;
+        received_[4] = shown_.roll;
+        received_[5] = shown_.heading + 3.0 / 25 * u;
+        simhost::SetDatarefNumber("sim/flightmodel/position/vh_ind_fpm", 2.0 * 60 / 0.3048);
+        std::vector<float> flow, egt, throttle;
+        for (int e = 0; e < kEngines; ++e) {
+            flow.push_back(static_cast<float>(static_cast<double>(shown_.fuelFlow[e]) / 12000.0));
+            egt.push_back(shown_.egt[e]);
+            throttle.push_back(ScaledThrottle(shown_.throttle[e], limits_));
+        }
+        simhost::SetDatarefFloats("sim/flightmodel/engine/ENGN_FF_", flow);
+        simhost::SetDatarefFloats("sim/flightmodel2/engines/EGT_deg_cel", egt);
+        simhost::SetDatarefFloats("sim/flightmodel/engine/ENGN_thro_use", throttle);
+        simhost::SetDatarefNumber("sim/flightmodel/weight/m_fixed", shown_.fixedMass);
+        simhost::SetDatarefNumber("sim/flightmodel/weight/m_fuel1", shown_.fuelMass[0]);
+        simhost::SetDatarefNumber("sim/flightmodel/weight/m_jettison", shown_.jettisonMass);
+    }
+
+    Checker Check() {
+        Checker checker;
+        const ProfileChecks checks(simhost::Profile::XPlane12);
+        checks.Check(checker, 1, 100, shown_, next_, &previous_, &afterNext_, limits_, received_);
+        return checker;
+    }
+
+    RecordedValues shown_, next_, previous_, afterNext_;
+    ThrottleLimits limits_;
+    SimulatorValues received_{};
+};
+
+TEST_F(ProfileCheckTest, AFrameOnTheCurveWithEveryValueHeldPasses) {
+    for (double u : {0.0, 0.4, 0.96}) {
+        HoldTheFrame(u);
+        const Checker checker = Check();
+        EXPECT_EQ(checker.Failed(), 0u) << u << ": " << checker.FirstFailures().front().what;
+        EXPECT_EQ(checker.Made(), 1u + 4u * 3u + 5u + 4u);  // vertical speed, engines, weights, position and attitude
+    }
+}
+
+TEST_F(ProfileCheckTest, EachValueTheSimulatorDidNotTakeFails) {
+    const struct {
+        const char *dataref;
+        std::vector<float> values;
+        const char *failure;
+    } cases[] = {
+        {"sim/flightmodel/weight/m_fuel1", {0.0f}, "sim/flightmodel/weight/m_fuel1"},
+        {"sim/flightmodel/engine/ENGN_FF_", {0.0f}, "sim/flightmodel/engine/ENGN_FF_[0]"},
+        {"sim/flightmodel2/engines/EGT_deg_cel", {700.0f / 600.0f}, "sim/flightmodel2/engines/EGT_deg_cel[0]"},
+        {"sim/flightmodel/engine/ENGN_thro_use", {0.0f}, "sim/flightmodel/engine/ENGN_thro_use[0]"},
+        {"sim/flightmodel/position/vh_ind_fpm", {0.0f}, "sim/flightmodel/position/vh_ind_fpm"},
+    };
+    for (const auto &c : cases) {
+        HoldTheFrame(0.5);
+        if (simhost::DatarefArraySize(c.dataref) > 1) {
+            simhost::SetDatarefFloats(c.dataref, c.values);
+        } else {
+            simhost::SetDatarefNumber(c.dataref, c.values[0]);
+        }
+        const Checker checker = Check();
+        ASSERT_EQ(checker.Failed(), 1u) << c.dataref;
+        EXPECT_EQ(checker.FirstFailures().front().what, c.failure);
+    }
+    HoldTheFrame(0.5);
+    received_[kElevationIndex] += 1.0;  // a metre above the curve
+    received_[5] += 10.0;                // heading past the next record
+    const Checker checker = Check();
+    ASSERT_EQ(checker.Failed(), 2u);
+    EXPECT_NE(checker.FirstFailures()[0].what.find("off the curve"), std::string::npos);
+    EXPECT_EQ(checker.FirstFailures()[1].what, "sim/flightmodel/position/psi between data points");
+}
+
+TEST(ProfileChecksByVersion, ElevenHasNoOverrideForAirspeedAndTheLegacyHostKeepsTheSeedsChecks) {
+    simhost::ResetHost(simhost::Profile::XPlane11);
+    const ProfileChecks eleven(simhost::Profile::XPlane11);
+    EXPECT_TRUE(eleven.Smooth());
+    const std::vector<std::size_t> &own = eleven.OwnSlots();
+    EXPECT_NE(std::find(own.begin(), own.end(), static_cast<std::size_t>(kAirspeedIndex)), own.end());
+    const std::vector<std::string> names = eleven.CheckedNames();
+    EXPECT_NE(std::find(names.begin(), names.end(), "sim/flightmodel/engine/ENGN_EGT_c[0]"), names.end());
+
+    simhost::ResetHost();
+    const ProfileChecks legacy(simhost::Profile::Legacy);
+    EXPECT_FALSE(legacy.Smooth());
+    EXPECT_TRUE(legacy.OwnSlots().empty());
+    EXPECT_TRUE(legacy.CheckedNames().empty());
+}
+
+// The tool itself against today's plug-in in X-Plane 12.
+class PlayInTwelve : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::filesystem::create_directories(work_ / "tmp");
+        auto flight = tarnwick_tools::MakeSampleFlight();
+        flight.resize(150);
+        ASSERT_TRUE(tarnwick_tools::WriteDataFile((work_ / "circuit.frd").string(), flight));
+    }
+    test_process::ProgramRun Play(const std::vector<std::string> &arguments) {
+        return test_process::RunProgram(TARNWICK_PLAY_TOOL, arguments, {work_, work_ / "tmp"});
+    }
+    const test_process::TemporaryFolder folder_;
+    const std::filesystem::path work_ = folder_.Root();
+};
+
+TEST_F(PlayInTwelve, ReportsTheWritesTheSimulatorDropsAndTheDeprecatedLookUps) {
+    const test_process::ProgramRun run = Play({"--sim", "xp12", "--fps", "30", "circuit.frd"});
+    EXPECT_EQ(run.ExitCode, 1) << run.Out << run.Err;
+    for (const char *expected : {"simulator:   xp12 at 30 frames a second",
+                                 "write to read-only dataref sim/flightmodel/position/latitude",
+                                 "read-only: sim/flightmodel/position/vh_ind, sim/flightmodel/position/latitude",
+                                 "deprecated:  8 look-ups: sim/weather/barometer_current_inhg",
+                                 "x sim/flightmodel/engine/ENGN_FF_[0]", "x sim/flightmodel/weight/m_fuel1"})
+        EXPECT_NE(run.Out.find(expected), std::string::npos) << expected << "\n" << run.Out;
+    // One record every 0.04 s, called every second frame at 30: 0.0667 s a record, 167 % of the flight's time.
+    EXPECT_NE(run.Out.find("s of the flight (166.7 %)"), std::string::npos) << run.Out;
+    // Two frames of three stand still between the plug-in's calls.
+    EXPECT_NE(run.Out.find("while playing repeated the last frame's position"), std::string::npos) << run.Out;
+    EXPECT_EQ(run.Out.find("0 of "), std::string::npos) << run.Out;
+}
+
+TEST_F(PlayInTwelve, RefusesAnUnknownSimulatorOrFrameRate) {
+    for (const std::vector<std::string> &arguments :
+         {std::vector<std::string>{"--sim", "xp10", "circuit.frd"}, {"--fps", "0", "circuit.frd"}}) {
+        const test_process::ProgramRun run = Play(arguments);
+        EXPECT_EQ(run.ExitCode, 2) << run.Err;
+        EXPECT_NE(run.Err.find(arguments[0] + " takes"), std::string::npos) << run.Err;
+    }
+}
+
+}  // namespace
+}  // namespace tarnwick_play
