@@ -29,8 +29,8 @@ std::string AsFolderPath(std::string path);
 
 struct HostFacts {
     std::string systemPath;
-    int xplaneVersion = 11550;
-    int xplmVersion = 400;
+    int xplaneVersion = 10510;
+    int xplmVersion = 210;
     void *latRefHandle = nullptr, *lonRefHandle = nullptr;  // of the local frame's reference point
 };
 

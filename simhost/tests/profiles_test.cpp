@@ -431,7 +431,7 @@ TEST(FramesPlugin, WritesAfterTheFlightModelStillDoNotHoldWithoutTheOverride) {
 }
 
 TEST(Versions, EachProfileReportsItsSimulator) {
-    for (const auto &[profile, xplane, xplm] : {std::tuple{Profile::Legacy, 11550, 400},
+    for (const auto &[profile, xplane, xplm] : {std::tuple{Profile::Legacy, 10510, 210},
                                                 std::tuple{Profile::XPlane11, 11000, 300},
                                                 std::tuple{Profile::XPlane12, 12100, 400}}) {
         simhost::ResetHost(profile);
