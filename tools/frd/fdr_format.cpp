@@ -95,7 +95,7 @@ void ReadPreamble(CsvReader &reader, std::vector<std::string> &cells) {
         throw Failure("line 2: expected the format version of the .fdr file");
     double version = 0.0;
     if (!ParseNumber(cells[0], &version)) throw Failure("line 2: expected the format version, found \"" + cells[0] + "\"");
-    if (version != 1.0) throw Failure("version " + cells[0] + " of the .fdr format is not read here (only version 1; frd import reads version 4)");
+    if (version != 1.0) throw Failure("version " + cells[0] + " of the .fdr format is not supported by from-fdr (only version 1; frd import reads version 4)");
 }
 
 int CountEngines(const FdrFile &file) {
