@@ -95,9 +95,12 @@ int RunImport(Arguments &args) {
             const ImportedFlight &flight = plan.File.Flights[k];
             const std::int64_t records = WriteTrackFile(flight.Flight, plan.Outputs[k]);
             WarnAboutLength(records);
+            const int flights = plan.File.Flights.back().Number;
+            std::string which;
+            if (flights > 1) which += ", flight " + std::to_string(flight.Number) + " of " + std::to_string(flights);
+            if (flight.Parts > 1) which += ", part " + std::to_string(flight.Part) + " of " + std::to_string(flight.Parts);
             std::printf("imported %zu fixes of %s (%s%s) into %lld records (%.1f s) in %s\n", flight.Flight.Samples.size(),
-                        plan.Input.c_str(), plan.File.Format.c_str(),
-                        count > 1 ? (", flight " + std::to_string(k + 1) + " of " + std::to_string(count)).c_str() : "",
+                        plan.Input.c_str(), plan.File.Format.c_str(), which.c_str(),
                         static_cast<long long>(records), static_cast<double>(records) / kRecordsPerSecond,
                         plan.Outputs[k].c_str());
             if (!flight.Estimated.empty()) std::printf("  estimated: %s\n", flight.Estimated.c_str());

@@ -159,6 +159,29 @@ FlightTrack TrackFromPositionFlight(PositionFlight flight, bool estimate, std::v
     return result;
 }
 
+std::vector<Track> SplitAtRecordLimit(const Track &track, std::size_t records) {
+    if (CountResampledRows(track.Samples) <= records || records < 2) return {track};
+    const double span = static_cast<double>(records - 1) / 25.0;
+    const std::vector<Sample> &samples = track.Samples;
+    std::vector<Track> parts;
+    std::size_t first = 0;
+    while (first + 1 < samples.size()) {
+        std::size_t last = first;
+        while (last + 1 < samples.size() && samples[last + 1].Time - samples[first].Time <= span) ++last;
+        if (last == first) {  // a gap longer than a whole part: the lone sample before it is no flight
+            ++first;
+            continue;
+        }
+        Track part;
+        part.Columns = track.Columns, part.Kinds = track.Kinds, part.Neutral = track.Neutral;
+        part.Samples.assign(samples.begin() + static_cast<std::ptrdiff_t>(first),
+                            samples.begin() + static_cast<std::ptrdiff_t>(last) + 1);
+        parts.push_back(std::move(part));
+        first = last;
+    }
+    return parts;
+}
+
 std::string DescribePositionFields() {
     return "Record fields of every imported track:\n"
            "  Latitude, Longitude: degrees (WGS-84); Altitude: feet above mean sea level.\n"

@@ -20,6 +20,10 @@ struct FlightTrack {
 // source lacks unless `estimate` is false, and reports gaps over 5 s.
 FlightTrack TrackFromPositionFlight(PositionFlight flight, bool estimate, std::vector<std::string> &warnings);
 
+// A track cut into parts of at most `records` records each (25 a second),
+// each part starting where the one before ends; a track that fits is the one part.
+std::vector<Track> SplitAtRecordLimit(const Track &track, std::size_t records);
+
 // The fields a position flight fills and where each comes from, for --help.
 std::string DescribePositionFields();
 

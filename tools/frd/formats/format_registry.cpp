@@ -11,6 +11,7 @@
 #include "formats/input_bytes.h"
 #include "g1000_import.h"
 #include "g1000_log.h"
+#include "record_file.h"
 #include "geo/geoid.h"
 #if defined(FRD_WITH_PUGIXML)
 #include "formats/xml_track_reader.h"
@@ -176,7 +177,20 @@ ImportedFile ImportBytes(std::string bytes, const std::string &name, const Impor
 }
 
 ImportedFile ImportFile(const std::string &path, const ImportOptions &options, std::vector<std::string> &warnings) {
-    return ImportBytes(ReadInputFile(path), path, options, warnings);
+    ImportedFile file = ImportBytes(ReadInputFile(path), path, options, warnings);
+    std::vector<ImportedFlight> parted;
+    for (std::size_t f = 0; f < file.Flights.size(); ++f) {
+        std::vector<Track> parts = SplitAtRecordLimit(file.Flights[f].Flight, kPluginRecordLimit);
+        if (parts.size() > 1)
+            warnings.push_back((file.Flights.size() > 1 ? "flight " + std::to_string(f + 1) + ": " : std::string()) +
+                               "longer than the plug-in loads (" + std::to_string(kPluginRecordLimit) + " records), written in " +
+                               std::to_string(parts.size()) + " parts, each starting where the one before ends");
+        for (std::size_t p = 0; p < parts.size(); ++p)
+            parted.push_back({std::move(parts[p]), file.Flights[f].Estimated, static_cast<int>(f + 1), static_cast<int>(p + 1),
+                              static_cast<int>(parts.size())});
+    }
+    file.Flights = std::move(parted);
+    return file;
 }
 
 std::string DescribeImportFormats() {

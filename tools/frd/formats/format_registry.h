@@ -13,6 +13,7 @@ namespace frd {
 struct ImportedFlight {
     Track Flight;
     std::string Estimated;  // what was estimated, in words ("" when nothing)
+    int Number = 1, Part = 1, Parts = 1;  // flight of the file; part of the flight
 };
 
 struct ImportedFile {
@@ -28,6 +29,7 @@ const std::vector<std::string> &ImportFormats();
 std::string DetectFormat(const std::string &bytes, const std::string &name);
 
 // Reads the file at `path`; throws Failure with one line on any fault.
+// A flight longer than the plug-in loads comes in parts that it loads whole.
 ImportedFile ImportFile(const std::string &path, const ImportOptions &options, std::vector<std::string> &warnings);
 // The same from bytes already read (the fuzzer's way in).
 ImportedFile ImportBytes(std::string bytes, const std::string &name, const ImportOptions &options,
