@@ -1,5 +1,6 @@
 // frd: make, inspect, check, cut and convert Tarnwick flight data files.
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <string>
 
@@ -113,6 +114,16 @@ const std::vector<Command> &Commands() {
 
 namespace {
 
+// An error message as one line of reasonable length, whatever input it quotes.
+std::string OneLine(const char *text) {
+    constexpr std::size_t kLongest = 400;
+    std::string line;
+    for (const char *c = text; *c != '\0' && line.size() < kLongest; ++c)
+        line += static_cast<unsigned char>(*c) < 0x20 ? ' ' : *c;
+    if (std::strlen(text) > kLongest) line += "...";
+    return line;
+}
+
 void PrintOverview() {
     std::printf("usage: frd COMMAND [ARGUMENTS]   (frd COMMAND --help for one command)\n\n"
                 "Makes, inspects, checks, cuts and converts Tarnwick flight data files (.frd: records of\n"
@@ -131,13 +142,13 @@ int RunCommand(const Command &command, std::vector<std::string> args) {
         }
         return command.Run(arguments);
     } catch (const UsageError &error) {
-        std::fprintf(stderr, "frd %s: %s (frd %s --help)\n", command.Name, error.what(), command.Name);
+        std::fprintf(stderr, "frd %s: %s (frd %s --help)\n", command.Name, OneLine(error.what()).c_str(), command.Name);
         return 2;
     } catch (const Failure &error) {
-        std::fprintf(stderr, "frd %s: %s\n", command.Name, error.what());
+        std::fprintf(stderr, "frd %s: %s\n", command.Name, OneLine(error.what()).c_str());
         return 1;
     } catch (const std::exception &error) {
-        std::fprintf(stderr, "frd %s: %s\n", command.Name, error.what());
+        std::fprintf(stderr, "frd %s: %s\n", command.Name, OneLine(error.what()).c_str());
         return 1;
     }
 }

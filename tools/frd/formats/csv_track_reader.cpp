@@ -160,7 +160,7 @@ public:
         if (!text.empty() && text.front() == '+') text.remove_prefix(1);
         if (!number_text::ReadWhole(text, value) || !std::isfinite(value))
             throw Failure("line " + std::to_string(line_) + ", column \"" + headers_[static_cast<std::size_t>(index)] +
-                          "\": \"" + cell + "\" is not a number");
+                          "\": " + Quoted(cell) + " is not a number");
         return value;
     }
     double Number(Role role) const { return Number(layout_[role].Index); }
@@ -190,14 +190,14 @@ double RowTime(const RowReader &row, const Layout &layout, const std::vector<std
     if (text.find(':') == std::string::npos) return row.Number(Role::Time);
     if (!ParseClockTime(text, &seconds))
         throw Failure("line " + std::to_string(line) + ", column \"" + headers[static_cast<std::size_t>(layout[Role::Time].Index)] +
-                      "\": \"" + text + "\" is not a time (ISO 8601, epoch seconds or hh:mm:ss)");
+                      "\": " + Quoted(text) + " is not a time (ISO 8601, epoch seconds or hh:mm:ss)");
     long long days = 0;
     if (row.Has(Role::Date)) {
-        if (!ParseDate(row.Text(Role::Date), &days)) throw Failure("line " + std::to_string(line) + ": \"" + row.Text(Role::Date) + "\" is not a date (YYYY-MM-DD)");
+        if (!ParseDate(row.Text(Role::Date), &days)) throw Failure("line " + std::to_string(line) + ": " + Quoted(row.Text(Role::Date)) + " is not a date (YYYY-MM-DD)");
         return static_cast<double>(days) * 86400.0 + seconds;
     }
     if (options.Date.empty())
-        throw Failure("line " + std::to_string(line) + ": the time \"" + text + "\" has no date: give --date YYYY-MM-DD");
+        throw Failure("line " + std::to_string(line) + ": the time " + Quoted(text) + " has no date: give --date YYYY-MM-DD");
     if (!ParseDate(options.Date, &days) || options.Date.size() != 10) throw UsageError("--date \"" + options.Date + "\" is not YYYY-MM-DD");
     if (*lastClock >= 0.0 && seconds < *lastClock - 12 * 3600.0) ++*dayOffset;
     *lastClock = seconds;
@@ -231,6 +231,10 @@ PositionFlight ReadCsvTrack(std::istream &in, const ImportOptions &options, std:
             break;
         }
         const RowReader row(layout, headers, cells, line);
+        for (Role role : {Role::Time, Role::Latitude, Role::Longitude})
+            if (static_cast<std::size_t>(layout[role].Index) >= cells.size())
+                throw Failure("line " + std::to_string(line) + " has " + std::to_string(cells.size()) +
+                              " values, fewer than the header's " + std::to_string(headers.size()) + " columns (cut off?)");
         if (!row.Has(Role::Time) || !row.Has(Role::Latitude) || !row.Has(Role::Longitude))
             throw Failure("line " + std::to_string(line) + ": the row has no time or position");
         Fix fix;

@@ -55,7 +55,7 @@ bool Number(std::string_view text, double *value) {
 double CellNumber(std::string_view cell, int line, int column) {
     double value = 0.0;
     if (!Number(cell, &value))
-        throw Failure(At(line) + ", value " + std::to_string(column) + ": \"" + std::string(cell) + "\" is not a number");
+        throw Failure(At(line) + ", value " + std::to_string(column) + ": " + Quoted(cell) + " is not a number");
     return value;
 }
 
@@ -87,7 +87,7 @@ Dref ReadDref(std::string_view value, int line) {
     if (blank != std::string_view::npos) {
         const std::string_view scale = Trim(value.substr(blank));
         if (!scale.empty() && !Number(scale, &dref.Scale))
-            throw Failure(At(line) + ": the DREF's scale \"" + std::string(scale) + "\" is not a number");
+            throw Failure(At(line) + ": the DREF's scale " + Quoted(scale) + " is not a number");
     }
     dref.Target = FindDrefField(dref.Dataref);
     return dref;
@@ -161,9 +161,9 @@ void ReadHeader(Fdr4State &state, const std::string &keyword, const std::vector<
     } else if (keyword == "ACFT") {
         state.Flight.Aircraft = std::string(value);
     } else if (keyword == "DATE") {
-        if (!ParseFdrDate(value, &state.Days)) throw Failure(At(number) + ": \"" + std::string(value) + "\" is not a date (MM/DD/YYYY)");
+        if (!ParseFdrDate(value, &state.Days)) throw Failure(At(number) + ": " + Quoted(value) + " is not a date (MM/DD/YYYY)");
     } else if (keyword == "TIME") {
-        if (!ParseClockTime(value, &state.StartClock)) throw Failure(At(number) + ": \"" + std::string(value) + "\" is not a time (HH:MM:SS)");
+        if (!ParseClockTime(value, &state.StartClock)) throw Failure(At(number) + ": " + Quoted(value) + " is not a time (HH:MM:SS)");
     }
     (void)cells;
 }
@@ -251,7 +251,7 @@ PositionFlight ReadFdr4(std::string_view text, std::vector<std::string> &warning
         }
         double clock = 0.0;
         if (IsClock(cells[0])) {
-            if (!ParseClockTime(cells[0], &clock)) throw Failure(At(number) + ": \"" + std::string(cells[0]) + "\" is not a time of day");
+            if (!ParseClockTime(cells[0], &clock)) throw Failure(At(number) + ": " + Quoted(cells[0]) + " is not a time of day");
             state.RowsBegun = true;
             ReadRow(state, cells, clock, number);
             continue;
@@ -266,7 +266,7 @@ PositionFlight ReadFdr4(std::string_view text, std::vector<std::string> &warning
                                              "CALI", "WARN", "TEXT", "MARK", "EVNT", "DREF"};
         bool known = false;
         for (const char *name : kKnown) known = known || keyword == name;
-        if (!known) throw Failure(At(number) + ": \"" + std::string(cells[0].substr(0, 40)) + "\" is neither a keyword nor a row's time of day");
+        if (!known) throw Failure(At(number) + ": " + Quoted(cells[0]) + " is neither a keyword nor a row's time of day");
         ReadHeader(state, keyword, cells, line, number, warnings);
     }
     (void)cutOff;

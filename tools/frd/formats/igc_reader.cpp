@@ -64,7 +64,7 @@ void ReadDate(IgcState &state, std::string_view line, int number) {
     if (line.substr(at, 5) == "DATE:") at += 5;
     long day = 0, month = 0, year = 0;
     if (!Number(line, at, 2, &day) || !Number(line, at + 2, 2, &month) || !Number(line, at + 4, 2, &year))
-        throw Failure(At(number) + ": the date is not DDMMYY: \"" + std::string(line) + "\"");
+        throw Failure(At(number) + ": the date is not DDMMYY: " + Quoted(line));
     long long days = 0;
     const int fullYear = static_cast<int>(year) + (year < 80 ? 2000 : 1900);
     if (!DaysOfDate(fullYear, static_cast<int>(month), static_cast<int>(day), &days))
@@ -127,8 +127,7 @@ void ReadFix(IgcState &state, std::string_view line, int number) {
                         Number(line, 18, 5, &lonM) && Number(line, 25, 5, &pressure) && Number(line, 30, 5, &gnss);
     const char ns = line[14], ew = line[23], validity = line[24];
     if (!digits || (ns != 'N' && ns != 'S') || (ew != 'E' && ew != 'W') || (validity != 'A' && validity != 'V'))
-        throw Failure(At(number) + ": not a B record (HHMMSS DDMMmmmN DDDMMmmmE A PPPPP GGGGG): \"" +
-                      std::string(line.substr(0, 40)) + "\"");
+        throw Failure(At(number) + ": not a B record (HHMMSS DDMMmmmN DDDMMmmmE A PPPPP GGGGG): " + Quoted(line));
     if (h > 23 || m > 59 || s > 59) throw Failure(At(number) + ": " + std::string(line.substr(1, 6)) + " is not a time of day");
     if (latM >= 60000 || lonM >= 60000)
         throw Failure(At(number) + ": minutes of 60 or more in the position");

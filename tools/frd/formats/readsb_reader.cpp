@@ -36,6 +36,8 @@ json ParseTrace(std::string_view text) {
         int line = 1;
         for (std::size_t i = 0; i < error.byte && i < text.size(); ++i) line += text[i] == '\n';
         throw Failure("line " + std::to_string(line) + ": not JSON (" + std::string(error.what()).substr(0, 160) + ")");
+    } catch (const json::exception &error) {
+        throw Failure(std::string("not JSON that can be read (") + std::string(error.what()).substr(0, 120) + ")");
     }
 }
 

@@ -102,16 +102,16 @@ Fix ReadTrackPoint(const pugi::xml_node &point, int line, bool *hadElevation) {
     fix.Line = line;
     const std::string lat = Trimmed(point.attribute("lat").value()), lon = Trimmed(point.attribute("lon").value());
     if (!ReadNumber(lat, &fix.Latitude) || !ReadNumber(lon, &fix.Longitude))
-        Bad(line, "a trkpt needs lat and lon attributes in degrees (found \"" + lat + "\", \"" + lon + "\")");
+        Bad(line, "a trkpt needs lat and lon attributes in degrees (found " + Quoted(lat) + ", " + Quoted(lon) + ")");
     const pugi::xml_node time = Child(point, "time");
     if (!time) Bad(line, "a trkpt has no time");
     const std::string when = Trimmed(time.child_value());
-    if (!ParseIsoTime(when, &fix.Time)) Bad(line, "\"" + when + "\" is not an ISO 8601 time");
+    if (!ParseIsoTime(when, &fix.Time)) Bad(line, Quoted(when) + " is not an ISO 8601 time");
     const pugi::xml_node ele = Child(point, "ele");
     *hadElevation = bool(ele);
     if (ele) {
         const std::string text = Trimmed(ele.child_value());
-        if (!ReadNumber(text, &fix.AltitudeFeet)) Bad(line, "ele \"" + text + "\" is not a number of metres");
+        if (!ReadNumber(text, &fix.AltitudeFeet)) Bad(line, "ele " + Quoted(text) + " is not a number of metres");
     }
     // GPX 1.0 speeds and courses.
     double value = 0.0;
@@ -157,7 +157,7 @@ void RequireAbsolute(const pugi::xml_node &node, LineFinder &lines) {
     if (!mode) mode = Child(node.parent(), "altitudeMode");
     const std::string text = mode ? Trimmed(mode.child_value()) : std::string("clampToGround");
     if (text != "absolute")
-        Bad(lines.Line(node), "altitude mode \"" + text + "\" is not absolute: the altitudes are not above mean sea level "
+        Bad(lines.Line(node), "altitude mode " + Quoted(text) + " is not absolute: the altitudes are not above mean sea level "
                               "(only altitudeMode absolute can be imported)");
 }
 
@@ -171,7 +171,7 @@ PositionFlight ReadGxTrack(const pugi::xml_node &track, LineFinder &lines) {
             double t = 0.0;
             const std::string text = Trimmed(child.child_value());
             const int line = lines.Line(child);
-            if (!ParseIsoTime(text, &t)) Bad(line, "\"" + text + "\" is not an ISO 8601 time");
+            if (!ParseIsoTime(text, &t)) Bad(line, Quoted(text) + " is not an ISO 8601 time");
             times.push_back(t);
             timeLines.push_back(line);
         } else if (Is(child, "coord")) {
@@ -211,7 +211,7 @@ PositionFlight ReadTimedPlacemarks(const pugi::xml_node &root, LineFinder &lines
         Fix fix;
         fix.Line = lines.Line(placemark);
         const std::string when = Trimmed(Child(stamp, "when").child_value());
-        if (!ParseIsoTime(when, &fix.Time)) Bad(fix.Line, "\"" + when + "\" is not an ISO 8601 time");
+        if (!ParseIsoTime(when, &fix.Time)) Bad(fix.Line, Quoted(when) + " is not an ISO 8601 time");
         if (!ReadCoordinate(Child(point, "coordinates").child_value(), ',', fix))
             Bad(fix.Line, "the Point's coordinates are not \"longitude,latitude,altitude\"");
         flight.Fixes.push_back(fix);
