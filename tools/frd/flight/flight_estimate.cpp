@@ -87,14 +87,18 @@ bool Solve(int n, double m[][kMostUnknowns], double r[], double x[]) {
 std::vector<Motion> FitMotion(const std::vector<double> &t, const std::vector<double> *p[3], double sigma) {
     const std::size_t n = t.size();
     std::vector<Motion> motion(n);
+    // Biweight weights (1 - u^2)^2, as smooth as a Gaussian of `sigma` and
+    // zero beyond sqrt(7) sigma.
+    const double reach = std::sqrt(7.0) * sigma;
     std::size_t lo = 0, hi = 0;
     for (std::size_t i = 0; i < n; ++i) {
-        while (t[i] - t[lo] > 3.0 * sigma) ++lo;
-        while (hi + 1 < n && t[hi + 1] - t[i] <= 3.0 * sigma) ++hi;
+        while (t[i] - t[lo] >= reach) ++lo;
+        while (hi + 1 < n && t[hi + 1] - t[i] < reach) ++hi;
         double s[5] = {0, 0, 0, 0, 0}, q[3][3] = {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}};
         for (std::size_t j = lo; j <= hi; ++j) {
             const double d = t[j] - t[i];
-            const double w = std::exp(-0.5 * (d / sigma) * (d / sigma));
+            const double u = d / reach;
+            const double w = (1.0 - u * u) * (1.0 - u * u);
             double power = w;
             for (double &sum : s) sum += power, power *= d;
             for (int c = 0; c < 3; ++c) {
@@ -185,24 +189,37 @@ std::vector<WindAt> FindWinds(const std::vector<double> &t, const std::vector<Mo
     return winds;
 }
 
-// The wind at time `time`: the windows' winds weighted by how well each
-// shows it and by how near in time it lies.
-void WindAtTime(const std::vector<WindAt> &winds, double time, double *x, double *y) {
-    double sx = 0.0, sy = 0.0, sw = 0.0, nearest = 0.0;
-    for (const WindAt &w : winds) {
-        const double d = (w.Time - time) / kWindBlendSeconds;
-        const double weight = w.Weight * std::exp(-0.5 * d * d);
-        sx += weight * w.X, sy += weight * w.Y, sw += weight;
-        if (&w == &winds.front() || std::fabs(w.Time - time) < std::fabs(nearest - time)) nearest = w.Time;
+// The windows' winds blended: each the mean of all, weighted by how well
+// each window shows the wind and by how near in time it lies.
+std::vector<WindAt> BlendWinds(const std::vector<WindAt> &winds) {
+    std::vector<WindAt> blended;
+    for (const WindAt &at : winds) {
+        double sx = 0.0, sy = 0.0, sw = 0.0;
+        for (const WindAt &w : winds) {
+            const double d = (w.Time - at.Time) / kWindBlendSeconds;
+            if (std::fabs(d) > 4.0) continue;
+            const double weight = w.Weight * std::exp(-0.5 * d * d);
+            sx += weight * w.X, sy += weight * w.Y, sw += weight;
+        }
+        blended.push_back({at.Time, sx / sw, sy / sw, 1.0});
     }
+    return blended;
+}
+
+// The wind at time `time`: between the blended windows linear, beyond them held.
+void WindAtTime(const std::vector<WindAt> &winds, double time, double *x, double *y) {
     *x = *y = 0.0;
-    if (sw > 1e-9) {
-        *x = sx / sw, *y = sy / sw;
+    if (winds.empty()) return;
+    const auto after = std::lower_bound(winds.begin(), winds.end(), time,
+                                        [](const WindAt &w, double at) { return w.Time < at; });
+    if (after == winds.begin() || after == winds.end()) {
+        const WindAt &w = after == winds.end() ? winds.back() : winds.front();
+        *x = w.X, *y = w.Y;
         return;
     }
-    // Far from every window: the nearest one's wind.
-    for (const WindAt &w : winds)
-        if (w.Time == nearest) *x = w.X, *y = w.Y;
+    const WindAt &a = *(after - 1), &b = *after;
+    const double f = (time - a.Time) / (b.Time - a.Time);
+    *x = a.X + (b.X - a.X) * f, *y = a.Y + (b.Y - a.Y) * f;
 }
 
 // Ratio of the air's density to sea level's in the standard atmosphere.
@@ -276,7 +293,7 @@ FlightEstimate EstimateFlight(const PositionFlight &flight, bool estimate) {
     }
     if (!estimate) return result;
 
-    const std::vector<WindAt> winds = FindWinds(t, motion, ground);
+    const std::vector<WindAt> winds = BlendWinds(FindWinds(t, motion, ground));
     std::vector<double> tas(n), airborneIas;
     std::vector<double> airX(n), airY(n);
     double windX = 0, windY = 0;

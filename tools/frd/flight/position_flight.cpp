@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "failure.h"
+#include "track.h"
 
 namespace frd {
 
@@ -61,6 +62,11 @@ void PutFixesInOrder(PositionFlight &flight, std::vector<std::string> &warnings)
                            WhereFix(flight, fixes[firstRepeat]) + "): the later one is kept");
     fixes = std::move(kept);
     if (fixes.size() < 2) throw Failure("the file holds only one position fix: no flight to make of it");
+    // Checked before anything is estimated: a time far off would ask for a file of any size.
+    const double span = fixes.back().Time - fixes.front().Time;
+    if (!(span <= static_cast<double>(kMostTrackRecords) / 25.0))
+        throw Failure("the fixes span " + std::to_string(static_cast<long long>(std::min(span, 1e15))) + " s (from " +
+                      WhereFix(flight, fixes.front()) + " to " + WhereFix(flight, fixes.back()) + "), more than a flight file holds");
 }
 
 }  // namespace frd

@@ -67,6 +67,7 @@ bool ParseFdrDate(std::string_view text, long long *days) {
     if (!Number(text.substr(0, a), &m) || !Number(text.substr(a + 1, b - a - 1), &d) || !Number(text.substr(b + 1), &y))
         return false;
     if (y < 100) y += 2000;
+    if (!(m >= 1 && m <= 12 && d >= 1 && d <= 31 && y >= 1900 && y <= 9999)) return false;
     return DaysOfDate(static_cast<int>(y), static_cast<int>(m), static_cast<int>(d), days);
 }
 

@@ -13,6 +13,7 @@ namespace {
 
 constexpr std::size_t kLongestIgcLine = 1024;
 constexpr std::size_t kFixLength = 35;
+constexpr long kWidestExtension = 9;
 constexpr double kFeetPerMetre = 1.0 / 0.3048;
 constexpr double kKnotsPerKmh = 1.0 / 1.852;
 
@@ -86,6 +87,7 @@ void ReadExtensions(IgcState &state, std::string_view line, int number) {
         long first = 0, last = 0;
         if (!Number(line, at, 2, &first) || !Number(line, at + 2, 2, &last) || first < 36 || last < first)
             throw Failure(At(number) + ": extension " + std::to_string(i + 1) + " has no byte range after byte 35");
+        if (last - first >= kWidestExtension) continue;  // no number of ours is that wide
         state.Extensions.push_back({static_cast<std::size_t>(first), static_cast<std::size_t>(last),
                                     std::string(line.substr(at + 4, 3))});
     }

@@ -118,7 +118,8 @@ std::vector<PositionFlight> ReadReadsbTrace(std::string_view text, std::vector<s
     std::vector<PositionFlight> flights(1);
     for (std::size_t i = 0; i < trace->size(); ++i) {
         const json &entry = (*trace)[i];
-        const int flags = static_cast<int>(NumberOr(entry, kFlags, 0.0));
+        const double flagValue = NumberOr(entry, kFlags, 0.0);
+        const int flags = flagValue >= 0.0 && flagValue < 256.0 ? static_cast<int>(flagValue) : 0;
         if ((flags & kNewLegFlag) != 0 && !flights.back().Fixes.empty()) flights.emplace_back();
         flights.back().Fixes.push_back(ReadEntry(entry, i, start));
     }
