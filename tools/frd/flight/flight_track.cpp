@@ -11,7 +11,6 @@ namespace frd {
 
 namespace {
 
-constexpr double kFlapDetentsPerRatio = 40.0;
 constexpr double kIdleRpm = 700.0, kFullRpm = 2700.0;
 
 bool AnyMeasured(const PositionFlight &flight, double Fix::*value) {
