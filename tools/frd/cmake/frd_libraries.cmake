@@ -2,7 +2,11 @@
 # tells the sources which are there.
 find_package(PROJ CONFIG QUIET)
 find_package(pugixml CONFIG QUIET)
-find_package(nlohmann_json CONFIG QUIET)
+# nlohmann-json's package holds only headers, in the build machine's
+# /usr/include, which a cross build must not put on its include path.
+if(NOT CMAKE_CROSSCOMPILING)
+  find_package(nlohmann_json CONFIG QUIET)
+endif()
 find_package(ZLIB QUIET)
 find_path(FRD_MINIZIP_INCLUDE unzip.h PATH_SUFFIXES minizip)
 find_library(FRD_MINIZIP_LIBRARY minizip)

@@ -104,6 +104,17 @@ struct Fdr4State {
     bool RowsBegun = false;
 };
 
+// The cells of longitude, latitude, altitude, heading, pitch and roll in a
+// version 4 row (after its time) and in a DATA row (after "DATA").
+constexpr std::size_t kRowPositionCells[6] = {1, 2, 3, 4, 5, 6};
+constexpr std::size_t kDataPositionCells[6] = {3, 4, 5, 12, 10, 11};
+
+// `valueOfCell` turns a cell's index into the value number messages name.
+void ReadPosition(const std::vector<std::string_view> &cells, const std::size_t (&at)[6], int valueOfCell, int line, Fix &fix) {
+    double *const targets[6] = {&fix.Longitude, &fix.Latitude, &fix.AltitudeFeet, &fix.HeadingDegrees, &fix.PitchDegrees, &fix.RollDegrees};
+    for (int i = 0; i < 6; ++i) *targets[i] = CellNumber(cells[at[i]], line, static_cast<int>(at[i]) + valueOfCell);
+}
+
 void ReadRow(Fdr4State &state, const std::vector<std::string_view> &cells, double clock, int line) {
     const std::size_t wanted = kRowPositionColumns + state.Drefs.size();
     if (cells.size() < wanted)
@@ -114,12 +125,7 @@ void ReadRow(Fdr4State &state, const std::vector<std::string_view> &cells, doubl
     Fix fix;
     fix.Line = line;
     fix.Time = static_cast<double>(state.Days + state.DayOffset) * 86400.0 + clock;
-    fix.Longitude = CellNumber(cells[1], line, 2);
-    fix.Latitude = CellNumber(cells[2], line, 3);
-    fix.AltitudeFeet = CellNumber(cells[3], line, 4);
-    fix.HeadingDegrees = CellNumber(cells[4], line, 5);
-    fix.PitchDegrees = CellNumber(cells[5], line, 6);
-    fix.RollDegrees = CellNumber(cells[6], line, 7);
+    ReadPosition(cells, kRowPositionCells, 1, line, fix);
     for (std::size_t d = 0; d < state.Drefs.size(); ++d) {
         const Dref &dref = state.Drefs[d];
         if (dref.Target == nullptr) continue;
@@ -136,12 +142,7 @@ void ReadDataRow(Fdr4State &state, const std::vector<std::string_view> &cells, i
     Fix fix;
     fix.Line = line;
     fix.Time = static_cast<double>(state.Days) * 86400.0 + state.StartClock + CellNumber(cells[1], line, 1);
-    fix.Longitude = CellNumber(cells[3], line, 3);
-    fix.Latitude = CellNumber(cells[4], line, 4);
-    fix.AltitudeFeet = CellNumber(cells[5], line, 5);
-    fix.PitchDegrees = CellNumber(cells[10], line, 10);
-    fix.RollDegrees = CellNumber(cells[11], line, 11);
-    fix.HeadingDegrees = CellNumber(cells[12], line, 12);
+    ReadPosition(cells, kDataPositionCells, 0, line, fix);
     fix.Extra.assign(state.Flight.ExtraFields.size(), 0.0);
     state.Flight.Fixes.push_back(std::move(fix));
 }
