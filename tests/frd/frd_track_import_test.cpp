@@ -40,7 +40,7 @@ std::string ReadText(const std::string &path) {
 int Records(const std::string &path) { return static_cast<int>(fs::file_size(path) / kRecord); }
 
 // Metres between two positions (a sphere is close enough at a metre).
-double Metres(double lat1, double lon1, double lat2, double lon2) {
+[[maybe_unused]] double Metres(double lat1, double lon1, double lat2, double lon2) {
     const double r = 6371000.0, k = kPi / 180.0;
     const double x = (lon2 - lon1) * k * std::cos((lat1 + lat2) / 2 * k), y = (lat2 - lat1) * k;
     return r * std::hypot(x, y);
@@ -67,6 +67,7 @@ protected:
 
 // ---- Attitude estimated from a track against the aircraft's own ----
 
+#if defined(FRD_WITH_PUGIXML)
 struct AttitudeErrors {
     double Heading = 0, Pitch = 0, Bank = 0;
     int Samples = 0;
@@ -113,7 +114,6 @@ AttitudeErrors CompareWithLog(const std::vector<unsigned char> &records) {
     return e;
 }
 
-#if defined(FRD_WITH_PUGIXML)
 TEST_F(FrdTrackImport, AttitudeFromTheGpxAndKmlTracksMatchesTheLogsOwn) {
     for (const char *name : {"log_210623_141501_TEST1.gpx", "log_210623_141501_TEST1.kml"}) {
         SCOPED_TRACE(name);
@@ -178,6 +178,7 @@ std::vector<IgcFix> ReadIgcFixes(const std::string &path) {
     return fixes;
 }
 
+#if defined(FRD_WITH_PROJ)
 // Each fix is in the records at its second, within a metre, across the
 // parts a flight longer than the plug-in loads is written in.
 TEST_F(FrdTrackImport, IgcFixesAreInTheRecordsAtTheirSeconds) {
@@ -210,6 +211,7 @@ TEST_F(FrdTrackImport, IgcFixesAreInTheRecordsAtTheirSeconds) {
         for (const auto &p : parts) EXPECT_LE(p.size() / kRecord, 250000u);
     }
 }
+#endif
 
 std::string IgcFixLine(int seconds, double lat, double lon, char validity, int pressure, int gnss) {
     char line[64];
@@ -229,7 +231,8 @@ std::string IgcFlight(const char *date, int start, int count, int gnss) {
 
 TEST_F(FrdTrackImport, IgcTwoFlightsMidnightAndInvalidFixes) {
     // Two flights in one file, each a new A record and date.
-    WriteText(P("two.igc"), IgcFlight("HFDTEDATE:020911,01", 36000, 60, 600) + IgcFlight("HFDTE030911", 40000, 30, 600));
+    // (Without GNSS altitude: the pressure altitude, and no geoid needed.)
+    WriteText(P("two.igc"), IgcFlight("HFDTEDATE:020911,01", 36000, 60, 0) + IgcFlight("HFDTE030911", 40000, 30, 0));
     const std::string out = Out();
     ProgramRun run = RunFrd({"import", P("two.igc"), "-o", out});
     ASSERT_EQ(run.ExitCode, 0) << run.Err;
@@ -239,9 +242,9 @@ TEST_F(FrdTrackImport, IgcTwoFlightsMidnightAndInvalidFixes) {
 
     // Past midnight the clock starts again on the next day; a V fix far off is skipped.
     std::string text = "AXXX001\nHFDTE020911\n";
-    text += IgcFixLine(86398, 53.5, 20.4, 'A', 500, 600) + IgcFixLine(86399, 53.50027, 20.4, 'A', 500, 600);
-    text += IgcFixLine(0, 53.6, 21.0, 'V', 500, 600);
-    text += IgcFixLine(1, 53.50081, 20.4, 'A', 500, 600) + IgcFixLine(2, 53.50108, 20.4, 'A', 500, 600);
+    text += IgcFixLine(86398, 53.5, 20.4, 'A', 500, 0) + IgcFixLine(86399, 53.50027, 20.4, 'A', 500, 0);
+    text += IgcFixLine(0, 53.6, 21.0, 'V', 500, 0);
+    text += IgcFixLine(1, 53.50081, 20.4, 'A', 500, 0) + IgcFixLine(2, 53.50108, 20.4, 'A', 500, 0);
     WriteText(P("midnight.igc"), text);
     run = RunFrd({"import", P("midnight.igc"), "-o", P("midnight.frd")});
     ASSERT_EQ(run.ExitCode, 0) << run.Err;
@@ -494,6 +497,7 @@ struct BadInput {
     const char *Error;   // part of the one line
 };
 
+#if defined(FRD_WITH_PUGIXML)
 std::string GpxOf(const std::string &points) {
     return "<?xml version=\"1.0\"?>\n<gpx version=\"1.1\" xmlns=\"http://www.topografix.com/GPX/1/1\"><trk><trkseg>\n" + points +
            "</trkseg></trk></gpx>\n";
@@ -503,15 +507,16 @@ std::string GpxPoint(const char *lat, int second) {
     return "<trkpt lat=\"" + std::string(lat) + "\" lon=\"-2.1\"><ele>10</ele><time>2021-06-23T14:15:" +
            (second < 10 ? "0" : "") + std::to_string(second) + "Z</time></trkpt>\n";
 }
+#endif
 
 std::vector<BadInput> BadInputs() {
     const std::string date = "AXXX001\nHFDTE020911\n";
-    const std::string fix = IgcFixLine(36000, 53.5, 20.4, 'A', 500, 600) + IgcFixLine(36001, 53.5003, 20.4, 'A', 500, 600);
+    const std::string fix = IgcFixLine(36000, 53.5, 20.4, 'A', 500, 0) + IgcFixLine(36001, 53.5003, 20.4, 'A', 500, 0);
     const std::string longLine(10u << 20, '7');
     const std::string fdrHeader = "A\n4\nACFT, a.acf\nDREF, sim/flightmodel/position/indicated_airspeed\t1.0\n";
     const std::string fdrRow = "12:00:00.000000, 8.1, 45.5, 1000, 90, 2, 0, 100\n";
-    const std::string trace = "{\"timestamp\": 1738703622.6, \"trace\": [[0, 16.7, -88.0, 32000, 478.6, 327.8, 0, 0, null, \"adsb_icao\", 33825, 32, 280, 0.0]";
-    return {
+    [[maybe_unused]] const std::string trace = "{\"timestamp\": 1738703622.6, \"trace\": [[0, 16.7, -88.0, 32000, 478.6, 327.8, 0, 0, null, \"adsb_icao\", 33825, 32, 280, 0.0]";
+    std::vector<BadInput> cases = {
         {"empty.igc", "", "is empty"},
         {"header.igc", date + "HFPLTPILOT:x\n", "holds no valid fix"},
         {"cut.igc", date + "B1000005330000N0202\n" + fix, "line 3: a B record of 19 characters is cut off"},
@@ -519,6 +524,20 @@ std::vector<BadInput> BadInputs() {
         {"twice.igc", date + fix + fix, "fixes repeat the time of another"},
         {"range.igc", date + IgcFixLine(36000, 95.0, 20.4, 'A', 0, 0) + fix, "is not a position on the globe"},
         {"long.igc", date + "L" + longLine + "\n" + fix, "line 3 is 10485761 characters long"},
+        {"empty.fdr", "", "is empty"},
+        {"header.fdr", fdrHeader, "no rows (only its header)"},
+        {"cut.fdr", fdrHeader + "12:00:00.000000, 8.1, 45.5\n" + fdrRow, "line 5: the row has 3 values, and needs 8"},
+        {"range.fdr", fdrHeader + "12:00:00.000000, 8.1, 145.5, 1000, 90, 2, 0, 100\n12:00:01.000000, 8.1, 45.5, 1000, 90, 2, 0, 100\n",
+         "is not a position on the globe"},
+        {"long.fdr", fdrHeader + longLine + "\n", "characters long"},
+        {"empty.csv", "", "is empty"},
+        {"header.csv", "time,lat,lon,alt (ft)\n", "has a header but no rows"},
+        {"nodate.csv", "time,lat,lon,alt (ft)\n14:00:00,51.5,-2.1,100\n14:00:01,51.6,-2.1,100\n", "has no date: give --date"},
+        {"range.csv", "time,lat,lon,alt (ft)\n1000,51.5,-200.1,100\n1001,51.6,-2.1,100\n", "is not a position on the globe"},
+        {"cut.csv", "time,lat,lon,alt (ft)\n1000,51.5,-2.1,100\n1001,51.6\n1002,51.7,-2.1,100\n", "line 3 has 2 values, fewer than the header's 4 columns"},
+    };
+#if defined(FRD_WITH_PUGIXML)
+    cases.insert(cases.end(), {
         {"empty.gpx", "", "is empty"},
         {"header.gpx", GpxOf(""), "holds no track point"},
         {"cut.gpx", GpxOf(GpxPoint("51.5", 1) + GpxPoint("51.6", 2)).substr(0, 200), "not well-formed GPX"},
@@ -531,12 +550,10 @@ std::vector<BadInput> BadInputs() {
                        "</gx:Track></kml>", "altitude mode \"relativeToGround\" is not absolute"},
         {"untimed.kml", "<kml xmlns=\"http://www.opengis.net/kml/2.2\"><Placemark><LineString><coordinates>1,2,3 1,2.1,3"
                         "</coordinates></LineString></Placemark></kml>", "the KML's LineString has no times"},
-        {"empty.fdr", "", "is empty"},
-        {"header.fdr", fdrHeader, "no rows (only its header)"},
-        {"cut.fdr", fdrHeader + "12:00:00.000000, 8.1, 45.5\n" + fdrRow, "line 5: the row has 3 values, and needs 8"},
-        {"range.fdr", fdrHeader + "12:00:00.000000, 8.1, 145.5, 1000, 90, 2, 0, 100\n12:00:01.000000, 8.1, 45.5, 1000, 90, 2, 0, 100\n",
-         "is not a position on the globe"},
-        {"long.fdr", fdrHeader + longLine + "\n", "characters long"},
+    });
+#endif
+#if defined(FRD_WITH_JSON) && defined(FRD_WITH_ZLIB)
+    cases.insert(cases.end(), {
         {"empty.json", "", "is empty"},
         {"notrace.json", "{\"timestamp\": 5}", "no \"trace\" array"},
         {"cut.json", trace + ", [1, 16.8", "not JSON"},
@@ -544,12 +561,9 @@ std::vector<BadInput> BadInputs() {
          "is not a position on the globe"},
         {"long.json", trace + ", " + longLine + "]}", "not JSON"},
         {"notgzip.json.gz", trace + "]}", "is not gzip data"},
-        {"empty.csv", "", "is empty"},
-        {"header.csv", "time,lat,lon,alt (ft)\n", "has a header but no rows"},
-        {"nodate.csv", "time,lat,lon,alt (ft)\n14:00:00,51.5,-2.1,100\n14:00:01,51.6,-2.1,100\n", "has no date: give --date"},
-        {"range.csv", "time,lat,lon,alt (ft)\n1000,51.5,-200.1,100\n1001,51.6,-2.1,100\n", "is not a position on the globe"},
-        {"cut.csv", "time,lat,lon,alt (ft)\n1000,51.5,-2.1,100\n1001,51.6\n1002,51.7,-2.1,100\n", "line 3 has 2 values, fewer than the header's 4 columns"},
-    };
+    });
+#endif
+    return cases;
 }
 
 TEST_F(FrdTrackImport, BadInputGivesOneLineAndWritesNothing) {

@@ -17,10 +17,12 @@ namespace frd {
 
 namespace {
 
+#if defined(FRD_WITH_ZLIB) || defined(FRD_WITH_MINIZIP)
 std::string TooLarge(const std::string &name, std::size_t most) {
     return name + " unpacks to more than " + std::to_string(most >> 20) +
            " MB, far more than its size packed: refused (a zip bomb, not a track)";
 }
+#endif
 
 }  // namespace
 
@@ -82,7 +84,7 @@ std::string Gunzip(std::string_view bytes, const std::string &name) {
 #else
 
 std::string Gunzip(std::string_view, const std::string &name) {
-    throw Failure(name + " is gzip data, and this frd is built without zlib");
+    throw Failure(name + " cannot be unpacked: this frd is built without zlib");
 }
 
 #endif
