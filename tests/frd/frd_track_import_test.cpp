@@ -285,8 +285,32 @@ TEST_F(FrdTrackImport, IgcGnssAltitudeIsCorrectedByTheGeoidAsCs2csDoes) {
     EXPECT_NEAR(At<double>(records, 0, kAltitude) * 0.3048, height, 0.01);
     // The pressure altitude is the indicated height.
     EXPECT_NEAR(DumpColumns(P("here.frd"), "IndicatedHeight")["IndicatedHeight"][0], 100 / 0.3048, 0.01);
+
+#if defined(FRD_WITH_PUGIXML)
+    // A GPX whose ele is above the ellipsoid, said so, gets the same correction.
+    char point[200];
+    std::string gpx = "<gpx version=\"1.1\" xmlns=\"http://www.topografix.com/GPX/1/1\"><trk><trkseg>\n";
+    for (int s = 0; s < 2; ++s) {
+        std::snprintf(point, sizeof point, "<trkpt lat=\"%.9f\" lon=\"%.9f\"><ele>1000</ele><time>2021-06-23T14:15:0%dZ</time></trkpt>\n",
+                      At<double>(records, 0, kLatitude), At<double>(records, 0, kLongitude), s);
+        gpx += point;
+    }
+    WriteText(P("here.gpx"), gpx + "</trkseg></trk></gpx>\n");
+    const ProgramRun fromGpx = RunFrd({"import", P("here.gpx"), "-o", P("gpx.frd"), "--altitude", "ellipsoid"});
+    ASSERT_EQ(fromGpx.ExitCode, 0) << fromGpx.Err;
+    EXPECT_NEAR(At<double>(ReadBytes(P("gpx.frd")), 0, kAltitude) * 0.3048, height, 0.01);
+#endif
 }
 #endif
+
+// The G1000 log through frd import is the log through import-g1000.
+TEST_F(FrdTrackImport, G1000LogImportsAsImportG1000WritesIt) {
+    ASSERT_EQ(RunFrd({"import-g1000", G1000LogPath(), "-o", P("g1000.frd")}).ExitCode, 0);
+    const ProgramRun run = RunFrd({"import", G1000LogPath(), "-o", P("any.frd")});
+    ASSERT_EQ(run.ExitCode, 0) << run.Err;
+    EXPECT_NE(run.Out.find("(g1000)"), std::string::npos) << run.Out;
+    EXPECT_EQ(ReadBytes(P("any.frd")), ReadBytes(P("g1000.frd")));
+}
 
 // ---- X-Plane .fdr version 4 ----
 
