@@ -87,17 +87,26 @@ bool MeasuredField(const PositionFlight &flight, const std::string &field) {
     return false;
 }
 
+bool FilledBySource(const PositionFlight &flight, const char *field) {
+    for (const ExtraField &extra : flight.ExtraFields)
+        if (extra.Field == field) return true;
+    return false;
+}
+
 std::string DescribeWhatWasEstimated(const PositionFlight &flight, const FlightEstimate &estimate) {
     std::string text;
-    auto add = [&](const char *what, double Fix::*measured) {
+    auto add = [&](const char *what, double Fix::*measured, const char *field) {
         if (measured != nullptr && AnyMeasured(flight, measured)) return;
+        if (field != nullptr && FilledBySource(flight, field)) return;
         text += (text.empty() ? "" : ", ") + std::string(what);
     };
-    add("heading", &Fix::HeadingDegrees);
-    add("pitch", &Fix::PitchDegrees);
-    add("bank", &Fix::RollDegrees);
-    add("airspeed", &Fix::AirspeedKnots);
-    add("gear, flaps and engine", nullptr);
+    add("heading", &Fix::HeadingDegrees, nullptr);
+    add("pitch", &Fix::PitchDegrees, nullptr);
+    add("bank", &Fix::RollDegrees, nullptr);
+    add("airspeed", &Fix::AirspeedKnots, "IndicatedAirspeed");
+    add("gear", nullptr, "LandingGear");
+    add("flaps", nullptr, "FlapRatio");
+    add("engine", nullptr, "Engine1.Throttle");
     char wind[96];
     if (estimate.Wind.Found)
         std::snprintf(wind, sizeof wind, " (mean wind %.0f kt from %03.0f)", estimate.Wind.Knots, estimate.Wind.FromDegrees);
