@@ -1,7 +1,9 @@
 // The frd program as a user runs it: dump of a full-size file (250,000
-// records, the most the plug-in loads) and import of the 78-minute G1000 log.
+// records, the most the plug-in loads), import of the 78-minute G1000 log,
+// and import of a 5-hour IGC flight and of a 100,000-point GPX track.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -60,5 +62,71 @@ void BM_FrdImportG1000Log78Minutes(benchmark::State &state) {
     for (auto _ : state) Shell(import, state);
 }
 BENCHMARK(BM_FrdImportG1000Log78Minutes)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+
+// A glider's flight: thermals circled and glides between them, one fix a
+// second for 5 hours.
+fs::path FiveHourIgc() {
+    const fs::path file = kFolder / "five-hours.igc";
+    if (fs::exists(file)) return file;
+    fs::create_directories(kFolder);
+    std::ofstream out(file);
+    out << "AXXX001\nHFDTEDATE:020911,01\nI033638FXA3941ENL4246TAS\n";
+    double lat = 53.5, lon = 20.4, heading = 0.0, height = 1200.0;
+    for (int s = 0; s < 5 * 3600; ++s) {
+        const bool circling = (s / 300) % 2 == 0;
+        heading += circling ? 0.2 : 0.0;
+        height += circling ? 1.5 : -1.0;
+        lat += 25.0 * std::cos(heading) / 111000.0;
+        lon += 25.0 * std::sin(heading) / 66000.0;
+        const int t = 36000 + s;
+        char line[96];
+        std::snprintf(line, sizeof line, "B%02d%02d%02d%02d%05dN%03d%05dEA%05d%05d%03d%03d%05d\n", t / 3600 % 24, t / 60 % 60,
+                      t % 60, static_cast<int>(lat), static_cast<int>((lat - std::floor(lat)) * 60000), static_cast<int>(lon),
+                      static_cast<int>((lon - std::floor(lon)) * 60000), static_cast<int>(height), static_cast<int>(height) + 30,
+                      10, 0, 9000);
+        out << line;
+    }
+    return file;
+}
+
+// A track of 100,000 points from a logger recording ten a second: circuits
+// of a light aircraft.
+fs::path HundredThousandPointGpx() {
+    const fs::path file = kFolder / "points.gpx";
+    if (fs::exists(file)) return file;
+    fs::create_directories(kFolder);
+    std::ofstream out(file);
+    out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<gpx version=\"1.1\" creator=\"bench\" "
+           "xmlns=\"http://www.topografix.com/GPX/1/1\">\n<trk><trkseg>\n";
+    double lat = 51.9, lon = -2.1, heading = 0.0;
+    for (int i = 0; i < 100000; ++i) {
+        heading += (i / 600) % 2 == 0 ? 0.0 : 0.005;
+        lat += 6.0 * std::cos(heading) / 111000.0;
+        lon += 6.0 * std::sin(heading) / 69000.0;
+        const int tenths = i, seconds = 50000 + tenths / 10;
+        char line[160];
+        std::snprintf(line, sizeof line,
+                      "<trkpt lat=\"%.7f\" lon=\"%.7f\"><ele>%.1f</ele><time>2021-06-23T%02d:%02d:%02d.%dZ</time></trkpt>\n", lat,
+                      lon, 300.0 + 50.0 * std::sin(i / 3000.0), seconds / 3600, seconds / 60 % 60, seconds % 60, tenths % 10);
+        out << line;
+    }
+    out << "</trkseg></trk></gpx>\n";
+    return file;
+}
+
+void ImportInto(benchmark::State &state, const fs::path &input) {
+    const fs::path out = kFolder / "import-out";
+    fs::create_directories(out);
+    const std::string import = std::string("'") + FRD_PATH + "' import '" + input.string() + "' -o '" + out.string() +
+                               "' >/dev/null 2>&1";
+    for (auto _ : state) Shell(import, state);
+    fs::remove_all(out);
+}
+
+void BM_FrdImportIgc5Hours(benchmark::State &state) { ImportInto(state, FiveHourIgc()); }
+BENCHMARK(BM_FrdImportIgc5Hours)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+
+void BM_FrdImportGpx100000Points(benchmark::State &state) { ImportInto(state, HundredThousandPointGpx()); }
+BENCHMARK(BM_FrdImportGpx100000Points)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
 }  // namespace

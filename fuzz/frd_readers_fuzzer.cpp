@@ -1,5 +1,7 @@
 // Feeds arbitrary bytes to frd's readers of outside files: CSV for make, the
-// G1000 data log and X-Plane's .fdr text. The first byte picks the reader.
+// G1000 data log, X-Plane's .fdr text, and every format frd import reads
+// (IGC, GPX, KML/KMZ, .fdr version 4, readsb traces plain and gzipped, CSV
+// tracks), by name and by content. The first byte picks the reader.
 // Bad input may only end in a Failure; everything read must stay in bounds.
 #include <cstddef>
 #include <cstdint>
@@ -10,6 +12,7 @@
 #include "csv_records.h"
 #include "failure.h"
 #include "fdr_format.h"
+#include "formats/format_registry.h"
 #include "g1000_import.h"
 #include "g1000_log.h"
 
@@ -44,19 +47,38 @@ void ReadFdr(std::istream &in) {
     Resample(frd::TrackFromFdr(file, warnings));
 }
 
+// The names an input can come by: the extension picks the reader where the
+// content does not, and .gz and .kmz are unpacked.
+const char *const kImportNames[] = {"in.igc", "in.gpx", "in.kml", "in.kmz", "in.fdr", "in.json",
+                                    "in.json.gz", "in.csv", "in"};
+constexpr int kImportNameCount = sizeof kImportNames / sizeof kImportNames[0];
+
+void Import(const std::uint8_t *data, std::size_t size, int pick) {
+    frd::ImportOptions options;
+    options.Estimate = (pick & 1) == 0;
+    options.Date = "2021-06-23";
+    std::vector<std::string> warnings;
+    const frd::ImportedFile file =
+        frd::ImportBytes(std::string(reinterpret_cast<const char *>(data), size), kImportNames[pick % kImportNameCount], options, warnings);
+    for (const frd::ImportedFlight &flight : file.Flights) Resample(flight.Flight);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
     if (size == 0) return 0;
     std::istringstream in(std::string(reinterpret_cast<const char *>(data) + 1, size - 1));
     try {
-        switch (data[0] % 3) {
+        switch (data[0] % 4) {
             case 0: ReadCsv(in); break;
             case 1: ReadLog(in); break;
-            default: ReadFdr(in); break;
+            case 2: ReadFdr(in); break;
+            default: Import(data + 1, size - 1, data[0] / 4); break;
         }
     } catch (const frd::Failure &) {
         // A clear refusal is the expected answer to bad input.
+    } catch (const frd::UsageError &) {
+        // So is a mapping of columns that does not make sense.
     }
     return 0;
 }

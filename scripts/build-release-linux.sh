@@ -41,11 +41,12 @@ if [ "$(cat "$stamp" 2>/dev/null)" != "$wanted" ]; then
   echo "$wanted" > "$stamp"
 fi
 
-# The sources the plug-in, the host and the tools are built from; the copy
-# keeps its time stamps, so a repeated build only redoes what changed.
+# The sources the plug-in, the host and the tools are built from, built
+# afresh each time: the copy keeps its time stamps, and objects left from
+# another checkout's sources could otherwise pass as up to date.
 work=$rootfs/tarnwick
+rm -rf "$work/source" "$work/build"
 mkdir -p "$work/source"
-rm -rf "$work/source"/*
 tar -cf - CMakeLists.txt cmake sdk src simhost tools | tar -xf - -C "$work/source"
 
 in_root cmake -S /tarnwick/source -B /tarnwick/build -G Ninja -DCMAKE_BUILD_TYPE=Release \

@@ -5,7 +5,8 @@ set -euo pipefail
 packages=(cmake ninja-build g++ make libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
   g++-mingw-w64-x86-64-posix
   libfreetype-dev libpng-dev fonts-dejavu-core libplplot-dev plplot-driver-cairo
-  wine64 debootstrap zip unzip binutils)
+  wine64 debootstrap zip unzip binutils
+  libpugixml-dev nlohmann-json3-dev zlib1g-dev libminizip-dev libproj-dev proj-data proj-bin)
 missing=()
 for package in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")

@@ -29,8 +29,6 @@ std::string AsFolderPath(std::string path);
 
 struct HostFacts {
     std::string systemPath;
-    // The seed's own simulator reports a version below 11000, where the plug-in
-    // keeps its seed behaviour (X-Plane 10.51, SDK 2.1).
     int xplaneVersion = 10510;
     int xplmVersion = 210;
     void *latRefHandle = nullptr, *lonRefHandle = nullptr;  // of the local frame's reference point

@@ -134,7 +134,7 @@ TEST_F(FrdImport, SpreadsheetQuotingAndDayFirstDatesReadAlike) {
 TEST_F(FrdImport, ToFdrThenFromFdrKeepsPositionAndAttitude) {
     ASSERT_EQ(RunFrd({"import-g1000", G1000LogPath(), "-o", P("all.frd")}).ExitCode, 0);
     ASSERT_EQ(RunFrd({"cut", P("all.frd"), "--from", "30001", "--to", "32000", "-o", P("part.frd")}).ExitCode, 0);
-    const ProgramRun to = RunFrd({"to-fdr", P("part.frd"), "-o", P("part.fdr"), "--aircraft", "Aircraft/SR22/SR22.acf"});
+    const ProgramRun to = RunFrd({"to-fdr", P("part.frd"), "-o", P("part.fdr"), "--version", "1", "--aircraft", "Aircraft/SR22/SR22.acf"});
     ASSERT_EQ(to.ExitCode, 0) << to.Err;
     const std::string fdr = [&] {
         std::ifstream in(P("part.fdr"));

@@ -102,6 +102,33 @@ TEST_F(FrdPlaybackTest, TheImportedSr22tFlightReachesTheSimulatorAsTheLogRecorde
     }
 }
 
+#if defined(FRD_WITH_PUGIXML)
+// A GPS track of the same flight, its attitude estimated by frd import,
+// banks through the turns in the simulator as the aircraft banked.
+TEST_F(FrdPlaybackTest, AnImportedGpsTrackBanksThroughItsTurns) {
+    const ProgramRun import = RunFrd({"import", GPX_TRACK_PATH, "-o", PluginFolder() + "track.frd"});
+    ASSERT_EQ(import.ExitCode, 0) << import.Err;
+    LoadFlightThroughDialog(*this, ControlWidget(" Open File"), "track.frd");
+    ASSERT_EQ(MessageWindow(), nullptr);
+    const LogTable log(G1000_LOG_PATH);
+    std::size_t firstFix = 0;
+    while (log.Cell(firstFix, "Latitude").empty()) ++firstFix;
+    int turns = 0;
+    double error = 0.0;
+    for (std::size_t row = firstFix + 1; row + 2 < log.Rows.size() && turns < 12; row += 7) {
+        if (!log.OnItsOwnSecond(row) || log.Cell(row, "Roll").empty() || std::fabs(log.Number(row, "Roll")) < 15.0) continue;
+        SCOPED_TRACE(log.Cell(row, "Lcl Time"));
+        ++turns;
+        GoTo(std::to_string((log.Seconds(row) - log.Seconds(firstFix)) * 25));
+        EXPECT_NEAR(Ref("latitude"), log.Number(row, "Latitude"), 1e-7);
+        EXPECT_GT(Ref("phi") * log.Number(row, "Roll"), 0.0) << "banked the way the aircraft banked";
+        error += std::fabs(Ref("phi") - log.Number(row, "Roll"));
+    }
+    ASSERT_GT(turns, 5);
+    EXPECT_LT(error / turns, 5.0);
+}
+#endif
+
 TEST_F(FrdPlaybackTest, HeadingsAcrossNorthTurnTheShortWay) {
     const ProgramRun import = RunFrd({"import-g1000", G1000_LOG_PATH, "-o", PluginFolder() + "sr22t.frd"});
     ASSERT_EQ(import.ExitCode, 0) << import.Err;

@@ -8,11 +8,14 @@
 
 namespace frd {
 
-Arguments::Arguments(std::vector<std::string> args, std::vector<std::string> valueOptions) {
+Arguments::Arguments(std::vector<std::string> args, std::vector<std::string> valueOptions,
+                     std::vector<std::string> flags) {
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string &arg = args[i];
         if (arg == "--help" || arg == "-h") {
             help_ = true;
+        } else if (std::find(flags.begin(), flags.end(), arg) != flags.end()) {
+            flags_.push_back(arg);
         } else if (std::find(valueOptions.begin(), valueOptions.end(), arg) != valueOptions.end()) {
             if (i + 1 >= args.size()) throw UsageError(arg + " needs a value");
             options_.emplace_back(arg, args[++i]);
@@ -27,6 +30,16 @@ Arguments::Arguments(std::vector<std::string> args, std::vector<std::string> val
 std::string Arguments::Positional(const char *what) {
     if (nextPositional_ >= positional_.size()) throw UsageError(std::string("missing ") + what);
     return positional_[nextPositional_++];
+}
+
+bool Arguments::Flag(const std::string &name) const {
+    return std::find(flags_.begin(), flags_.end(), name) != flags_.end();
+}
+
+std::vector<std::string> Arguments::RemainingPositionals() {
+    std::vector<std::string> rest(positional_.begin() + static_cast<std::ptrdiff_t>(nextPositional_), positional_.end());
+    nextPositional_ = positional_.size();
+    return rest;
 }
 
 std::optional<std::string> Arguments::Option(const std::string &name) const {

@@ -10,11 +10,16 @@ namespace frd {
 
 class Arguments {
 public:
-    // `valueOptions` lists the options that take a value; "--help" and "-h"
-    // are always understood.
-    Arguments(std::vector<std::string> args, std::vector<std::string> valueOptions);
+    // `valueOptions` lists the options that take a value, `flags` those that
+    // stand alone; "--help" and "-h" are always understood.
+    Arguments(std::vector<std::string> args, std::vector<std::string> valueOptions,
+              std::vector<std::string> flags = {});
 
     bool WantsHelp() const { return help_; }
+    // Whether a flag was given.
+    bool Flag(const std::string &name) const;
+    // Every positional argument not yet taken.
+    std::vector<std::string> RemainingPositionals();
     // The next positional argument; throws UsageError naming `what` if none.
     std::string Positional(const char *what);
     std::optional<std::string> Option(const std::string &name) const;
@@ -28,6 +33,7 @@ private:
     std::vector<std::string> positional_;
     std::size_t nextPositional_ = 0;
     std::vector<std::pair<std::string, std::string>> options_;
+    std::vector<std::string> flags_;
     bool help_ = false;
 };
 

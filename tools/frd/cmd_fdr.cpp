@@ -7,33 +7,58 @@
 #include "commands.h"
 #include "failure.h"
 #include "fdr_format.h"
+#include "formats/fdr4_format.h"
+#include "formats/format_registry.h"
 #include "progress.h"
 
 namespace frd {
 
 
+namespace {
+
+// The ACFT line holds one line of text: a newline would start lines of its own.
+std::string AircraftOption(const Arguments &args) {
+    const std::string aircraft = args.Option("--aircraft").value_or("");
+    for (char c : aircraft)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
+            throw UsageError("--aircraft must be one line of text (a path from the X-Plane folder), without control characters");
+    return aircraft;
+}
+
+}  // namespace
+
 int RunToFdr(Arguments &args) {
     const std::string input = args.Positional("FILE");
     const std::string output = args.RequiredOption("-o");
-    const std::string aircraft = args.Option("--aircraft").value_or("");
+    const std::string aircraft = AircraftOption(args);
+    const std::int64_t version = args.Number("--version", 4);
+    if (version != 1 && version != 4) throw UsageError("--version takes 4 or 1");
     args.Finish();
     RecordFileReader file(input);
     AtomicFile out(output);
-    const std::string header =
-        FdrHeaderText("Tarnwick flight " + std::filesystem::path(input).filename().string(), aircraft);
+    const std::string comment = "Tarnwick flight " + std::filesystem::path(input).filename().string();
+    const std::string header = version == 4 ? Fdr4HeaderText(comment, aircraft) : FdrHeaderText(comment, aircraft);
     out.Write(header.data(), header.size());
     Progress progress("writing " + output, file.Records());
     double row[kFdrColumns];
     ForEachChunk(file, {0, file.Records() - 1}, [&](const unsigned char *chunk, std::int64_t count, std::int64_t at) {
         for (std::int64_t i = 0; i < count; ++i) {
-            FdrRowFromRecord(chunk + i * kRecordSize, static_cast<double>(at + i) / kRecordsPerSecond, row);
-            const std::string line = FdrDataLine(row);
+            const unsigned char *record = chunk + i * kRecordSize;
+            const double seconds = static_cast<double>(at + i) / kRecordsPerSecond;
+            std::string line;
+            if (version == 4) {
+                line = Fdr4RowLine(record, seconds);
+            } else {
+                FdrRowFromRecord(record, seconds, row);
+                line = FdrDataLine(row);
+            }
             out.Write(line.data(), line.size());
         }
         progress.Update(at + count);
     });
     out.Commit();
-    std::printf("wrote %lld rows to %s\n", static_cast<long long>(file.Records()), output.c_str());
+    std::printf("wrote %lld rows (version %lld) to %s\n", static_cast<long long>(file.Records()),
+                static_cast<long long>(version), output.c_str());
     return 0;
 }
 

@@ -19,6 +19,7 @@ struct Command {
     std::vector<std::string> ValueOptions;
     int (*Run)(Arguments &args);
     std::string (*MoreHelp)();  // appended to Usage, or null
+    std::vector<std::string> Flags;  // options without a value
 };
 
 const std::vector<Command> &Commands();
@@ -31,7 +32,11 @@ int RunCheck(Arguments &args);
 int RunImportG1000(Arguments &args);
 int RunToFdr(Arguments &args);
 int RunFromFdr(Arguments &args);
+int RunImport(Arguments &args);
+int RunToKml(Arguments &args);
+int RunToGpx(Arguments &args);
 std::string ImportG1000Help();
+std::string ImportHelp();
 
 // Records `First` to `Last` (indices), from data point numbers counted from
 // 1 as the control window counts them.

@@ -3,6 +3,7 @@
 // and a command line that does not make sense (exit 2).
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace frd {
 
@@ -13,5 +14,11 @@ struct Failure : std::runtime_error {
 struct UsageError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
+
+// Input text quoted in a message: in quotes, cut short when long.
+inline std::string Quoted(std::string_view text, std::size_t longest = 40) {
+    if (text.size() <= longest) return "\"" + std::string(text) + "\"";
+    return "\"" + std::string(text.substr(0, longest)) + "...\"";
+}
 
 }  // namespace frd

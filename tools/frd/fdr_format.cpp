@@ -95,7 +95,7 @@ void ReadPreamble(CsvReader &reader, std::vector<std::string> &cells) {
         throw Failure("line 2: expected the format version of the .fdr file");
     double version = 0.0;
     if (!ParseNumber(cells[0], &version)) throw Failure("line 2: expected the format version, found \"" + cells[0] + "\"");
-    if (version != 1.0) throw Failure("version " + cells[0] + " of the .fdr format is not supported (only version 1)");
+    if (version != 1.0) throw Failure("version " + cells[0] + " of the .fdr format is not supported by from-fdr (only version 1; frd import reads version 4)");
 }
 
 int CountEngines(const FdrFile &file) {
@@ -110,14 +110,6 @@ int CountEngines(const FdrFile &file) {
     return engines;
 }
 
-// The nearest detent of the plug-in's table to a flap handle ratio.
-double FlapDetentFromRatio(double ratio) {
-    int best = 0;
-    for (int detent : kFlapDetents)
-        if (std::fabs(detent - ratio * kFlapDetentPerRatio) < std::fabs(best - ratio * kFlapDetentPerRatio)) best = detent;
-    return best;
-}
-
 // The flap ratio the plug-in gives a recorded detent: listed detents their
 // ratio, any other 1.
 double PluginFlapRatio(double flaps) {
@@ -129,6 +121,13 @@ double PluginFlapRatio(double flaps) {
 }
 
 }  // namespace
+
+double FlapDetentFromRatio(double ratio) {
+    int best = 0;
+    for (int detent : kFlapDetents)
+        if (std::fabs(detent - ratio * kFlapDetentPerRatio) < std::fabs(best - ratio * kFlapDetentPerRatio)) best = detent;
+    return best;
+}
 
 const FdrColumn kFdrColumnTable[] = {
     {3, "Longitude", 1.0, Interpolation::Degrees180},

@@ -38,6 +38,9 @@ FdrFile ReadFdr(std::istream &in, std::vector<std::string> &warnings);
 // The record columns of an .fdr file's rows, as a track of 25 records a second.
 Track TrackFromFdr(const FdrFile &file, std::vector<std::string> &warnings);
 
+// The nearest detent of the plug-in's flap table to a flap handle ratio.
+double FlapDetentFromRatio(double ratio);
+
 // The 118 numbers of one DATA row for a record at time t.
 void FdrRowFromRecord(const unsigned char *record, double t, double row[kFdrColumns]);
 // The header lines before the rows.

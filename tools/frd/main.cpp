@@ -1,5 +1,6 @@
 // frd: make, inspect, check, cut and convert Tarnwick flight data files.
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <string>
 
@@ -34,31 +35,31 @@ const std::vector<Command> &Commands() {
          "Prints the number of records, the bytes after the last whole record, the duration at 25 records\n"
          "a second, the first and last position, and per field its minimum, maximum, how many records\n"
          "change it and how many NaN and infinite values it holds.\n",
-         {}, RunInfo, nullptr},
+         {}, RunInfo, nullptr, {}},
         {"dump", "records as CSV",
          "usage: frd dump FILE [--fields A,B,...] [--from N --to M]\n"
          "Writes CSV to standard output: a header of field names, then one line per record, each value\n"
          "in the shortest text that reads back to the same bits (NaNs as nan, -nan or nan(0xBITS)).\n"
          "--from and --to choose data points, counted from 1 as the control window counts them.\n",
-         {"--fields", "--from", "--to"}, RunDump, FieldList},
+         {"--fields", "--from", "--to"}, RunDump, FieldList, {}},
         {"make", "a data file from CSV",
          "usage: frd make CSV -o FILE\n"
          "The reverse of dump: the CSV's first line names the columns (any subset of the fields, in any\n"
          "order); fields it does not name are 0. A bad value, an unknown column or a short row is an\n"
          "error naming the line and column, and nothing is written.\n",
-         {"-o"}, RunMake, FieldList},
+         {"-o"}, RunMake, FieldList, {}},
         {"cut", "a segment of a data file",
          "usage: frd cut FILE --from N --to M -o OUT\n"
          "Writes data points N to M (counted from 1, as the control window counts them) record for\n"
          "record, as the plug-in's Save Segment writes the segment marked from N to M.\n",
-         {"--from", "--to", "-o"}, RunCut, nullptr},
+         {"--from", "--to", "-o"}, RunCut, nullptr, {}},
         {"check", "what would make playback misbehave",
          "usage: frd check FILE\n"
          "Reports a partial record at the end, more records than the plug-in loads (250000), NaN or\n"
          "infinite values, latitudes or longitudes out of range, position jumps farther than an aircraft\n"
          "flies in 1/25 s (48 m), and a file name the file dialog does not list. Exit code 0 only when\n"
          "the file is clean.\n",
-         {}, RunCheck, nullptr},
+         {}, RunCheck, nullptr, {}},
         {"import-g1000", "a G1000 / Perspective data log as a data file",
          "usage: frd import-g1000 LOG.csv -o FILE\n"
          "Reads a Garmin G1000 / Perspective data log (log_*.csv: #airframe_info line, units line,\n"
@@ -66,24 +67,62 @@ const std::vector<Command> &Commands() {
          "position fix and resamples the rest to 25 records a second (linear; headings the short way\n"
          "round; gaps longer than 5 s are reported). A log cut off in the middle of a line keeps its\n"
          "whole rows, with a warning.\n",
-         {"-o"}, RunImportG1000, ImportG1000Help},
+         {"-o"}, RunImportG1000, ImportG1000Help, {}},
+        {"import", "flights of other formats as data files",
+         "usage: frd import FILE... -o OUT [--format FORMAT] [--no-estimate] [--altitude msl|ellipsoid]\n"
+         "                  [--alt-unit ft|m] [--columns NAME=FIELD,...] [--date YYYY-MM-DD]\n"
+         "Reads IGC, GPX, KML/KMZ, X-Plane .fdr (versions 4 and 1), readsb ADS-B traces (.json, .json.gz),\n"
+         "G1000 data logs and CSV, the format told by the content (and the name where the content does\n"
+         "not tell), or forced with --format igc|gpx|kml|fdr|readsb|csv|g1000. OUT is the data file of one\n"
+         "input, or an existing folder for any number, each output named after its input (NAME.frd; a\n"
+         "file holding several flights gives NAME-1.frd, NAME-2.frd, ...). Each flight is resampled to\n"
+         "25 records a second from its own clock (linear, angles the short way round; gaps longer than\n"
+         "5 s are reported; a cut-off last line is left out with a warning). Nothing is written unless\n"
+         "every input reads.\n"
+         "--no-estimate leaves what the source lacks at its defaults; --altitude ellipsoid takes GPX ele\n"
+         "as above the WGS-84 ellipsoid.\n",
+         {"-o", "--format", "--altitude", "--alt-unit", "--columns", "--date"}, RunImport, ImportHelp, {"--no-estimate"}},
         {"to-fdr", "a data file as an X-Plane .fdr file",
-         "usage: frd to-fdr FILE -o OUT.fdr [--aircraft PATH]\n"
-         "Writes X-Plane's flight-data-recorder text format, version 1, one DATA row per record: time,\n"
-         "position, attitude, speeds, controls (as ratios of a nominal 20 degree travel), flaps, gear,\n"
-         "trim, markers and the engine columns. --aircraft names the ACFT line (a path from the X-Plane\n"
-         "folder). Columns the record has no value for hold 0 (OAT 15 C, altimeter 29.92).\n",
-         {"-o", "--aircraft"}, RunToFdr, nullptr},
+         "usage: frd to-fdr FILE -o OUT.fdr [--version 4|1] [--aircraft PATH]\n"
+         "Writes X-Plane's flight-data-recorder text format. Version 4 (the default, what X-Plane 11 and\n"
+         "12 read): one row per record of time of day (from 00:00:00), longitude, latitude, altitude (ft\n"
+         "MSL), heading, pitch, roll, then one column per DREF line (speeds, flight path, flaps, gear,\n"
+         "trim and the engines' datarefs). Version 1: one DATA row per record: time, position,\n"
+         "attitude, speeds, controls (as ratios of a nominal 20 degree travel), flaps, gear, trim,\n"
+         "markers and the engine columns; columns the record has no value for hold 0 (OAT 15 C,\n"
+         "altimeter 29.92). --aircraft names the ACFT line (a path from the X-Plane folder, one line).\n",
+         {"-o", "--aircraft", "--version"}, RunToFdr, nullptr, {}},
+        {"to-kml", "a data file as a KML track (Google Earth)",
+         "usage: frd to-kml FILE -o OUT.kml\n"
+         "Writes a KML 2.2 gx:Track of the records, one point a second (every 25th record): time from\n"
+         "1970-01-01 (the record holds no date), position, altitude absolute (metres MSL), and\n"
+         "gx:angles heading, tilt (pitch) and roll.\n",
+         {"-o"}, RunToKml, nullptr, {}},
+        {"to-gpx", "a data file as a GPX 1.1 track",
+         "usage: frd to-gpx FILE -o OUT.gpx\n"
+         "Writes a GPX 1.1 track of the records, one point a second (every 25th record): lat, lon, ele\n"
+         "(metres MSL) and time from 1970-01-01 (the record holds no date).\n",
+         {"-o"}, RunToGpx, nullptr, {}},
         {"from-fdr", "an X-Plane .fdr file as a data file",
          "usage: frd from-fdr IN.fdr -o FILE\n"
          "Reads X-Plane's flight-data-recorder text format, version 1, and resamples its rows to 25\n"
          "records a second, the columns to-fdr writes going back to their fields.\n",
-         {"-o"}, RunFromFdr, nullptr},
+         {"-o"}, RunFromFdr, nullptr, {}},
     };
     return commands;
 }
 
 namespace {
+
+// An error message as one line of reasonable length, whatever input it quotes.
+std::string OneLine(const char *text) {
+    constexpr std::size_t kLongest = 400;
+    std::string line;
+    for (const char *c = text; *c != '\0' && line.size() < kLongest; ++c)
+        line += static_cast<unsigned char>(*c) < 0x20 ? ' ' : *c;
+    if (std::strlen(text) > kLongest) line += "...";
+    return line;
+}
 
 void PrintOverview() {
     std::printf("usage: frd COMMAND [ARGUMENTS]   (frd COMMAND --help for one command)\n\n"
@@ -96,20 +135,20 @@ void PrintOverview() {
 
 int RunCommand(const Command &command, std::vector<std::string> args) {
     try {
-        Arguments arguments(std::move(args), command.ValueOptions);
+        Arguments arguments(std::move(args), command.ValueOptions, command.Flags);
         if (arguments.WantsHelp()) {
             std::printf("%s%s", command.Usage, command.MoreHelp != nullptr ? command.MoreHelp().c_str() : "");
             return 0;
         }
         return command.Run(arguments);
     } catch (const UsageError &error) {
-        std::fprintf(stderr, "frd %s: %s (frd %s --help)\n", command.Name, error.what(), command.Name);
+        std::fprintf(stderr, "frd %s: %s (frd %s --help)\n", command.Name, OneLine(error.what()).c_str(), command.Name);
         return 2;
     } catch (const Failure &error) {
-        std::fprintf(stderr, "frd %s: %s\n", command.Name, error.what());
+        std::fprintf(stderr, "frd %s: %s\n", command.Name, OneLine(error.what()).c_str());
         return 1;
     } catch (const std::exception &error) {
-        std::fprintf(stderr, "frd %s: %s\n", command.Name, error.what());
+        std::fprintf(stderr, "frd %s: %s\n", command.Name, OneLine(error.what()).c_str());
         return 1;
     }
 }

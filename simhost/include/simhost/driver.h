@@ -62,7 +62,8 @@ struct PluginIdentity {
 // Which simulator the host is. A fresh host (and ResetHost()) is Legacy.
 //  Legacy    the seed's own simulator: the datarefs the plug-in is documented
 //            to use, all writable; flight loops run at their exact due time on
-//            a continuous clock; no model step; version 10510, XPLM 210.
+//            a continuous clock; no model step; version 10510, XPLM 210 (below 11000, where the
+//            plug-in keeps its first behaviour).
 //  XPlane11  X-Plane 11.00's published datarefs (simhost/data/datarefs-11.tsv),
 //            version 11000, XPLM 300;
 //  XPlane12  X-Plane 12.1's (datarefs-12.tsv), version 12100, XPLM 400.

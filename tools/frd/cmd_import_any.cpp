@@ -1,0 +1,112 @@
+// frd import: flights of any format frd reads, as data files.
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+
+#include "commands.h"
+#include "failure.h"
+#include "formats/format_registry.h"
+
+namespace frd {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+ImportOptions ReadImportOptions(const Arguments &args) {
+    ImportOptions options;
+    options.Format = args.Option("--format").value_or("");
+    const std::vector<std::string> &formats = ImportFormats();
+    if (!options.Format.empty() && std::find(formats.begin(), formats.end(), options.Format) == formats.end())
+        throw UsageError("--format " + options.Format + " is not one of igc, gpx, kml, fdr, readsb, csv, g1000");
+    const std::string altitude = args.Option("--altitude").value_or("msl");
+    if (altitude != "msl" && altitude != "ellipsoid") throw UsageError("--altitude takes msl or ellipsoid, not " + altitude);
+    options.AltitudeEllipsoid = altitude == "ellipsoid";
+    options.AltitudeUnit = args.Option("--alt-unit").value_or("");
+    if (!options.AltitudeUnit.empty() && options.AltitudeUnit != "ft" && options.AltitudeUnit != "m")
+        throw UsageError("--alt-unit takes ft or m, not " + options.AltitudeUnit);
+    options.Columns = args.Option("--columns").value_or("");
+    options.Date = args.Option("--date").value_or("");
+    options.Estimate = !args.Flag("--no-estimate");
+    return options;
+}
+
+// "trace.json.gz" -> "trace", "flight.igc" -> "flight".
+std::string Stem(const std::string &path) {
+    fs::path name = fs::path(path).filename();
+    if (name.extension() == ".gz" || name.extension() == ".GZ") name = name.stem();
+    return name.stem().string();
+}
+
+struct Planned {
+    std::string Input;
+    ImportedFile File;
+    std::vector<std::string> Outputs;  // one per flight
+};
+
+std::vector<std::string> OutputNames(const std::string &input, const std::string &output, bool folder, std::size_t flights) {
+    const fs::path base = folder ? fs::path(output) / (Stem(input) + ".frd") : fs::path(output);
+    if (flights == 1) return {base.string()};
+    std::vector<std::string> names;
+    const std::string extension = base.has_extension() ? base.extension().string() : ".frd";
+    for (std::size_t k = 1; k <= flights; ++k)
+        names.push_back((base.parent_path() / (base.stem().string() + "-" + std::to_string(k) + extension)).string());
+    return names;
+}
+
+}  // namespace
+
+std::string ImportHelp() { return DescribeImportFormats(); }
+
+int RunImport(Arguments &args) {
+    const std::vector<std::string> inputs = args.RemainingPositionals();
+    if (inputs.empty()) throw UsageError("missing FILE");
+    const std::string output = args.RequiredOption("-o");
+    const ImportOptions options = ReadImportOptions(args);
+    args.Finish();
+    std::error_code error;
+    const bool folder = fs::is_directory(output, error);
+    if (!folder && inputs.size() > 1) throw UsageError("several inputs need -o to name an existing folder");
+
+    // Every input is read before anything is written.
+    std::vector<Planned> plans;
+    std::vector<std::string> taken;
+    for (const std::string &input : inputs) {
+        std::vector<std::string> warnings;
+        Planned plan{input, {}, {}};
+        try {
+            plan.File = ImportFile(input, options, warnings);
+        } catch (const Failure &failure) {
+            throw Failure(inputs.size() == 1 ? std::string(failure.what()) : input + ": " + failure.what());
+        }
+        for (const std::string &warning : warnings) Warn(inputs.size() == 1 ? warning : input + ": " + warning);
+        plan.Outputs = OutputNames(input, output, folder, plan.File.Flights.size());
+        for (const std::string &name : plan.Outputs) {
+            if (std::find(taken.begin(), taken.end(), name) != taken.end())
+                throw Failure("two inputs would both be written to " + name + ": rename one");
+            taken.push_back(name);
+        }
+        for (const ImportedFlight &flight : plan.File.Flights) RequireReasonableLength(flight.Flight);
+        plans.push_back(std::move(plan));
+    }
+    for (const Planned &plan : plans) {
+        const std::size_t count = plan.File.Flights.size();
+        for (std::size_t k = 0; k < count; ++k) {
+            const ImportedFlight &flight = plan.File.Flights[k];
+            const std::int64_t records = WriteTrackFile(flight.Flight, plan.Outputs[k]);
+            WarnAboutLength(records);
+            const int flights = plan.File.Flights.back().Number;
+            std::string which;
+            if (flights > 1) which += ", flight " + std::to_string(flight.Number) + " of " + std::to_string(flights);
+            if (flight.Parts > 1) which += ", part " + std::to_string(flight.Part) + " of " + std::to_string(flight.Parts);
+            std::printf("imported %zu fixes of %s (%s%s) into %lld records (%.1f s) in %s\n", flight.Flight.Samples.size(),
+                        plan.Input.c_str(), plan.File.Format.c_str(), which.c_str(),
+                        static_cast<long long>(records), static_cast<double>(records) / kRecordsPerSecond,
+                        plan.Outputs[k].c_str());
+            if (!flight.Estimated.empty()) std::printf("  estimated: %s\n", flight.Estimated.c_str());
+        }
+    }
+    return 0;
+}
+
+}  // namespace frd

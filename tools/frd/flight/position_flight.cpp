@@ -1,0 +1,72 @@
+#include "flight/position_flight.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "failure.h"
+#include "track.h"
+
+namespace frd {
+
+std::string WhereFix(const PositionFlight &flight, const Fix &fix) {
+    return (flight.Unit.empty() ? std::string("line") : flight.Unit) + " " + std::to_string(fix.Line);
+}
+
+namespace {
+
+// More fixes than one in this many sharing a time is no accident of a logger.
+constexpr std::size_t kMostRepeatedShare = 10;
+
+void RequireOnTheGlobe(const PositionFlight &flight, const Fix &fix) {
+    const bool latitude = std::isfinite(fix.Latitude) && fix.Latitude >= -90.0 && fix.Latitude <= 90.0;
+    const bool longitude = std::isfinite(fix.Longitude) && fix.Longitude >= -180.0 && fix.Longitude <= 180.0;
+    if (!latitude || !longitude)
+        throw Failure(WhereFix(flight, fix) + ": latitude " + std::to_string(fix.Latitude) + ", longitude " +
+                      std::to_string(fix.Longitude) + " is not a position on the globe");
+    if (!std::isfinite(fix.AltitudeFeet) || std::fabs(fix.AltitudeFeet) > 200000.0)
+        throw Failure(WhereFix(flight, fix) + ": altitude " + std::to_string(fix.AltitudeFeet) + " ft is not an altitude");
+    if (!std::isfinite(fix.Time)) throw Failure(WhereFix(flight, fix) + ": the time is not a time");
+}
+
+}  // namespace
+
+void PutFixesInOrder(PositionFlight &flight, std::vector<std::string> &warnings) {
+    std::vector<Fix> &fixes = flight.Fixes;
+    if (fixes.empty()) throw Failure("the file holds no position fix");
+    for (const Fix &fix : fixes) RequireOnTheGlobe(flight, fix);
+    int backwards = 0;
+    for (std::size_t i = 1; i < fixes.size(); ++i)
+        if (fixes[i].Time < fixes[i - 1].Time) ++backwards;
+    if (backwards > 0) {
+        std::stable_sort(fixes.begin(), fixes.end(), [](const Fix &a, const Fix &b) { return a.Time < b.Time; });
+        warnings.push_back(std::to_string(backwards) + " fixes came earlier than the fix before them; sorted by time");
+    }
+    // A time now and then given twice keeps its later fix; a track whose times
+    // repeat throughout (written twice over) cannot be placed.
+    std::vector<Fix> kept;
+    kept.reserve(fixes.size());
+    std::size_t repeated = 0, firstRepeat = 0;
+    for (std::size_t i = 0; i < fixes.size(); ++i) {
+        if (!kept.empty() && kept.back().Time == fixes[i].Time) {
+            if (repeated++ == 0) firstRepeat = i;
+            kept.back() = fixes[i];
+        } else {
+            kept.push_back(fixes[i]);
+        }
+    }
+    if (repeated > 0 && repeated * kMostRepeatedShare >= fixes.size())
+        throw Failure(std::to_string(repeated) + " of " + std::to_string(fixes.size()) + " fixes repeat the time of another (first " +
+                      WhereFix(flight, fixes[firstRepeat]) + "): the track is written twice over or its times are not times");
+    if (repeated > 0)
+        warnings.push_back(std::to_string(repeated) + " fixes repeat the time of the fix before (first " +
+                           WhereFix(flight, fixes[firstRepeat]) + "): the later one is kept");
+    fixes = std::move(kept);
+    if (fixes.size() < 2) throw Failure("the file holds only one position fix: no flight to make of it");
+    // Checked before anything is estimated: a time far off would ask for a file of any size.
+    const double span = fixes.back().Time - fixes.front().Time;
+    if (!(span <= static_cast<double>(kMostTrackRecords) / 25.0))
+        throw Failure("the fixes span " + std::to_string(static_cast<long long>(std::min(span, 1e15))) + " s (from " +
+                      WhereFix(flight, fixes.front()) + " to " + WhereFix(flight, fixes.back()) + "), more than a flight file holds");
+}
+
+}  // namespace frd

@@ -1,0 +1,16 @@
+#pragma once
+// What the user told frd import about the inputs.
+#include <string>
+
+namespace frd {
+
+struct ImportOptions {
+    std::string Format;          // "" to detect
+    bool AltitudeEllipsoid = false;  // --altitude ellipsoid (GPX)
+    std::string AltitudeUnit;    // --alt-unit ft|m (CSV)
+    std::string Columns;         // --columns NAME=FIELD,... (CSV)
+    std::string Date;            // --date YYYY-MM-DD (CSV times of day)
+    bool Estimate = true;        // --no-estimate clears it
+};
+
+}  // namespace frd
