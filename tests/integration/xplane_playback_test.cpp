@@ -177,6 +177,24 @@ TEST_F(XPlane12Test, APositionBetweenTwoRecordsLiesOnTheCurveBetweenThem) {
     EXPECT_GT(between, 60) << "most frames fall between two records";
 }
 
+TEST_F(XPlane12Test, AtMultiplierOneEveryRecordIsShownAndEveryFrameMoves) {
+    LoadFlight(ClimbingFlight(200).Bytes());
+    GoTo("1");
+    Press(" >");
+    int shown = ShownPoint();
+    double lastZ = simhost::GetDatarefNumber("sim/flightmodel/position/local_z");
+    for (int frame = 0; frame < 180; ++frame) {
+        Frames(1);
+        const int now = ShownPoint();
+        EXPECT_TRUE(now == shown || now == shown + 1) << "from " << shown << " to " << now << " in one frame";
+        shown = now;
+        const double z = simhost::GetDatarefNumber("sim/flightmodel/position/local_z");
+        EXPECT_NE(z, lastZ) << "frame " << frame << " showed the last frame's position";
+        lastZ = z;
+    }
+    EXPECT_NEAR(shown, 1 + 75, 1) << "three seconds played";
+}
+
 TEST_F(XPlane12Test, TheLogNamesThePluginAndTheSimulatorAndNoMissingDataref) {
     const std::string log = simhost::DebugLog();
     EXPECT_NE(log.find("Tarnwick: version " TARNWICK_VERSION ", in X-Plane version 12100\n"), std::string::npos) << log;
