@@ -8,7 +8,8 @@
 
 namespace frd {
 
-Arguments::Arguments(std::vector<std::string> args, std::vector<std::string> valueOptions) {
+Arguments::Arguments(std::vector<std::string> args, std::vector<std::string> valueOptions,
+                     std::vector<std::string> flags) {
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string &arg = args[i];
         if (arg == "--help" || arg == "-h") {
@@ -16,6 +17,8 @@ Arguments::Arguments(std::vector<std::string> args, std::vector<std::string> val
         } else if (std::find(valueOptions.begin(), valueOptions.end(), arg) != valueOptions.end()) {
             if (i + 1 >= args.size()) throw UsageError(arg + " needs a value");
             options_.emplace_back(arg, args[++i]);
+        } else if (std::find(flags.begin(), flags.end(), arg) != flags.end()) {
+            flags_.push_back(arg);
         } else if (arg.size() > 1 && arg[0] == '-') {
             throw UsageError("unknown option " + arg);
         } else {
@@ -37,6 +40,10 @@ std::optional<std::string> Arguments::Option(const std::string &name) const {
             value = given;
         }
     return value;
+}
+
+bool Arguments::Flag(const std::string &name) const {
+    return std::find(flags_.begin(), flags_.end(), name) != flags_.end();
 }
 
 std::string Arguments::RequiredOption(const std::string &name) const {

@@ -10,14 +10,17 @@ namespace frd {
 
 class Arguments {
 public:
-    // `valueOptions` lists the options that take a value; "--help" and "-h"
-    // are always understood.
-    Arguments(std::vector<std::string> args, std::vector<std::string> valueOptions);
+    // `valueOptions` lists the options that take a value, `flags` those that
+    // stand alone; "--help" and "-h" are always understood.
+    Arguments(std::vector<std::string> args, std::vector<std::string> valueOptions,
+              std::vector<std::string> flags = {});
 
     bool WantsHelp() const { return help_; }
     // The next positional argument; throws UsageError naming `what` if none.
     std::string Positional(const char *what);
     std::optional<std::string> Option(const std::string &name) const;
+    // Whether a flag was given.
+    bool Flag(const std::string &name) const;
     std::string RequiredOption(const std::string &name) const;
     // An option's whole number, or `fallback` when it is not given.
     std::int64_t Number(const std::string &name, std::int64_t fallback) const;
@@ -28,6 +31,7 @@ private:
     std::vector<std::string> positional_;
     std::size_t nextPositional_ = 0;
     std::vector<std::pair<std::string, std::string>> options_;
+    std::vector<std::string> flags_;
     bool help_ = false;
 };
 

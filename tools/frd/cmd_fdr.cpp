@@ -3,7 +3,6 @@
 #include <filesystem>
 #include <fstream>
 
-#include "atomic_file.h"
 #include "commands.h"
 #include "failure.h"
 #include "fdr_format.h"
@@ -18,7 +17,7 @@ int RunToFdr(Arguments &args) {
     const std::string aircraft = args.Option("--aircraft").value_or("");
     args.Finish();
     RecordFileReader file(input);
-    AtomicFile out(output);
+    CommandOutput out(args, output);
     const std::string header =
         FdrHeaderText("Tarnwick flight " + std::filesystem::path(input).filename().string(), aircraft);
     out.Write(header.data(), header.size());
@@ -33,7 +32,7 @@ int RunToFdr(Arguments &args) {
         progress.Update(at + count);
     });
     out.Commit();
-    std::printf("wrote %lld rows to %s\n", static_cast<long long>(file.Records()), output.c_str());
+    std::fprintf(out.Report(), "wrote %lld rows to %s\n", static_cast<long long>(file.Records()), out.Name().c_str());
     return 0;
 }
 
@@ -41,15 +40,16 @@ int RunFromFdr(Arguments &args) {
     const std::string input = args.Positional("IN.fdr");
     const std::string output = args.RequiredOption("-o");
     args.Finish();
-    std::ifstream in = OpenInput(input);
+    InputText in = OpenInput(input);
+    CommandOutput out(args, output);
     std::vector<std::string> warnings;
-    const FdrFile fdr = ReadFdr(in, warnings);
+    const FdrFile fdr = ReadFdr(in.Stream(), warnings);
     const Track track = TrackFromFdr(fdr, warnings);
     for (const std::string &warning : warnings) Warn(warning);
-    const std::int64_t records = WriteTrackFile(track, output);
+    const std::int64_t records = WriteTrackFile(track, out);
     WarnAboutLength(records);
-    std::printf("read %zu rows into %lld records (%.1f s) in %s\n", fdr.Rows.size(), static_cast<long long>(records),
-                static_cast<double>(records) / kRecordsPerSecond, output.c_str());
+    std::fprintf(out.Report(), "read %zu rows into %lld records (%.1f s) in %s\n", fdr.Rows.size(),
+                 static_cast<long long>(records), static_cast<double>(records) / kRecordsPerSecond, out.Name().c_str());
     return 0;
 }
 

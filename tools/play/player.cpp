@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "data/safe_output.h"
 #include "flight_file.h"
 #include "pictures.h"
 #include "plausibility.h"
@@ -49,9 +50,11 @@ fs::path OutputFolder(const Options &options, const fs::path &flight) {
 template <typename Write>
 void MakePicture(const fs::path &path, FlightReport &report, Write write) {
     const auto start = std::chrono::steady_clock::now();
-    OutputFile file(path);
-    write(file.PartialPath());
-    file.Commit();
+    tarnwick::SafeOutput file(path.string(), tarnwick::OutputRules{});
+    file.CloseForWriter();
+    if (!file.IsOpen()) throw std::runtime_error(file.Error());
+    write(fs::path(file.TemporaryPath()));
+    if (!file.Commit()) throw std::runtime_error(file.Error());
     report.pictureSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     report.written.push_back(path.string());
 }
