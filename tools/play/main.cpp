@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "options.h"
+#include "output_folders.h"
 #include "platform.h"
 #include "player.h"
 #include "tarnwick/version.h"
@@ -36,10 +37,12 @@ int main(int argc, char **argv) {
         return kCannotPlay;
     }
     int worst = kAllHeld;
-    for (const std::string &flight : options.flights) {
-        const PlayOutcome outcome = PlayFlightFile(options, flight, plugin);
+    OutputFolders folders(options);
+    for (std::size_t index = 0; index < options.flights.size() && !Interrupted(); ++index) {
+        const PlayOutcome outcome = PlayFlightFile(options, index, plugin, folders);
         if (outcome.exitCode > worst) worst = outcome.exitCode;
         if (outcome.stopAll) break;
     }
+    if (Interrupted()) EndAsInterrupted();
     return worst;
 }

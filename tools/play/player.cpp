@@ -8,6 +8,7 @@
 
 #include "data/safe_output.h"
 #include "flight_file.h"
+#include "output_folders.h"
 #include "pictures.h"
 #include "plausibility.h"
 #include "platform.h"
@@ -41,12 +42,6 @@ void CheckSegmentFits(const Options &options, const FlightFile &flight) {
                          std::to_string(last));
 }
 
-fs::path OutputFolder(const Options &options, const fs::path &flight) {
-    const fs::path named = flight.stem().empty() ? fs::path("flight") : flight.stem();
-    if (options.out.empty()) return fs::current_path() / named;
-    return options.flights.size() > 1 ? fs::path(options.out) / named : fs::path(options.out);
-}
-
 template <typename Write>
 void MakePicture(const fs::path &path, FlightReport &report, Write write) {
     const auto start = std::chrono::steady_clock::now();
@@ -76,23 +71,21 @@ void WritePictures(const FlightResult &result, const fs::path &folder, const std
                     [&](const fs::path &to) { WriteFlightPlot(result.samples, title, to); });
 }
 
-PlayOutcome Play(const Options &options, const std::string &given, const std::string &pluginPath) {
+PlayOutcome Play(const Options &options, std::size_t index, const std::string &pluginPath, OutputFolders &folders) {
+    const std::string &given = options.flights.at(index);
     const FlightFile flight = FlightFile::Read(given);
     const std::string implausible = FindImplausibility(flight);
     if (!implausible.empty()) throw CannotPlay("not a plausible flight: " + implausible);
     CheckSegmentFits(options, flight);
+    const fs::path folder = folders.Claim(index);
 
     FlightReport report;
     report.flight = given;
-    const fs::path folder = OutputFolder(options, given);
-    std::error_code error;
-    fs::create_directories(folder, error);
-    if (error) throw CannotPlay("cannot make the output folder " + folder.string() + ": " + error.message());
-
     SimulatorFolder simulator;
     const std::string fileName = fs::path(given).filename().string();
     const std::string listed = ListedName(fileName);
     simulator.AddFlight(given, listed);
+    if (Interrupted()) return {kInterrupted, true};
     if (listed != fileName)
         report.notes.push_back("the file dialog lists only names like NAME.frd, so the flight is played as " + listed);
     if (options.keep) {
@@ -125,9 +118,11 @@ std::string DefaultPluginPath() {
     return (base / "Tarnwick" / "64" / kPluginFile).string();
 }
 
-PlayOutcome PlayFlightFile(const Options &options, const std::string &flight, const std::string &pluginPath) {
+PlayOutcome PlayFlightFile(const Options &options, std::size_t index, const std::string &pluginPath,
+                           OutputFolders &folders) {
+    const std::string &flight = options.flights.at(index);
     try {
-        return Play(options, flight, pluginPath);
+        return Play(options, index, pluginPath, folders);
     } catch (const PluginLoadError &error) {
         std::fprintf(stderr, "tarnwick-play: %s\n", error.what());
         return {kCannotPlay, true};

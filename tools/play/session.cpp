@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <thread>
 
+#include "list_picking.h"
 #include "platform.h"
 #include "trace_writer.h"
 
@@ -44,21 +45,6 @@ ScreenArea AreaAround(XPWidgetID window) {
     int left = 0, top = 0, right = 0, bottom = 0;
     simhost::Geometry(window, &left, &top, &right, &bottom);
     return {left - kPictureMargin, bottom - kPictureMargin, right + kPictureMargin, top + kPictureMargin};
-}
-
-// Where the list shows this text: the drawn string inside the list's rectangle.
-bool FindListEntry(XPWidgetID list, const std::string &text, int *x, int *y) {
-    int left = 0, top = 0, right = 0, bottom = 0;
-    simhost::Geometry(list, &left, &top, &right, &bottom);
-    for (const simhost::DrawOp &op : simhost::DrawScreen()) {
-        if (op.Kind != "string" || op.Text != text || op.Ints.size() < 2) continue;
-        if (op.Ints[0] >= left && op.Ints[0] <= right && op.Ints[1] >= bottom && op.Ints[1] <= top) {
-            *x = op.Ints[0];
-            *y = op.Ints[1];
-            return true;
-        }
-    }
-    return false;
 }
 
 }  // namespace
@@ -119,16 +105,8 @@ void Session::OpenTheFlight() {
     Press(ButtonIn(control_, " Open File"), false);
     XPWidgetID dialog = simhost::FindWindow(kLoadDialogTitle);
     if (dialog == nullptr) throw WindowError("Open File did not show the file dialog");
-    int x = 0, y = 0;
-    if (!FindListEntry(ListBoxIn(dialog), result_.listedName, &x, &y))
-        throw WindowError("the file dialog does not list " + result_.listedName);
-    // Inside the entry's row, a little above the text's baseline.
-    simhost::MouseDown(x + 3, y + 3);
-    simhost::MouseUp(x + 3, y + 3);
+    PickInFileDialog(dialog, result_.listedName);
     Observe(false);
-    XPWidgetID nameField = simhost::FindWidget(xpWidgetClass_TextField, nullptr, dialog);
-    if (nameField == nullptr || simhost::Descriptor(nameField) != result_.listedName)
-        throw WindowError("a click on " + result_.listedName + " in the file dialog did not put its name into the field");
     if (PicturesAvailable()) {
         result_.pictures.fileDialog = simhost::DrawScreen();
         result_.pictures.fileDialogArea = AreaAround(dialog);
