@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "csv_reader.h"
+#include "failure.h"
 #include "g1000_import.h"
 #include "g1000_log.h"
 #include "record_columns.h"
@@ -14,12 +15,67 @@
 namespace frd {
 namespace {
 
-TEST(CsvReading, UnquotesSpreadsheetCellsAndTrimsBlanks) {
-    std::vector<std::string> cells;
-    EXPECT_TRUE(SplitCsvLine(R"(#airframe_info," log_version=""1.03""", mode=NORMAL,  7.8 ,,"a,b")", cells));
-    EXPECT_EQ(cells, (std::vector<std::string>{"#airframe_info", "log_version=\"1.03\"", "mode=NORMAL", "7.8", "", "a,b"}));
-    EXPECT_FALSE(SplitCsvLine(R"(1,"open)", cells));
-    EXPECT_EQ(cells, (std::vector<std::string>{"1", "open"}));
+using Cells = std::vector<std::string>;
+
+std::vector<Cells> ReadAllCsv(const std::string &text) {
+    std::istringstream in(text);
+    CsvReader reader(in);
+    std::vector<Cells> records;
+    for (Cells cells; reader.Next(cells);) records.push_back(cells);
+    return records;
+}
+
+TEST(CsvReading, ReadsQuotedCellsAsRfc4180HasThem) {
+    const struct {
+        const char *Text;
+        std::vector<Cells> Records;
+    } cases[] = {
+        {R"(#airframe_info," log_version=""1.03""", mode=NORMAL,  7.8 ,,"a,b")",
+         {{"#airframe_info", " log_version=\"1.03\"", "mode=NORMAL", "7.8", "", "a,b"}}},
+        {"a,\"two\nlines\",c\nd\n", {{"a", "two\nlines", "c"}, {"d"}}},
+        {"\"\"\"\",\"\"\r\nx", {{"\"", ""}, {"x"}}},
+        {"\xEF\xBB\xBFLatitude,Pitch\n1,2\n", {{"Latitude", "Pitch"}, {"1", "2"}}},
+        {" \"padded\" , 5\n", {{"padded", "5"}}},
+        {"", {}},
+        {"k=\"v\", 7\"\n", {{"k=\"v\"", "7\""}}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Text);
+        EXPECT_EQ(ReadAllCsv(c.Text), c.Records);
+    }
+}
+
+TEST(CsvReading, RefusesUnbalancedQuotesNamingTheLine) {
+    const struct {
+        const char *Text, *Error;
+    } cases[] = {
+        {"a\n1,\"5\n", "line 2: a quoted cell is not closed before the end"},
+        {"a\n\"5\"9\n", "line 2: text after the closing quote of a cell"},
+        {"a\nb\nx,\"5\n6\n7\n", "line 3: a quoted cell is not closed before the end"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Text);
+        try {
+            ReadAllCsv(c.Text);
+            ADD_FAILURE() << "no error";
+        } catch (const Failure &failure) {
+            EXPECT_EQ(std::string(failure.what()), c.Error);
+        }
+    }
+}
+
+TEST(CsvReading, AnEndlessLineStopsWithAClearError) {
+    // Records longer than the reader takes, read in small pieces from a stream
+    // that never says how long it is.
+    std::stringstream in(std::string(kLongestCsvRecordBytes + 100, '\0'));
+    CsvReader reader(in);
+    std::vector<std::string_view> cells;
+    try {
+        reader.Next(cells);
+        ADD_FAILURE() << "no error";
+    } catch (const Failure &failure) {
+        EXPECT_NE(std::string(failure.what()).find("line 1 is longer than 1 MB without a line break"), std::string::npos);
+    }
 }
 
 TEST(CsvReading, TellsWhetherTheLastLineWasEnded) {

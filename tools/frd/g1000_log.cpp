@@ -60,13 +60,14 @@ G1000Log ReadG1000Log(std::istream &in, std::vector<std::string> &warnings) {
         if (AllEmpty(cells, 0)) continue;
         break;
     }
-    log.Names = cells;
+    // Names and cells are compared and read without the blanks a quoted cell keeps.
+    for (const std::string &name : cells) log.Names.emplace_back(TrimBlanks(name));
     while (!log.Names.empty() && log.Names.back().empty()) log.Names.pop_back();
 
     while (reader.Next(cells)) {
         if (AllEmpty(cells, 0)) continue;
         const int line = reader.LineNumber();
-        if (cells.size() < log.Names.size() || !reader.QuotesBalanced()) {
+        if (cells.size() < log.Names.size()) {
             // Only the last line of a log may be cut off.
             std::vector<std::string> next;
             while (reader.Next(next))
@@ -80,6 +81,8 @@ G1000Log ReadG1000Log(std::istream &in, std::vector<std::string> &warnings) {
         if (cells.size() > log.Names.size() && !AllEmpty(cells, log.Names.size()))
             throw Failure(Where(line) + " has more cells than there are column names");
         cells.resize(log.Names.size());
+        for (std::string &cell : cells)
+            if (!cell.empty() && (cell.front() == ' ' || cell.back() == ' ')) cell = std::string(TrimBlanks(cell));
         log.Rows.push_back({line, cells});
     }
     return log;
