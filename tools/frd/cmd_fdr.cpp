@@ -44,12 +44,13 @@ int RunFromFdr(Arguments &args) {
     CommandOutput out(args, output);
     std::vector<std::string> warnings;
     const FdrFile fdr = ReadFdr(in.Stream(), warnings);
-    const Track track = TrackFromFdr(fdr, warnings);
+    const Track track = TrackFromFdr(fdr, warnings, args.Flag("--lenient"));
     for (const std::string &warning : warnings) Warn(warning);
     const std::int64_t records = WriteTrackFile(track, out);
     WarnAboutLength(records);
-    std::fprintf(out.Report(), "read %zu rows into %lld records (%.1f s) in %s\n", fdr.Rows.size(),
-                 static_cast<long long>(records), static_cast<double>(records) / kRecordsPerSecond, out.Name().c_str());
+    std::fprintf(out.Report(), "read %zu rows into %lld records (%.1f s) in %s%s\n", fdr.Rows.size(),
+                 static_cast<long long>(records), static_cast<double>(records) / kRecordsPerSecond, out.Name().c_str(),
+                 ReplacedNote(track).c_str());
     return 0;
 }
 

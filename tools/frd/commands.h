@@ -90,6 +90,8 @@ private:
 
 // Writes a track's records to a data file; returns how many.
 struct Track;
+// For an import's summary: "; N bad values took ..." when --lenient replaced any.
+std::string ReplacedNote(const Track &track);
 std::int64_t WriteTrackFile(const Track &track, CommandOutput &out);
 
 }  // namespace frd

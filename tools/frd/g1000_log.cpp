@@ -2,6 +2,7 @@
 
 #include "csv_reader.h"
 #include "failure.h"
+#include "track.h"
 
 namespace frd {
 
@@ -28,6 +29,10 @@ bool AllEmpty(const std::vector<std::string> &cells, std::size_t from) {
 }
 
 std::string Where(int line) { return "line " + std::to_string(line); }
+
+// A log row a second, a quarter more for rows sharing a second: a log of
+// more rows is longer than any flight a file holds, and is not read on.
+constexpr std::size_t kMostLogRows = kMostTrackRecords / 25 + kMostTrackRecords / 100;
 
 }  // namespace
 
@@ -83,6 +88,9 @@ G1000Log ReadG1000Log(std::istream &in, std::vector<std::string> &warnings) {
         cells.resize(log.Names.size());
         for (std::string &cell : cells)
             if (!cell.empty() && (cell.front() == ' ' || cell.back() == ' ')) cell = std::string(TrimBlanks(cell));
+        if (log.Rows.size() == kMostLogRows)
+            throw Failure(Where(line) + ": more than " + std::to_string(kMostLogRows) +
+                          " rows, longer than any flight a file holds");
         log.Rows.push_back({line, cells});
     }
     return log;
