@@ -66,6 +66,22 @@ void Arguments::Finish() const {
     if (nextPositional_ < positional_.size()) throw UsageError("unexpected argument " + positional_[nextPositional_]);
 }
 
-void Warn(const std::string &text) { std::fprintf(stderr, "frd: warning: %s\n", text.c_str()); }
+void Warn(const std::string &text) { std::fprintf(stderr, "frd: warning: %s\n", Printable(text).c_str()); }
+
+std::string Printable(const std::string &text) {
+    std::string shown;
+    shown.reserve(text.size());
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte != 0x7f) {
+            shown += c;
+            continue;
+        }
+        char escaped[5];
+        std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
+        shown += escaped;
+    }
+    return shown;
+}
 
 }  // namespace frd

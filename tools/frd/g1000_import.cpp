@@ -157,11 +157,26 @@ struct TimeColumns {
 // The order of day and month for the whole log: that of its first date that
 // reads only one way (the units line's "yyy-mm-dd" is no proof of a re-saved
 // log's dates). A later date read the other way only is an error.
+// Without such a date, the order under which the dates run on a day at a
+// time ("07/04" then "07/05" is the fourth and fifth of July, not a month).
 DateOrder LogDateOrder(const G1000Log &log, int dateColumn) {
     if (dateColumn < 0) return DateOrder::Unknown;
+    const auto date = [&](const LogRow &row) { return row.Cells[static_cast<std::size_t>(dateColumn)]; };
     for (const LogRow &row : log.Rows) {
-        const DateOrder order = DateOrderOf(row.Cells[static_cast<std::size_t>(dateColumn)]);
+        const DateOrder order = DateOrderOf(date(row));
         if (order != DateOrder::Unknown) return order;
+    }
+    for (const DateOrder order : {DateOrder::DayFirst, DateOrder::MonthFirst}) {
+        bool daily = true, first = true;
+        long long before = 0;
+        for (std::size_t i = 0; i < log.Rows.size() && daily; ++i) {
+            long long days = 0;
+            if (!ParseLogDate(date(log.Rows[i]), &days, order)) continue;
+            daily = first || days == before || days == before + 1;
+            first = false;
+            before = days;
+        }
+        if (daily) return order;
     }
     return DateOrder::DayFirst;
 }
