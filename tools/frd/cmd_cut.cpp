@@ -2,9 +2,11 @@
 #include <cstdio>
 
 #include "commands.h"
-#include "progress.h"
+#include "common/progress.h"
 
 namespace frd {
+
+using tarnwick_tools::Progress;
 
 int RunCut(Arguments &args) {
     const std::string input = args.Positional("FILE");

@@ -3,10 +3,12 @@
 
 #include "commands.h"
 #include "failure.h"
-#include "progress.h"
+#include "common/progress.h"
 #include "record_columns.h"
 
 namespace frd {
+
+using tarnwick_tools::Progress;
 
 namespace {
 

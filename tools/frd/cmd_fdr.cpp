@@ -6,9 +6,11 @@
 #include "commands.h"
 #include "failure.h"
 #include "fdr_format.h"
-#include "progress.h"
+#include "common/progress.h"
 
 namespace frd {
+
+using tarnwick_tools::Progress;
 
 
 int RunToFdr(Arguments &args) {

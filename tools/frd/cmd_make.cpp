@@ -5,9 +5,11 @@
 #include "commands.h"
 #include "csv_records.h"
 #include "failure.h"
-#include "progress.h"
+#include "common/progress.h"
 
 namespace frd {
+
+using tarnwick_tools::Progress;
 
 int RunMake(Arguments &args) {
     const std::string input = args.Positional("CSV");

@@ -5,10 +5,12 @@
 
 #include "commands.h"
 #include "failure.h"
-#include "progress.h"
+#include "common/progress.h"
 #include "track.h"
 
 namespace frd {
+
+using tarnwick_tools::Progress;
 
 RecordRange PointRange(const Arguments &args, std::int64_t records, bool required) {
     if (required) {

@@ -59,14 +59,6 @@ void EndAsInterrupted() {
     std::exit(128 + signal);
 }
 
-bool StandardErrorIsTerminal() {
-#ifdef _WIN32
-    return _isatty(_fileno(stderr)) != 0;
-#else
-    return isatty(STDERR_FILENO) != 0;
-#endif
-}
-
 std::filesystem::path ProgramPath() {
 #ifdef _WIN32
     wchar_t buffer[4096];

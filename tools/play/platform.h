@@ -5,8 +5,6 @@
 
 namespace tarnwick_play {
 
-// Whether standard error is a terminal (progress bar) or a pipe or file (lines).
-bool StandardErrorIsTerminal();
 // The running program's own file, or an empty path when it cannot be told.
 std::filesystem::path ProgramPath();
 // Ctrl-C, SIGTERM and SIGHUP (a closed terminal) set a flag the tool looks

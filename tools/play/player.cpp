@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "common/progress.h"
 #include "data/safe_output.h"
 #include "flight_file.h"
 #include "output_folders.h"
@@ -94,7 +95,7 @@ PlayOutcome Play(const Options &options, std::size_t index, const std::string &p
     }
 
     TraceWriter trace(folder / "trace.csv");
-    Session session(options, flight, simulator, listed, pluginPath, &trace, StandardErrorIsTerminal());
+    Session session(options, flight, simulator, listed, pluginPath, &trace, tarnwick_tools::StandardErrorIsTerminal());
     const FlightResult result = session.Play();
     trace.Commit();
     report.written.push_back((folder / "trace.csv").string());

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <thread>
 
@@ -155,8 +156,13 @@ double Session::PlannedSeconds() const {
 
 void Session::PlayUntilDone() {
     shotAt_ = options_.shotAt >= 0 ? options_.shotAt : PlannedSeconds() / 2;
-    progress_ = std::make_unique<Progress>(result_.listedName, static_cast<long>(flight_.DataPoints()) - 1,
-                                           PlannedSeconds(), terminal_, options_.quiet);
+    tarnwick_tools::Progress::Settings shown;
+    shown.Terminal = terminal_;
+    shown.LinesElsewhere = true;
+    shown.Quiet = options_.quiet;
+    shown.ShowAfter = std::chrono::milliseconds(0);
+    progress_ = std::make_unique<tarnwick_tools::Progress>(result_.listedName, static_cast<long>(flight_.DataPoints()) - 1,
+                                                           shown);
     playTicks_ = 0;
     playStart_ = simhost::Now();
     wallStart_ = std::chrono::steady_clock::now();
@@ -249,7 +255,12 @@ void Session::CheckTick() {
     if (progress_ == nullptr) return;
     if (PicturesAvailable() && result_.pictures.screen.empty() && now - firstTick_ >= shotAt_ - 1e-9)
         result_.pictures.screen = simhost::DrawScreen();
-    progress_->Update(point, now - playStart_);
+    progress_->Update(point, [&] {
+        char text[96];
+        std::snprintf(text, sizeof text, "data point %ld of %ld, %.1f of %.1f s simulated", point,
+                      static_cast<long>(flight_.DataPoints()) - 1, now - playStart_, PlannedSeconds());
+        return std::string(text);
+    });
 }
 
 }  // namespace tarnwick_play

@@ -16,7 +16,7 @@
 #include "options.h"
 #include "pictures.h"
 #include "plugin_windows.h"
-#include "progress.h"
+#include "common/progress.h"
 #include "received_values.h"
 #include "simulator_folder.h"
 
@@ -86,7 +86,7 @@ private:
     std::chrono::steady_clock::time_point wallStart_;
     ReceivedReader received_;
     MessageWatcher messages_;
-    std::unique_ptr<Progress> progress_;
+    std::unique_ptr<tarnwick_tools::Progress> progress_;
 };
 
 }  // namespace tarnwick_play
