@@ -187,6 +187,15 @@ TEST_F(FrdInput, MakeRefusesCsvThatIsNotWhatItShouldBe) {
     }
 }
 
+TEST_F(FrdInput, DumpSaysItLeftOutAPartialRecord) {
+    std::vector<unsigned char> bytes(2 * kRecord + 100, 0);
+    WriteBytes(P("partial.frd"), bytes);
+    const ProgramRun run = RunFrd({"dump", P("partial.frd"), "--fields", "Latitude"});
+    EXPECT_EQ(run.ExitCode, 0);
+    EXPECT_EQ(run.Out, "Latitude\n0\n0\n");
+    EXPECT_EQ(run.Err, "frd: warning: 100 bytes after the last whole record (a partial record) were left out\n");
+}
+
 #if !defined(_WIN32)
 TEST_F(FrdInput, AnInputThatNeverEndsStops) {
     // /dev/zero is only read: an endless line of zero bytes.

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstdio>
 
+#include "common/printable.h"
 #include "failure.h"
 
 namespace frd {
@@ -66,22 +67,6 @@ void Arguments::Finish() const {
     if (nextPositional_ < positional_.size()) throw UsageError("unexpected argument " + positional_[nextPositional_]);
 }
 
-void Warn(const std::string &text) { std::fprintf(stderr, "frd: warning: %s\n", Printable(text).c_str()); }
-
-std::string Printable(const std::string &text) {
-    std::string shown;
-    shown.reserve(text.size());
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte >= 0x20 && byte != 0x7f) {
-            shown += c;
-            continue;
-        }
-        char escaped[5];
-        std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
-        shown += escaped;
-    }
-    return shown;
-}
+void Warn(const std::string &text) { std::fprintf(stderr, "frd: warning: %s\n", tarnwick_tools::Printable(text).c_str()); }
 
 }  // namespace frd

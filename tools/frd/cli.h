@@ -37,8 +37,6 @@ private:
 
 // Warnings go to standard error, one line each.
 void Warn(const std::string &text);
-// The text with control characters shown as \xNN, so that a message quoting
-// its input stays one line and never drives the terminal.
-std::string Printable(const std::string &text);
+
 
 }  // namespace frd

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "commands.h"
+#include "common/printable.h"
 #include "data/safe_output.h"
 #include "flight_position.h"
 #include "failure.h"
@@ -127,13 +128,13 @@ int RunCommand(const Command &command, std::vector<std::string> args) {
         }
         return command.Run(arguments);
     } catch (const UsageError &error) {
-        std::fprintf(stderr, "frd %s: %s (frd %s --help)\n", command.Name, Printable(error.what()).c_str(), command.Name);
+        std::fprintf(stderr, "frd %s: %s (frd %s --help)\n", command.Name, tarnwick_tools::Printable(error.what()).c_str(), command.Name);
         return 2;
     } catch (const Failure &error) {
-        std::fprintf(stderr, "frd %s: %s\n", command.Name, Printable(error.what()).c_str());
+        std::fprintf(stderr, "frd %s: %s\n", command.Name, tarnwick_tools::Printable(error.what()).c_str());
         return 1;
     } catch (const std::exception &error) {
-        std::fprintf(stderr, "frd %s: %s\n", command.Name, Printable(error.what()).c_str());
+        std::fprintf(stderr, "frd %s: %s\n", command.Name, tarnwick_tools::Printable(error.what()).c_str());
         return 1;
     }
 }
@@ -159,6 +160,6 @@ int main(int argc, char **argv) {
     }
     for (const frd::Command &command : frd::Commands())
         if (name == command.Name) return frd::RunCommand(command, std::vector<std::string>(argv + 2, argv + argc));
-    std::fprintf(stderr, "frd: unknown command \"%s\" (frd --help lists them)\n", frd::Printable(name).c_str());
+    std::fprintf(stderr, "frd: unknown command \"%s\" (frd --help lists them)\n", tarnwick_tools::Printable(name).c_str());
     return 2;
 }

@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "common/printable.h"
 #include "common/progress.h"
 #include "data/safe_output.h"
 #include "flight_file.h"
@@ -128,7 +129,8 @@ PlayOutcome PlayFlightFile(const Options &options, std::size_t index, const std:
         std::fprintf(stderr, "tarnwick-play: %s\n", error.what());
         return {kCannotPlay, true};
     } catch (const std::exception &error) {
-        std::fprintf(stderr, "tarnwick-play: %s: %s\n", flight.c_str(), error.what());
+        std::fprintf(stderr, "tarnwick-play: %s: %s\n", tarnwick_tools::Printable(flight).c_str(),
+                     tarnwick_tools::Printable(error.what()).c_str());
         return {kCannotPlay, false};
     }
 }

@@ -87,6 +87,19 @@ TEST_F(PlayOutput, TwoFlightsOfOneNameGetTwoFolders) {
     EXPECT_EQ(LineCount(work_ / "o" / "x-2" / "trace.csv"), 1u + 90u);
 }
 
+TEST_F(PlayOutput, APlugInNamedBareIsTheFileInTheCurrentFolder) {
+    Flight("circuit.frd", 30);
+#ifdef _WIN32
+    const char *name = "win.xpl";
+#else
+    const char *name = "lin.xpl";
+#endif
+    const fs::path built = fs::path(TARNWICK_PLAY_TOOL).parent_path().parent_path() / "Tarnwick" / "64" / name;
+    fs::copy_file(built, work_ / name);
+    const ProgramRun run = Play({"--quiet", "--plugin", name, "circuit.frd"});
+    EXPECT_EQ(run.ExitCode, 0) << run.Out << run.Err;
+}
+
 #if !defined(_WIN32)
 TEST_F(PlayOutput, AnOutputFolderInUseByAnotherRunIsNotWritten) {
     Flight("circuit.frd", 40);
