@@ -70,6 +70,7 @@ SafeOutput::SafeOutput(const std::string &target, const OutputRules &rules) : ta
         _setmode(_fileno(stdout), _O_BINARY);
 #endif
         stream_ = stdout;
+        std::setvbuf(stream_, nullptr, _IOFBF, 1 << 20);  // nothing is written to it yet
         return;
     }
     if (target.empty()) {

@@ -175,6 +175,8 @@ TEST_F(FrdInput, MakeRefusesCsvThatIsNotWhatItShouldBe) {
         {"an unbalanced quote", "Latitude\n\"5\n6\n", "line 2: a quoted cell is not closed before the end"},
         {"text after a closing quote", "Latitude\n\"5\"9\n", "line 2: text after the closing quote of a cell"},
         {"a header alone", "Latitude,Longitude\n", "the CSV has no rows after its header"},
+        {"a quoted cell across lines", "Latitude,Longitude\n1,\"2\n3\"\n4,x\n", "line 2, column 2 (Longitude): \"2\\x0a3\" is not a value"},
+        {"quoted numbers", "Latitude,Longitude\n\"1\",\"2\"\n4,x\n", "line 3, column 2 (Longitude): \"x\""},
         {"control characters", "Lati\x1b[2Jtude\n1\n", "(Lati\\x1b[2Jtude): unknown field"},
     };
     for (const auto &c : cases) {

@@ -45,6 +45,15 @@ TEST(CsvReading, ReadsQuotedCellsAsRfc4180HasThem) {
     }
 }
 
+TEST(CsvReading, NumbersTheLinesARecordBeginsOn) {
+    std::istringstream in("a,\"two\nlines\"\n\"x\"\nb\n");
+    CsvReader reader(in);
+    std::vector<std::string> cells;
+    std::vector<int> lines;
+    while (reader.Next(cells)) lines.push_back(reader.LineNumber());
+    EXPECT_EQ(lines, (std::vector<int>{1, 3, 4}));
+}
+
 TEST(CsvReading, RefusesUnbalancedQuotesNamingTheLine) {
     const struct {
         const char *Text, *Error;

@@ -17,6 +17,22 @@ const char kByteOrderMark[] = "\xEF\xBB\xBF";
 
 std::string OnLine(int line) { return "line " + std::to_string(line); }
 
+// A record without quotes, in one pass: each cell up to its comma, trimmed.
+void SplitPlainRecord(std::string_view record, std::vector<std::string_view> &cells) {
+    const char *at = record.data();
+    const char *const end = at + record.size();
+    while (true) {
+        const char *stop = at;
+        while (stop < end && *stop != ',') ++stop;
+        const char *first = at, *last = stop;
+        while (first < last && IsBlank(*first)) ++first;
+        while (last > first && IsBlank(last[-1])) --last;
+        cells.emplace_back(first, static_cast<std::size_t>(last - first));
+        if (stop == end) return;
+        at = stop + 1;
+    }
+}
+
 }  // namespace
 
 std::string_view TrimBlanks(std::string_view text) {
@@ -59,29 +75,23 @@ bool CsvReader::ReadMore() {
 // Its bytes are then buffer_[begin_, begin_ + *length); false at the end of
 // the input.
 bool CsvReader::FindRecord(std::size_t *length) {
-    // Most records are one line without quotes: found with two byte searches.
+    // Most records are one line without quotes: found with one byte search;
+    // whether the line holds a quote is looked at only when it matters (Settle).
     while (true) {
         const char *from = buffer_.data() + begin_;
-        const std::size_t size = end_ - begin_;
-        const char *newline = static_cast<const char *>(std::memchr(from, '\n', size));
+        const char *newline = static_cast<const char *>(std::memchr(from, '\n', end_ - begin_));
         if (newline != nullptr) {
-            const std::size_t line = static_cast<std::size_t>(newline - from);
-            if (std::memchr(from, '"', line) == nullptr) {
-                *length = line + 1;
-                return true;
-            }
-            break;
+            *length = static_cast<std::size_t>(newline - from) + 1;
+            quotesLookedAt_ = false;
+            return true;
         }
         if (!ReadMore()) {
             if (end_ == begin_) return false;
-            if (std::memchr(buffer_.data() + begin_, '"', end_ - begin_) == nullptr) {
-                *length = end_ - begin_;
-                return true;
-            }
-            break;
+            *length = end_ - begin_;
+            quotesLookedAt_ = false;
+            return true;
         }
     }
-    return FindQuotedRecord(length);
 }
 
 // The same for a record with quotes: a quote opens a quoted cell only at the
@@ -145,16 +155,18 @@ std::string_view CsvReader::QuotedCell(std::string_view record, std::size_t *at)
 
 void CsvReader::SplitRecord(std::string_view record, std::vector<std::string_view> &cells) {
     cells.clear();
-    const bool quoted = record.find('"') != std::string_view::npos;
-    if (quoted) {
-        unquoted_.clear();
-        unquoted_.reserve(record.size());  // views into it stay valid
+    const bool quoted = std::memchr(record.data(), '"', record.size()) != nullptr;  // a text given to Split
+    if (!quoted) {
+        SplitPlainRecord(record, cells);
+        return;
     }
+    unquoted_.clear();
+    unquoted_.reserve(record.size());  // views into it stay valid
     std::size_t at = 0;
     while (true) {
         std::size_t end = record.find(',', at);
         std::string_view cell = TrimBlanks(record.substr(at, end == std::string_view::npos ? end : end - at));
-        if (quoted && !cell.empty() && cell.front() == '"') {
+        if (!cell.empty() && cell.front() == '"') {
             std::size_t after = static_cast<std::size_t>(cell.data() - record.data());
             cell = QuotedCell(record, &after);
             while (after < record.size() && IsBlank(record[after])) ++after;
@@ -168,7 +180,7 @@ void CsvReader::SplitRecord(std::string_view record, std::vector<std::string_vie
     }
 }
 
-bool CsvReader::Next(std::vector<std::string_view> &cells) {
+bool CsvReader::NextText(std::string_view *text) {
     if (!started_) {
         started_ = true;
         while (end_ - begin_ < 3 && ReadMore()) {
@@ -177,14 +189,45 @@ bool CsvReader::Next(std::vector<std::string_view> &cells) {
     }
     std::size_t length = 0;
     if (!FindRecord(&length)) return false;
+    *text = TakeRecord(length, false);
+    return true;
+}
+
+// The record of `length` bytes at begin_, taken: the line count moved past
+// it, its line break cut off.
+std::string_view CsvReader::TakeRecord(std::size_t length, bool quoted) {
     std::string_view record(buffer_.data() + begin_, length);
+    recordBegin_ = begin_;
     begin_ += length;
     line_ = nextLine_;
-    nextLine_ += static_cast<int>(std::count(record.begin(), record.end(), '\n'));
     endedByNewline_ = !record.empty() && record.back() == '\n';
+    // A line ends at its one line break; a quoted record may hold more.
+    nextLine_ += quoted ? static_cast<int>(std::count(record.begin(), record.end(), '\n')) : endedByNewline_ ? 1 : 0;
     if (endedByNewline_) record.remove_suffix(1);
     if (!record.empty() && record.back() == '\r') record.remove_suffix(1);
-    SplitRecord(record, cells);
+    return record;
+}
+
+bool CsvReader::Settle(std::string_view *text) {
+    if (quotesLookedAt_) return std::memchr(text->data(), '"', text->size()) != nullptr;
+    quotesLookedAt_ = true;
+    if (std::memchr(text->data(), '"', text->size()) == nullptr) return false;
+    // A quoted cell may go on past the line's end: the record is found again.
+    begin_ = recordBegin_;
+    nextLine_ = line_;
+    std::size_t length = 0;
+    FindQuotedRecord(&length);
+    *text = TakeRecord(length, true);
+    return true;
+}
+
+void CsvReader::Split(std::string_view text, std::vector<std::string_view> &cells) { SplitRecord(text, cells); }
+
+bool CsvReader::Next(std::vector<std::string_view> &cells) {
+    std::string_view text;
+    if (!NextText(&text)) return false;
+    Settle(&text);
+    SplitRecord(text, cells);
     return true;
 }
 

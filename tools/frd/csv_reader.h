@@ -28,6 +28,14 @@ public:
     bool Next(std::vector<std::string> &cells);
     // The same, the cells as views valid until the next call: no copies.
     bool Next(std::vector<std::string_view> &cells);
+    // For readers that parse a record in place: the next line's text (no
+    // line break), false at the end. A line that parses whole as plain cells
+    // holds no quote and is the record. Otherwise Settle makes the text the
+    // whole record (a quoted cell may hold line breaks) and tells whether it
+    // holds a quote; Split then makes its cells, as Next does.
+    bool NextText(std::string_view *text);
+    bool Settle(std::string_view *text);
+    void Split(std::string_view text, std::vector<std::string_view> &cells);
     // Of the record last read: the line it began on (from 1), and whether a
     // line break ended it (not so for the input's last line, perhaps cut off).
     int LineNumber() const { return line_; }
@@ -37,6 +45,7 @@ private:
     bool FindRecord(std::size_t *length);
     bool FindQuotedRecord(std::size_t *length);
     bool ReadMore();
+    std::string_view TakeRecord(std::size_t length, bool quoted);
     void SplitRecord(std::string_view record, std::vector<std::string_view> &cells);
     std::string_view QuotedCell(std::string_view record, std::size_t *at);
 
@@ -48,6 +57,8 @@ private:
     std::vector<std::string_view> views_;
     int line_ = 0, nextLine_ = 1;
     bool endedByNewline_ = true;
+    bool quotesLookedAt_ = false;  // whether Settle has seen the last text
+    std::size_t recordBegin_ = 0;  // where in buffer_ the last text began
 };
 
 std::string_view TrimBlanks(std::string_view text);

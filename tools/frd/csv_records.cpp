@@ -38,9 +38,19 @@ std::int64_t ReadCsvRecords(std::istream &in, const std::function<void(const uns
     if (!reader.Next(cells) || (cells.size() == 1 && cells[0].empty()))
         throw Failure("the CSV is empty: its first line must name the columns");
     const std::vector<const RecordColumn *> columns = HeaderColumns(cells, reader.LineNumber());
-    unsigned char record[tarnwick::DataPointSize];
+    // Every row sets the same named fields: the others stay 0 from here.
+    unsigned char record[tarnwick::DataPointSize] = {};
     std::int64_t records = 0;
-    while (reader.Next(cells)) {
+    std::string_view text;
+    while (reader.NextText(&text)) {
+        // Most rows are numbers and commas alone: read in place, in one pass.
+        if (records < kMostCsvRecords && ParsePlainRow(text, columns, record)) {
+            emit(record);
+            ++records;
+            continue;
+        }
+        reader.Settle(&text);
+        reader.Split(text, cells);
         if (cells.size() == 1 && cells[0].empty()) continue;
         const int line = reader.LineNumber();
         if (cells.size() != columns.size())
@@ -49,7 +59,6 @@ std::int64_t ReadCsvRecords(std::istream &in, const std::function<void(const uns
         if (records == kMostCsvRecords)
             throw Failure("line " + std::to_string(line) + ": more than " + std::to_string(kMostCsvRecords) +
                           " records, more than a flight file holds");
-        std::fill(record, record + sizeof record, 0);
         for (std::size_t c = 0; c < columns.size(); ++c)
             if (!ParseValue(*columns[c], cells[c], record))
                 throw Failure(At(line, c, columns[c]->Name) + ": \"" + std::string(cells[c]) +
