@@ -121,6 +121,7 @@ bool SafeOutput::CheckTarget() {
     if (!rules_.Force && (attributes & FILE_ATTRIBUTE_READONLY) != 0)
         return Fail(target_ + " is read-only: not replaced (--force replaces it)");
     targetExisted_ = true;
+    targetMode_ = static_cast<unsigned>(attributes);
     return true;
 }
 #else
@@ -191,7 +192,12 @@ bool SafeOutput::Commit() {
     const std::wstring from = WidePath(temporary_.c_str()), to = WidePath(target_.c_str());
     bool moved = false;
     if (targetExisted_) {
+        // A forced replace of a read-only file: the new file is read-only in its turn.
+        const DWORD attributes = static_cast<DWORD>(targetMode_);
+        const bool readOnly = (attributes & FILE_ATTRIBUTE_READONLY) != 0;
+        if (readOnly) SetFileAttributesW(to.c_str(), attributes & ~static_cast<DWORD>(FILE_ATTRIBUTE_READONLY));
         moved = ReplaceFileWith(temporary_.c_str(), target_.c_str()) != 0;
+        if (readOnly) SetFileAttributesW(to.c_str(), attributes);
         if (!moved) Fail("cannot replace " + target_ + ": it is in use or its folder cannot be written");
     } else {
         moved = MoveFileExW(from.c_str(), to.c_str(), 0) != 0;

@@ -64,7 +64,7 @@ private:
     bool committed_ = false;
     // What the target was when the output began.
     bool targetExisted_ = false;
-    unsigned targetMode_ = 0;
+    unsigned targetMode_ = 0;  // permission bits; on Windows the file's attributes
     unsigned long long targetDevice_ = 0, targetInode_ = 0;
     int registration_ = -1;
 };
