@@ -56,9 +56,8 @@ std::string ResolvedFolder(const std::string &folder) {
     std::wstring text(resolved, length);
     for (wchar_t &c : text) {
         if (c == L'/') c = L'\\';
+        if (c >= L'A' && c <= L'Z') c = static_cast<wchar_t>(c - L'A' + L'a');  // Windows names are case-blind
     }
-    // Windows names are case-blind: compared in the system's upper case.
-    CharUpperBuffW(&text[0], static_cast<DWORD>(text.size()));
     return Utf8FromWide(text);
 }
 #else

@@ -71,13 +71,6 @@ TEST_F(FrdOutput, FilesNamedLikeTheTemporaryFileAreLeftAlone) {
     EXPECT_EQ(Names(), (std::vector<std::string>{"dl.frd", "dl.frd.part", "in.frd"}));
 }
 
-TEST_F(FrdOutput, StandardOutputTakesTheFileForADash) {
-    const ProgramRun run = Cut(P("in.frd"), "-");
-    ASSERT_EQ(run.ExitCode, 0) << run.Err;
-    EXPECT_EQ(std::vector<unsigned char>(run.Out.begin(), run.Out.end()), Cutout());
-    EXPECT_NE(run.Err.find("to standard output"), std::string::npos) << "the report does not go into the data";
-}
-
 TEST_F(FrdOutput, AFolderIsNotReplaced) {
     fs::create_directories(P("out.frd"));
     ExpectOneLineFailure(Cut(P("in.frd"), P("out.frd")), "is not a regular file: not replaced");
@@ -86,6 +79,14 @@ TEST_F(FrdOutput, AFolderIsNotReplaced) {
 }
 
 #if !defined(_WIN32)
+// (On Windows the test reads what a program writes as text.)
+TEST_F(FrdOutput, StandardOutputTakesTheFileForADash) {
+    const ProgramRun run = Cut(P("in.frd"), "-");
+    ASSERT_EQ(run.ExitCode, 0) << run.Err;
+    EXPECT_EQ(std::vector<unsigned char>(run.Out.begin(), run.Out.end()), Cutout());
+    EXPECT_NE(run.Err.find("to standard output"), std::string::npos) << "the report does not go into the data";
+}
+
 // Things that are not plain files, made in the test's folder: never a real device.
 TEST_F(FrdOutput, TargetsThatAreNotPlainFilesAreLeftUntouched) {
     ASSERT_EQ(mkfifo(P("fifo").c_str(), 0600), 0);

@@ -36,6 +36,22 @@ constexpr std::size_t kMostLogRows = kMostTrackRecords / 25 + kMostTrackRecords 
 
 }  // namespace
 
+LogCells::LogCells(const std::vector<std::string> &cells) {
+    std::size_t size = 0;
+    for (const std::string &cell : cells) size += cell.size();
+    text_.reserve(size);
+    ends_.reserve(cells.size());
+    for (const std::string &cell : cells) {
+        text_ += cell;
+        ends_.push_back(static_cast<std::uint32_t>(text_.size()));  // a row is at most a megabyte long
+    }
+}
+
+std::string LogCells::operator[](std::size_t index) const {
+    const std::uint32_t begin = index == 0 ? 0 : ends_[index - 1];
+    return text_.substr(begin, ends_[index] - begin);
+}
+
 int G1000Log::Column(std::initializer_list<const char *> names) const {
     for (const char *name : names)
         for (std::size_t i = 0; i < Names.size(); ++i)
@@ -91,7 +107,7 @@ G1000Log ReadG1000Log(std::istream &in, std::vector<std::string> &warnings) {
         if (log.Rows.size() == kMostLogRows)
             throw Failure(Where(line) + ": more than " + std::to_string(kMostLogRows) +
                           " rows, longer than any flight a file holds");
-        log.Rows.push_back({line, cells});
+        log.Rows.push_back({line, LogCells(cells)});
     }
     return log;
 }
