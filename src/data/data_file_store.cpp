@@ -119,6 +119,7 @@ SaveResult SaveSegmentFile(const char *path, int segmentStart, int segmentEnd) {
     // agreed to a replace, and read-only files are refused before.
     OutputRules rules;
     rules.Force = true;
+    rules.SyncToDisk = false;
     SafeOutput out(path, rules);
     if (!out.IsOpen()) return PathExists(path) ? SaveResult::NotWritten : SaveResult::NotCreated;
     if (count > 0) out.Write(RecordAt(first), static_cast<std::size_t>(count) * DataPointSize);

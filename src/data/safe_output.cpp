@@ -56,6 +56,29 @@ extern "C" void RemoveTemporariesAndEnd(int signal) {
 
 std::string Describe(int error) { return std::strerror(error); }
 
+#if !defined(_WIN32)
+// An exclusive lock on an open file, waited for a little: the other writers
+// hold it only while they rename.
+bool LockWithin(int descriptor) {
+    for (int attempt = 0; attempt < 200; ++attempt) {
+        if (flock(descriptor, LOCK_EX | LOCK_NB) == 0) return true;
+        if (errno != EWOULDBLOCK && errno != EINTR) return false;
+        usleep(10000);
+    }
+    return false;
+}
+
+// Whether path is still the regular file it was (and the one open as `held`).
+bool IsStill(const std::string &path, int held, unsigned long long device, unsigned long long inode) {
+    struct stat now {};
+    if (held >= 0 && (fstat(held, &now) != 0 || static_cast<unsigned long long>(now.st_ino) != inode ||
+                      static_cast<unsigned long long>(now.st_dev) != device))
+        return false;
+    return lstat(path.c_str(), &now) == 0 && S_ISREG(now.st_mode) &&
+           static_cast<unsigned long long>(now.st_ino) == inode && static_cast<unsigned long long>(now.st_dev) == device;
+}
+#endif
+
 #if defined(_WIN32)
 bool IsAbsentError(DWORD error) { return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND; }
 #endif
@@ -158,7 +181,7 @@ bool SafeOutput::CloseTemporary() {
     int error = errno;
 #if !defined(_WIN32)
     const int descriptor = fileno(stream_);
-    if (written && fsync(descriptor) != 0) written = false, error = errno;
+    if (written && rules_.SyncToDisk && fsync(descriptor) != 0) written = false, error = errno;
     if (written && targetExisted_ && fchmod(descriptor, static_cast<mode_t>(targetMode_)) != 0)
         written = false, error = errno;
 #endif
@@ -210,11 +233,11 @@ bool SafeOutput::Commit() {
         // target is still that file: of two outputs to one target, the one
         // that comes second fails rather than undo the first.
         const int held = open(target_.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        struct stat now {};
-        if (held >= 0 && flock(held, LOCK_EX) == 0 && fstat(held, &now) == 0 &&
-            static_cast<unsigned long long>(now.st_ino) == targetInode_ &&
-            static_cast<unsigned long long>(now.st_dev) == targetDevice_ && lstat(target_.c_str(), &now) == 0 &&
-            static_cast<unsigned long long>(now.st_ino) == targetInode_) {
+        const bool unreadable = held < 0 && errno == EACCES;  // then compared, not locked
+        const bool locked = held >= 0 && LockWithin(held);
+        if (held >= 0 && !locked) {
+            Fail(target_ + " is locked by another program: not replaced");
+        } else if ((held >= 0 || unreadable) && IsStill(target_, held, targetDevice_, targetInode_)) {
             moved = std::rename(temporary_.c_str(), target_.c_str()) == 0;
             if (!moved) Fail("cannot replace " + target_ + ": " + Describe(errno));
         } else {

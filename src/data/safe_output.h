@@ -18,6 +18,9 @@ struct OutputRules {
     bool Force = false;
     // "-" names standard output instead of a file.
     bool DashIsStandardOutput = false;
+    // Wait for the file to reach the disk before it takes the target's place
+    // (the plug-in does not: a long wait would stall the simulator).
+    bool SyncToDisk = true;
 };
 
 class SafeOutput {
