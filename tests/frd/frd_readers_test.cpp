@@ -100,6 +100,31 @@ TEST(CsvReading, TellsWhetherTheLastLineWasEnded) {
     EXPECT_FALSE(reader.Next(cells));
 }
 
+// The quick parse of plain rows takes a cell only as ParseValue takes it.
+TEST(RecordColumns, PlainRowsReadAsCellByCell) {
+    const char *texts[] = {"0",   "-0",  "7",     "-7",    "255",   "256",        "-129",        "32767",
+                           "32768", "-32769", "2147483647", "2147483648", "-2147483648", "007", "1e2", "1.5",
+                           "nan", "-nan", "nan(0x7fc00001)", "inf", "-inf", "+1", "1e39", "1e400", "0x10",
+                           "-", "", "99999999999999", "1.5e-3", "3.4028236e38"};
+    // A double, a float, and integers of 32, 16 and 8 bits.
+    for (const char *field : {"Latitude", "Pitch", "SpoilerArm", "EngineCount", "AutoBrake"}) {
+        const RecordColumn *column = FindRecordColumn(field);
+        ASSERT_NE(column, nullptr) << field;
+        const PlainRowLayout layout = MakePlainRowLayout({column});
+        unsigned char plain[772] = {};
+        EXPECT_TRUE(ParsePlainRow("7", layout, plain)) << field << ": the quick parse takes plain numbers";
+        for (const char *text : texts) {
+            SCOPED_TRACE(std::string(field) + " " + text);
+            unsigned char byCell[772] = {}, byRow[772] = {};
+            const bool cellTaken = ParseValue(*column, text, byCell);
+            if (ParsePlainRow(text, layout, byRow)) {
+                EXPECT_TRUE(cellTaken);
+                EXPECT_EQ(std::memcmp(byCell, byRow, sizeof byRow), 0);
+            }
+        }
+    }
+}
+
 TEST(RecordColumns, NameEveryByteOfTheRecordOnce) {
     std::vector<int> owner(772, 0);
     for (const RecordColumn &column : RecordColumns())

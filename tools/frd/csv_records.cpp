@@ -41,10 +41,11 @@ std::int64_t ReadCsvRecords(std::istream &in, const std::function<void(const uns
     // Every row sets the same named fields: the others stay 0 from here.
     unsigned char record[tarnwick::DataPointSize] = {};
     std::int64_t records = 0;
+    const PlainRowLayout layout = MakePlainRowLayout(columns);
     std::string_view text;
     while (reader.NextText(&text)) {
         // Most rows are numbers and commas alone: read in place, in one pass.
-        if (records < kMostCsvRecords && ParsePlainRow(text, columns, record)) {
+        if (records < kMostCsvRecords && ParsePlainRow(text, layout, record)) {
             emit(record);
             ++records;
             continue;

@@ -202,18 +202,26 @@ const char *LeadingReal(const char *first, const char *last, unsigned char *at) 
     return end;
 }
 
+// Digits, after a '-' for a signed type, as from_chars reads them; null for
+// anything else (more than 12 digits included): ParseValue then decides.
 template <typename Int>
 const char *LeadingInteger(const char *first, const char *last, unsigned char *at) {
-    Int value;
-    const auto result = std::from_chars(first, last, value);
-    if (result.ec != std::errc()) return nullptr;
-    StoreBits(value, at);
-    return result.ptr;
+    const char *p = first;
+    const bool negative = std::numeric_limits<Int>::is_signed && p < last && *p == '-';
+    if (negative) ++p;
+    const char *const digits = p;
+    std::int64_t value = 0;
+    while (p < last && *p >= '0' && *p <= '9' && p - digits < 12) value = value * 10 + (*p++ - '0');
+    if (p == digits || (p < last && *p >= '0' && *p <= '9')) return nullptr;
+    if (negative) value = -value;
+    if (value < std::numeric_limits<Int>::min() || value > std::numeric_limits<Int>::max()) return nullptr;
+    StoreBits(static_cast<Int>(value), at);
+    return p;
 }
 
-const char *ParseLeadingValue(const RecordColumn &column, const char *first, const char *last, unsigned char *record) {
-    unsigned char *at = record + column.Offset;
-    switch (column.Field->Type) {
+const char *ParseLeadingValue(PlainCell cell, const char *first, const char *last, unsigned char *record) {
+    unsigned char *at = record + cell.Offset;
+    switch (cell.Type) {
         case FieldType::Double: return LeadingReal<double>(first, last, at);
         case FieldType::Float: return LeadingReal<float>(first, last, at);
         case FieldType::Int32: return LeadingInteger<std::int32_t>(first, last, at);
@@ -225,13 +233,20 @@ const char *ParseLeadingValue(const RecordColumn &column, const char *first, con
 
 }  // namespace
 
-bool ParsePlainRow(std::string_view row, const std::vector<const RecordColumn *> &columns, unsigned char *record) {
+PlainRowLayout MakePlainRowLayout(const std::vector<const RecordColumn *> &columns) {
+    PlainRowLayout layout;
+    for (const RecordColumn *column : columns) layout.push_back({column->Field->Type, column->Offset});
+    return layout;
+}
+
+bool ParsePlainRow(std::string_view row, const PlainRowLayout &layout, unsigned char *record) {
     const char *at = row.data();
     const char *const end = at + row.size();
-    for (std::size_t c = 0; c < columns.size(); ++c) {
-        at = ParseLeadingValue(*columns[c], at, end, record);
+    const std::size_t count = layout.size();
+    for (std::size_t c = 0; c < count; ++c) {
+        at = ParseLeadingValue(layout[c], at, end, record);
         if (at == nullptr) return false;
-        if (c + 1 < columns.size()) {
+        if (c + 1 < count) {
             if (at == end || *at != ',') return false;
             ++at;
         }

@@ -38,7 +38,14 @@ bool ParseValue(const RecordColumn &column, std::string_view text, unsigned char
 // them into the record in one pass. False when the row is not that simple
 // (blanks, quotes, a wrong count, a value out of range, a NaN whose bits only
 // ParseValue keeps): ParseValue must then decide cell by cell.
-bool ParsePlainRow(std::string_view row, const std::vector<const RecordColumn *> &columns, unsigned char *record);
+// The columns are given as a PlainRowLayout, made once for all rows.
+struct PlainCell {
+    tarnwick::FieldType Type;
+    int Offset;
+};
+using PlainRowLayout = std::vector<PlainCell>;
+PlainRowLayout MakePlainRowLayout(const std::vector<const RecordColumn *> &columns);
+bool ParsePlainRow(std::string_view row, const PlainRowLayout &layout, unsigned char *record);
 
 // The value as a double (integers widen exactly).
 double ReadValue(const RecordColumn &column, const unsigned char *record);
