@@ -180,6 +180,10 @@ FdrFile ReadFdr(std::istream &in, std::vector<std::string> &warnings) {
         const std::string keyword = Upper(cells[0]);
         if (keyword.empty() && cells.size() == 1) continue;
         if (keyword == "DATA") {
+            // An input that never ends stops at the longest flight a file holds.
+            if (file.Rows.size() == kMostTrackRecords)
+                throw Failure(Where(line) + ": more than " + std::to_string(kMostTrackRecords) +
+                              " DATA rows, more than a flight file holds");
             file.Rows.push_back(ReadDataRow(cells, line));
             continue;
         }
