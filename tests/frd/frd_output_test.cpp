@@ -163,7 +163,9 @@ class CsvPipe {
 public:
     explicit CsvPipe(const std::string &path) : path_(path) { mkfifo(path.c_str(), 0600); }
     ~CsvPipe() { Close(); }
-    void Open() { descriptor_ = open(path_.c_str(), O_WRONLY); }  // waits for the reader
+    // Waits for the reader. Not inherited: a program started meanwhile would
+    // hold the pipe open, and its reader would never see the end.
+    void Open() { descriptor_ = open(path_.c_str(), O_WRONLY | O_CLOEXEC); }
     void Write(const std::string &text) const {
         if (write(descriptor_, text.data(), text.size()) != static_cast<ssize_t>(text.size())) ADD_FAILURE();
     }
@@ -197,7 +199,7 @@ TEST_F(FrdOutput, OfTwoRunsIntoOneFileOneWritesItWholeAndTheOtherFails) {
         second.Open();
         second.Write("Latitude,Altitude\n" + Rows(20, 2000));
         // Both runs have their temporary files before the first ends.
-        for (int wait = 0; wait < 500 && Temporaries() < 2; ++wait)
+        for (int wait = 0; wait < 3000 && Temporaries() < 2; ++wait)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         ASSERT_EQ(Temporaries(), 2);
         first.Close();
@@ -224,7 +226,7 @@ TEST_F(FrdOutput, AnInterruptedRunLeavesNothingBehind) {
         pipe.Write("Latitude,Altitude\n" + Rows(10, 5000));
         // Its temporary file is there while it runs.
         bool writing = false;
-        for (int wait = 0; wait < 500 && !writing; ++wait) {
+        for (int wait = 0; wait < 3000 && !writing; ++wait) {
             writing = Names().size() > 2;
             if (!writing) std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }

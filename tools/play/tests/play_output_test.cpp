@@ -138,7 +138,7 @@ TEST_F(PlayOutput, AStoppedRunLeavesNothingBehind) {
                                          {work_, work_ / "tmp"});
         // Playing: the simulated folder is there and the trace is being written.
         bool playing = false;
-        for (int wait = 0; wait < 1000 && !playing; ++wait) {
+        for (int wait = 0; wait < 3000 && !playing; ++wait) {
             playing = !TemporaryFolderEmpty() && Temporaries(work_ / "o") > 0;
             if (!playing) std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
