@@ -69,6 +69,15 @@ void ExpectReadsAlike(std::string_view text) {
     if (accepted && !std::isnan(standard)) {
         EXPECT_EQ(std::memcmp(&standard, &fallback, sizeof standard), 0);
     }
+    // Followed by a comma, as a CSV cell: the number ends at the comma for both, or for neither.
+    const std::string cell = std::string(text) + ",2";
+    const char *comma = cell.data() + text.size();
+    Real leading = 7;
+    const char *end = number_text::fallback::ReadLeading(cell.data(), cell.data() + cell.size(), leading);
+    EXPECT_EQ(end == comma, accepted);
+    if (accepted && !std::isnan(standard)) {
+        EXPECT_EQ(std::memcmp(&standard, &leading, sizeof standard), 0);
+    }
 }
 
 TEST(NumberText, FallbackReadsWhatFromCharsReads) {

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstdio>
 
+#include "common/printable.h"
 #include "failure.h"
 
 namespace frd {
@@ -72,6 +73,6 @@ void Arguments::Finish() const {
     if (nextPositional_ < positional_.size()) throw UsageError("unexpected argument " + positional_[nextPositional_]);
 }
 
-void Warn(const std::string &text) { std::fprintf(stderr, "frd: warning: %s\n", text.c_str()); }
+void Warn(const std::string &text) { std::fprintf(stderr, "frd: warning: %s\n", tarnwick_tools::Printable(text).c_str()); }
 
 }  // namespace frd

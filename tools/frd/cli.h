@@ -40,4 +40,5 @@ private:
 // Warnings go to standard error, one line each.
 void Warn(const std::string &text);
 
+
 }  // namespace frd

@@ -6,11 +6,13 @@
 #include "commands.h"
 #include "data/data_file_name.h"
 #include "flight_position.h"
-#include "progress.h"
+#include "common/progress.h"
 #include "record_columns.h"
 #include "units.h"
 
 namespace frd {
+
+using tarnwick_tools::Progress;
 
 namespace {
 

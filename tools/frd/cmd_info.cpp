@@ -5,10 +5,12 @@
 #include <limits>
 
 #include "commands.h"
-#include "progress.h"
+#include "common/progress.h"
 #include "record_columns.h"
 
 namespace frd {
+
+using tarnwick_tools::Progress;
 
 namespace {
 

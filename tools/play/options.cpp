@@ -130,7 +130,9 @@ Options:
   --realtime        pace playback at 25 ticks per wall second, for watching
   --out DIR         where the files go (default: a folder named after the
                     flight in the current folder; with several flights, one
-                    folder per flight inside DIR)
+                    folder per flight inside DIR; a second flight of one
+                    name gets NAME-2). A folder another run of the tool is
+                    writing into is refused.
   --keep            keep the simulated X-Plane folder and say where it is
   --quiet           no progress, one line per flight
   --help            this text

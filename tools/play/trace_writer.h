@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "output_file.h"
+#include "data/safe_output.h"
 #include "simulator_values.h"
 
 namespace tarnwick_play {
@@ -15,13 +15,11 @@ namespace tarnwick_play {
 class TraceWriter {
 public:
     explicit TraceWriter(const std::filesystem::path &path);  // throws std::runtime_error
-    ~TraceWriter();
     void AddRow(double seconds, long dataPoint, const SimulatorValues &received);
     void Commit();  // flushes, closes and renames into place
 
 private:
-    OutputFile file_;
-    std::FILE *stream_ = nullptr;
+    tarnwick::SafeOutput file_;
     std::string row_;
     // Most values repeat from row to row: their text is made once.
     struct LastText {
