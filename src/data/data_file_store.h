@@ -36,7 +36,13 @@ inline bool IsLoaded(LoadResult result) {
 }
 
 // What a segment save did; the target is replaced whole or left untouched.
-enum class SaveResult { Saved, NoFileLoaded, NotCreated, NotWritten };
+enum class SaveResult {
+    Saved,
+    NoFileLoaded,
+    NoRecords,   // no record of the range lies inside the loaded file: nothing is written
+    NotCreated,  // the temporary file beside the target could not be made
+    NotWritten,  // writing or moving into place failed
+};
 // Writes records segmentStart-1 .. segmentEnd-1 of the loaded file, the part
 // of that range inside the file.
 SaveResult SaveSegmentFile(const char *path, int segmentStart, int segmentEnd);
