@@ -7,10 +7,10 @@ namespace tarnwick {
 // The most records a load keeps.
 constexpr int MaxDataPoints = 250000;
 
-// Allocates the record buffer (at start; MaxDataPoints records, zeroed) and
-// frees it (at stop). Allocation failure leaves none; loads then say there
-// is not enough memory.
+// Allocates the record buffer (at start; MaxDataPoints records, zeroed).
+// Allocation failure leaves none; loads then say there is not enough memory.
 void AllocateDataPointBuffer();
+// Frees the record buffer (at stop).
 void FreeDataPointBuffer();
 // Closes the loaded file if one is open.
 void CloseDataFile();
@@ -30,7 +30,9 @@ enum class LoadResult {
     NoMemory,         // the record buffer could not be allocated
     ReadFailed,       // LastRecordIndex() counts the records read before the failure
 };
+// Loads the whole file at path into the record buffer, closing the file loaded before.
 LoadResult LoadDataFile(const char *path);
+// True for the results that leave a file loaded.
 inline bool IsLoaded(LoadResult result) {
     return result == LoadResult::Loaded || result == LoadResult::LoadedFirstPart;
 }

@@ -152,7 +152,9 @@ void ShowValue(XPWidgetID field, FieldText &text, double value) {
     XPSetWidgetDescriptor(field, text.Text);
 }
 
-// Top edge of row i: rows are 22 pixels tall on a 15-pixel pitch.
+// Top edge of row i: rows are 22 pixels tall on a 15-pixel pitch, so each
+// overlaps the next by 7, the windows' long-standing look
+// (DataWindowsTest.RunBuildsBothWindowsHiddenWithTheirLabelledRows pins it).
 int RowTop(int top, int row) { return top - 40 - 15 * row; }
 
 // The window and its inset panel.

@@ -133,6 +133,10 @@ bool BuildPathFromName(const char *typed, int typedLength, const char *extension
         ShowMessage(Message::InvalidName);
         return false;
     }
+    // A '.' anywhere, even in a folder's name, keeps the name as typed, and an
+    // empty name becomes the bare extension: users' names have always been
+    // taken so (FileDialogFlowTest.OKLoadsTheTypedNameWithTheDataExtensionOnlyWhenItHasNoDot
+    // and SavingWritesTheTypedNameWithTheSegmentExtensionOnlyWhenItHasNoDot pin it).
     const char *suffix = std::strchr(typed, '.') == nullptr ? extension : "";
     const int nameLength = std::snprintf(name, NameBufferSize, "%s%s", typed, suffix);
     const int pathLength = std::snprintf(path, PathBufferSize, "%s%s", PluginDirectory(), name);
@@ -213,6 +217,8 @@ bool SaveChosenSegment() {
     WithdrawReplaceQuestion();
     WithdrawMessage(Message::FileExists);
     switch (SaveMarkedSegment(path)) {
+        // A file that cannot be created says "No Data File Loaded", the words
+        // users know for it (DataFileTest.SaveThatCannotCreateItsFileSaysSo pins it).
         case SaveResult::NotCreated: ShowMessage(Message::NoDataFile); break;
         case SaveResult::NotWritten: ShowMessage(Message::SegmentNotWritten); break;
         case SaveResult::NoRecords: ShowMessage(Message::EmptySegment); break;

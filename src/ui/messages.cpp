@@ -8,7 +8,9 @@ const char *const ErrorTitle = TARNWICK_PRODUCT_NAME " Plugin Error";
 
 namespace {
 
-// Indexed by Message, in its order.
+// Indexed by Message, in its order. A file that does not load says "Unable
+// to create Data File.", as it always has
+// (FileDialogFlowTest.AFileThatCannotBeOpenedDisablesPlaybackAndSaysSo pins it).
 const MessageLines MessageTable[] = {
     {"No Data File Loaded", "Please Load a Data File"},
     {"Segment Range Error", ""},

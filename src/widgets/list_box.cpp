@@ -44,6 +44,8 @@ struct ListBoxView {
     std::int64_t ScrollLeft() const { return Right - ListBoxScrollBarWidth; }
     std::int64_t ListWidth() const { return Right - Left - ListBoxScrollBarWidth; }
     int ItemCount() const { return Store != nullptr ? Store->ItemCount() : 0; }
+    // The scroll bar's maximum stands for the top of the list
+    // (ListBoxTest.PageAreasMoveSixteenItemsAndStopAtTheEnds pins it).
     std::int64_t FirstVisibleItem() const { return ScrollMax - ScrollPosition; }
     bool InListArea(std::int64_t x, std::int64_t y) const {
         return Left <= x && x <= ScrollLeft() && Bottom <= y && y <= Top;
@@ -290,8 +292,11 @@ int MouseDrag(XPWidgetID widget, const ListBoxView &view, intptr_t param1) {
     return 1;
 }
 
-// Reports the current selection to the containing widgets; a selection that
-// names no item (-1, or beyond a list that has shrunk) carries an empty text.
+// Reports the current selection to the containing widgets without a new hit
+// test, so a release after a press on an empty slot reports the old selection
+// (ListBoxTest.APressBelowTheLastItemKeepsTheSelectionAndTheReleaseStillReportsIt
+// pins it). A selection that names no item (-1, or beyond a list that has
+// shrunk) carries an empty text.
 int MouseUp(XPWidgetID widget, const ListBoxView &view, intptr_t param1) {
     if (param1 == 0) return 1;  // no mouse state to act on
     const XPMouseState_t &mouse = MouseOf(param1);

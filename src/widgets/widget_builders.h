@@ -12,6 +12,7 @@ XPWidgetID CreateChild(XPWidgetID window, XPWidgetClass widgetClass, int left, i
                        const char *descriptor);
 // An inset panel.
 XPWidgetID CreateSubWindow(XPWidgetID window, int left, int top, int right, int bottom);
+// A push button.
 XPWidgetID CreatePushButton(XPWidgetID window, int left, int top, int right, int bottom, const char *text);
 // A text field the user can type into.
 XPWidgetID CreateEntryField(XPWidgetID window, int left, int top, int right, int bottom, const char *text);
