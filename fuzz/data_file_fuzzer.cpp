@@ -123,7 +123,8 @@ void SaveSegment(FuzzedDataProvider &input, const std::vector<std::uint8_t> &fil
     const tarnwick::SaveResult result = tarnwick::SaveSegmentFile(path.c_str(), segmentStart, segmentEnd);
     const long inFile = std::min(segmentEnd, tarnwick::LastRecordIndex() + 1) - std::max(segmentStart, 1) + 1;
     if (inFile <= 0) {
-        Require(result == tarnwick::SaveResult::NoRecords && tarnwick::PathExists(path.c_str()) == 0, "an empty segment writes nothing");
+        Require(result == tarnwick::SaveResult::NoRecords && tarnwick::PathExists(path.c_str()) == 0,
+                "an empty segment writes nothing");
         return;
     }
     Require(result == tarnwick::SaveResult::Saved, "a segment of a loaded file saves");

@@ -102,8 +102,10 @@ const ControlWidgetSpec ControlChildren[] = {
 
 // The eleven buttons that need a loaded file, in the order they are switched.
 XPWidgetID ControlWidgets::*const PlaybackButtons[] = {
-    &ControlWidgets::GotoButton,        &ControlWidgets::FirstButton, &ControlWidgets::SkipBackButton,  &ControlWidgets::PlayBackwardButton, &ControlWidgets::StopButton,        &ControlWidgets::PlayForwardButton,
-    &ControlWidgets::SkipForwardButton, &ControlWidgets::LastButton,  &ControlWidgets::MarkStartButton, &ControlWidgets::MarkEndButton,      &ControlWidgets::SaveSegmentButton,
+    &ControlWidgets::GotoButton,         &ControlWidgets::FirstButton,       &ControlWidgets::SkipBackButton,
+    &ControlWidgets::PlayBackwardButton, &ControlWidgets::StopButton,        &ControlWidgets::PlayForwardButton,
+    &ControlWidgets::SkipForwardButton,  &ControlWidgets::LastButton,        &ControlWidgets::MarkStartButton,
+    &ControlWidgets::MarkEndButton,      &ControlWidgets::SaveSegmentButton,
 };
 
 void SetPlaybackButtonsEnabled(bool enabled) {

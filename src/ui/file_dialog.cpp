@@ -4,10 +4,12 @@
 #include <XPStandardWidgets.h>
 #include <XPWidgets.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <iterator>
 
 #include "base/host_boundary.h"
 #include "data/data_file_name.h"
@@ -290,6 +292,7 @@ void ListFiles(const char *directory) {
     int start = 0;
     for (int call = 0; call < MaxListingCalls; ++call) {
         names[0] = '\0';
+        std::fill(std::begin(entries), std::end(entries), nullptr);
         int total = 0;
         int returned = 0;
         const int complete = XPLMGetDirectoryContents(directory, start, names, sizeof names, entries,
