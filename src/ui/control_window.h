@@ -8,15 +8,17 @@ namespace tarnwick {
 bool AreWindowsInUse();
 // No windows in use; at start.
 void ResetWindowState();
-// A fresh control window and the two data windows, hidden (after destroying any earlier ones).
+// Builds a fresh control window, shown, and the two data windows, hidden, destroying any earlier ones.
 void BuildWindows();
 // Destroys all three windows (at stop, and before new ones are built).
 void DestroyWindows();
 // Shows the control window again if it was closed.
 void ShowControlWindow();
-// Hides all three windows for a Quit: they are no longer in use, and the next Run builds new ones.
+// Hides all three windows for a Quit: they are no longer in use, and the
+// next Run builds new ones.
 void RetireWindows();
-// Hides all three windows as the close box does: they stay in use, and the next Run shows them again.
+// Hides all three windows as the close box does: they stay in use, and the
+// next Run shows the control window again.
 void HideWindowsUntilRun();
 // True when the control window is on screen.
 bool IsControlWindowShown();
