@@ -123,6 +123,8 @@ SaveResult SaveSegmentFile(const char *path, int segmentStart, int segmentEnd) {
     int first = 0;
     int count = 0;
     SegmentRange(segmentStart, segmentEnd, &first, &count);
+    // An empty file would pass for a flight that holds nothing.
+    if (count == 0) return SaveResult::NoRecords;
 
     // Written beside the target and then moved over it, so a failed save never
     // leaves a partial file or damages an existing one. The user has already
