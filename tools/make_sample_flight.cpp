@@ -29,10 +29,10 @@ int main(int argc, char **argv) {
         PrintUsage(stderr);
         return 2;
     }
-    const auto records = tarnwick_tools::MakeSampleFlight();
+    const auto records = tarnwick::tools::MakeSampleFlight();
     tarnwick::RemoveTemporaryFilesOnSignals();
     std::string why;
-    if (!tarnwick_tools::WriteDataFile(argv[1], records, &why)) {
+    if (!tarnwick::tools::WriteDataFile(argv[1], records, &why)) {
         std::fprintf(stderr, "make_sample_flight: %s\n", why.c_str());
         return 1;
     }

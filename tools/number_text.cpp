@@ -9,7 +9,7 @@
 #include <limits>
 #include <string>
 
-namespace number_text {
+namespace tarnwick::number_text {
 
 namespace fallback {
 namespace {
@@ -152,4 +152,4 @@ const char *ReadLeading(const char *first, const char *last, float &value) {
 
 #endif
 
-}  // namespace number_text
+}  // namespace tarnwick::number_text

@@ -5,7 +5,7 @@
 // floating-point overloads (libstdc++ before GCC 11, as on Debian 11).
 #include <string_view>
 
-namespace number_text {
+namespace tarnwick::number_text {
 
 // Room for the longest text WriteShortest writes.
 constexpr int kMaxShortest = 32;
@@ -37,4 +37,4 @@ const char *ReadLeading(const char *first, const char *last, double &value);
 const char *ReadLeading(const char *first, const char *last, float &value);
 }  // namespace fallback
 
-}  // namespace number_text
+}  // namespace tarnwick::number_text

@@ -5,7 +5,7 @@
 
 #include "data/safe_output.h"
 
-namespace tarnwick_tools {
+namespace tarnwick::tools {
 
 using tarnwick::DataPointValues;
 
@@ -144,4 +144,4 @@ bool WriteDataFile(const std::string &path, const std::vector<DataPointValues> &
     return false;
 }
 
-}  // namespace tarnwick_tools
+}  // namespace tarnwick::tools

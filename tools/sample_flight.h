@@ -6,7 +6,7 @@
 
 #include "data/data_point.h"
 
-namespace tarnwick_tools {
+namespace tarnwick::tools {
 
 // One record per 1/25 second.
 std::vector<tarnwick::DataPointValues> MakeSampleFlight();
@@ -15,4 +15,4 @@ std::vector<tarnwick::DataPointValues> MakeSampleFlight();
 bool WriteDataFile(const std::string &path, const std::vector<tarnwick::DataPointValues> &records,
                    std::string *why = nullptr);
 
-}  // namespace tarnwick_tools
+}  // namespace tarnwick::tools

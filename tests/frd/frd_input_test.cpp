@@ -8,7 +8,7 @@
 #include "frd_runner.h"
 #include "record_bytes.h"
 
-namespace frd_test {
+namespace tarnwick::test {
 namespace {
 
 class FrdInput : public ::testing::Test {
@@ -213,4 +213,4 @@ TEST_F(FrdInput, AnInputThatNeverEndsStops) {
 #endif
 
 }  // namespace
-}  // namespace frd_test
+}  // namespace tarnwick::test

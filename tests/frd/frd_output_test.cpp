@@ -21,7 +21,7 @@
 #include <unistd.h>
 #endif
 
-namespace frd_test {
+namespace tarnwick::test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -221,7 +221,7 @@ TEST_F(FrdOutput, AnInterruptedRunLeavesNothingBehind) {
     for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
         SCOPED_TRACE(signal);
         CsvPipe pipe(P("rows.csv"));
-        test_process::StartedProgram run(FRD_PATH, {"make", P("rows.csv"), "-o", P("out.frd")});
+        tarnwick::test::StartedProgram run(FRD_PATH, {"make", P("rows.csv"), "-o", P("out.frd")});
         pipe.Open();
         pipe.Write("Latitude,Altitude\n" + Rows(10, 5000));
         // Its temporary file is there while it runs.
@@ -241,4 +241,4 @@ TEST_F(FrdOutput, AnInterruptedRunLeavesNothingBehind) {
 #endif
 
 }  // namespace
-}  // namespace frd_test
+}  // namespace tarnwick::test

@@ -12,7 +12,7 @@
 #include "record_columns.h"
 #include "resampler.h"
 
-namespace frd {
+namespace tarnwick::frd {
 namespace {
 
 using Cells = std::vector<std::string>;
@@ -241,4 +241,4 @@ TEST(G1000Log, FindsColumnsByNameWhateverTheirOrder) {
 }
 
 }  // namespace
-}  // namespace frd
+}  // namespace tarnwick::frd

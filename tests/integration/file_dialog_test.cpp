@@ -17,7 +17,7 @@
 #include "support/transport_helpers.h"
 #include "widgets/list_box.h"
 
-namespace tarnwick_test {
+namespace tarnwick::test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -681,4 +681,4 @@ TEST_F(FileDialogFlowTest, SaveWithThePrefilledNameAsksAndThenWritesTheSegmentUn
 }
 
 }  // namespace
-}  // namespace tarnwick_test
+}  // namespace tarnwick::test

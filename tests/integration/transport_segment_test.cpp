@@ -5,7 +5,7 @@
 
 #include "support/transport_helpers.h"
 
-namespace tarnwick_test {
+namespace tarnwick::test {
 namespace {
 
 class SegmentTest : public TransportTest {
@@ -73,4 +73,4 @@ TEST_F(SegmentTest, TypingIntoTheSegmentFieldsChangesNothing) {
 }
 
 }  // namespace
-}  // namespace tarnwick_test
+}  // namespace tarnwick::test

@@ -22,7 +22,7 @@
 #include <cstdlib>
 #endif
 
-namespace test_process {
+namespace tarnwick::test {
 
 namespace fs = std::filesystem;
 
@@ -228,4 +228,4 @@ int StartedProgram::Wait() {
 std::string StartedProgram::Err() const { return ReadText(capture_ / "err"); }
 #endif
 
-}  // namespace test_process
+}  // namespace tarnwick::test

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace test_process {
+namespace tarnwick::test {
 
 struct ProgramRun {
     // The program's exit code; -1 when it could not start or did not end by
@@ -59,4 +59,4 @@ private:
 std::string ShellQuoted(const std::string &argument);
 std::string WindowsQuoted(const std::string &argument);
 
-}  // namespace test_process
+}  // namespace tarnwick::test

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-namespace tarnwick_tools {
+namespace tarnwick::tools {
 
 std::string Printable(const std::string &text) {
     std::string shown;
@@ -20,4 +20,4 @@ std::string Printable(const std::string &text) {
     return shown;
 }
 
-}  // namespace tarnwick_tools
+}  // namespace tarnwick::tools

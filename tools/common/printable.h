@@ -4,8 +4,8 @@
 // and never drives the terminal.
 #include <string>
 
-namespace tarnwick_tools {
+namespace tarnwick::tools {
 
 std::string Printable(const std::string &text);
 
-}  // namespace tarnwick_tools
+}  // namespace tarnwick::tools

@@ -9,7 +9,7 @@
 #include <unistd.h>
 #endif
 
-namespace tarnwick_tools {
+namespace tarnwick::tools {
 
 namespace {
 
@@ -73,4 +73,4 @@ void Progress::Finish() {
     drawnWidth_ = 0;
 }
 
-}  // namespace tarnwick_tools
+}  // namespace tarnwick::tools

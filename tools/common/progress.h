@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 
-namespace tarnwick_tools {
+namespace tarnwick::tools {
 
 // Whether standard error is a terminal.
 bool StandardErrorIsTerminal();
@@ -46,4 +46,4 @@ private:
     std::size_t drawnWidth_ = 0;
 };
 
-}  // namespace tarnwick_tools
+}  // namespace tarnwick::tools

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace frd {
+namespace tarnwick::frd {
 
 class Arguments {
 public:
@@ -41,4 +41,4 @@ private:
 void Warn(const std::string &text);
 
 
-}  // namespace frd
+}  // namespace tarnwick::frd

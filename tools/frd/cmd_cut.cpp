@@ -4,9 +4,9 @@
 #include "commands.h"
 #include "common/progress.h"
 
-namespace frd {
+namespace tarnwick::frd {
 
-using tarnwick_tools::Progress;
+using tarnwick::tools::Progress;
 
 int RunCut(Arguments &args) {
     const std::string input = args.Positional("FILE");
@@ -27,4 +27,4 @@ int RunCut(Arguments &args) {
     return 0;
 }
 
-}  // namespace frd
+}  // namespace tarnwick::frd

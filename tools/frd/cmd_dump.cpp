@@ -6,9 +6,9 @@
 #include "common/progress.h"
 #include "record_columns.h"
 
-namespace frd {
+namespace tarnwick::frd {
 
-using tarnwick_tools::Progress;
+using tarnwick::tools::Progress;
 
 namespace {
 
@@ -94,4 +94,4 @@ int RunDump(Arguments &args) {
     return 0;
 }
 
-}  // namespace frd
+}  // namespace tarnwick::frd

@@ -9,7 +9,7 @@
 #include "number_text.h"
 #include "record_columns.h"
 
-namespace frd {
+namespace tarnwick::frd {
 
 namespace {
 
@@ -32,8 +32,8 @@ std::string EscapedForXml(const std::string &text) {
 }
 
 void Append(std::string &text, double value) {
-    char number[number_text::kMaxShortest];
-    text.append(number, number_text::WriteShortest(number, std::isfinite(value) ? value : 0.0));
+    char number[tarnwick::number_text::kMaxShortest];
+    text.append(number, tarnwick::number_text::WriteShortest(number, std::isfinite(value) ? value : 0.0));
 }
 
 struct TrackPoint {
@@ -122,4 +122,4 @@ int RunToGpx(Arguments &args) {
     return 0;
 }
 
-}  // namespace frd
+}  // namespace tarnwick::frd

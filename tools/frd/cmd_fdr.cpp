@@ -10,9 +10,9 @@
 #include "formats/fdr4_format.h"
 #include "formats/format_registry.h"
 
-namespace frd {
+namespace tarnwick::frd {
 
-using tarnwick_tools::Progress;
+using tarnwick::tools::Progress;
 
 
 namespace {
@@ -81,4 +81,4 @@ int RunFromFdr(Arguments &args) {
     return 0;
 }
 
-}  // namespace frd
+}  // namespace tarnwick::frd

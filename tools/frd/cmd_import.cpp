@@ -7,7 +7,7 @@
 #include "g1000_import.h"
 #include "g1000_mapping.h"
 
-namespace frd {
+namespace tarnwick::frd {
 
 
 std::string ImportG1000Help() { return "\n" + DescribeG1000Mapping(); }
@@ -44,4 +44,4 @@ void WarnAboutLength(std::int64_t records) {
         Warn(std::to_string(records) + " records: the plug-in loads only the first " + std::to_string(kPluginRecordLimit));
 }
 
-}  // namespace frd
+}  // namespace tarnwick::frd

@@ -8,7 +8,7 @@
 #include "failure.h"
 #include "formats/format_registry.h"
 
-namespace frd {
+namespace tarnwick::frd {
 
 namespace {
 
@@ -115,4 +115,4 @@ int RunImport(Arguments &args) {
     return 0;
 }
 
-}  // namespace frd
+}  // namespace tarnwick::frd

@@ -8,9 +8,9 @@
 #include "common/progress.h"
 #include "record_columns.h"
 
-namespace frd {
+namespace tarnwick::frd {
 
-using tarnwick_tools::Progress;
+using tarnwick::tools::Progress;
 
 namespace {
 
@@ -90,4 +90,4 @@ int RunInfo(Arguments &args) {
     return 0;
 }
 
-}  // namespace frd
+}  // namespace tarnwick::frd

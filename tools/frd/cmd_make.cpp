@@ -7,9 +7,9 @@
 #include "failure.h"
 #include "common/progress.h"
 
-namespace frd {
+namespace tarnwick::frd {
 
-using tarnwick_tools::Progress;
+using tarnwick::tools::Progress;
 
 int RunMake(Arguments &args) {
     const std::string input = args.Positional("CSV");
@@ -30,4 +30,4 @@ int RunMake(Arguments &args) {
     return 0;
 }
 
-}  // namespace frd
+}  // namespace tarnwick::frd

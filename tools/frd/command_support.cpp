@@ -8,9 +8,9 @@
 #include "common/progress.h"
 #include "track.h"
 
-namespace frd {
+namespace tarnwick::frd {
 
-using tarnwick_tools::Progress;
+using tarnwick::tools::Progress;
 
 RecordRange PointRange(const Arguments &args, std::int64_t records, bool required) {
     if (required) {
@@ -76,4 +76,4 @@ std::int64_t WriteTrackFile(const Track &track, CommandOutput &out) {
     return written;
 }
 
-}  // namespace frd
+}  // namespace tarnwick::frd

@@ -11,7 +11,7 @@
 #include "data/safe_output.h"
 #include "record_file.h"
 
-namespace frd {
+namespace tarnwick::frd {
 
 struct Command {
     const char *Name;
@@ -98,4 +98,4 @@ struct Track;
 std::string ReplacedNote(const Track &track);
 std::int64_t WriteTrackFile(const Track &track, CommandOutput &out);
 
-}  // namespace frd
+}  // namespace tarnwick::frd

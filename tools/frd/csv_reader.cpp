@@ -5,7 +5,7 @@
 
 #include "failure.h"
 
-namespace frd {
+namespace tarnwick::frd {
 
 namespace {
 
@@ -238,4 +238,4 @@ bool CsvReader::Next(std::vector<std::string> &cells) {
     return true;
 }
 
-}  // namespace frd
+}  // namespace tarnwick::frd

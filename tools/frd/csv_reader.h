@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-namespace frd {
+namespace tarnwick::frd {
 
 // A record longer than this is not CSV text (an input of zero bytes, say).
 constexpr std::size_t kLongestCsvRecordBytes = 1 << 20;
@@ -65,4 +65,4 @@ std::string_view TrimBlanks(std::string_view text);
 // Case-insensitive equality of ASCII names.
 bool SameName(std::string_view a, std::string_view b);
 
-}  // namespace frd
+}  // namespace tarnwick::frd

@@ -7,7 +7,7 @@
 #include "record_columns.h"
 #include "track.h"
 
-namespace frd {
+namespace tarnwick::frd {
 
 namespace {
 
@@ -71,4 +71,4 @@ std::int64_t ReadCsvRecords(std::istream &in, const std::function<void(const uns
     return records;
 }
 
-}  // namespace frd
+}  // namespace tarnwick::frd

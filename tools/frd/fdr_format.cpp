@@ -8,7 +8,7 @@
 #include "number_text.h"
 #include "units.h"
 
-namespace frd {
+namespace tarnwick::frd {
 
 namespace {
 
@@ -36,7 +36,7 @@ std::string Where(int line) { return "line " + std::to_string(line); }
 
 bool ParseNumber(std::string_view text, double *value) {
     if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-    return number_text::ReadWhole(text, *value);
+    return tarnwick::number_text::ReadWhole(text, *value);
 }
 
 std::string Upper(std::string text) {
@@ -247,15 +247,15 @@ std::string FdrHeaderText(const std::string &comment, const std::string &aircraf
 
 std::string FdrDataLine(const double row[kFdrColumns]) {
     std::string line = "DATA,";
-    char number[number_text::kMaxShortest];
+    char number[tarnwick::number_text::kMaxShortest];
     for (int i = 0; i < kFdrColumns; ++i) {
         // Values the text cannot hold (NaN, infinities) become 0.
         const double value = std::isfinite(row[i]) ? row[i] : 0.0;
-        line.append(number, number_text::WriteShortest(number, value));
+        line.append(number, tarnwick::number_text::WriteShortest(number, value));
         line += ',';
     }
     line += '\n';
     return line;
 }
 
-}  // namespace frd
+}  // namespace tarnwick::frd

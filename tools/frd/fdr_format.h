@@ -7,7 +7,7 @@
 
 #include "track.h"
 
-namespace frd {
+namespace tarnwick::frd {
 
 constexpr int kFdrColumns = 118;
 
@@ -51,4 +51,4 @@ std::string FdrHeaderText(const std::string &comment, const std::string &aircraf
 // "DATA," and the row's numbers, each in its shortest exact text.
 std::string FdrDataLine(const double row[kFdrColumns]);
 
-}  // namespace frd
+}  // namespace tarnwick::frd

@@ -9,13 +9,13 @@
 #include "g1000_mapping.h"
 #include "number_text.h"
 
-namespace frd {
+namespace tarnwick::frd {
 
 namespace {
 
 bool ParseNumber(std::string_view text, double *value) {
     if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-    return number_text::ReadWhole(text, *value);
+    return tarnwick::number_text::ReadWhole(text, *value);
 }
 
 bool ParseInt(std::string_view text, int *value) {
@@ -353,4 +353,4 @@ G1000Import TrackFromG1000Log(const G1000Log &log, std::vector<std::string> &war
     return result;
 }
 
-}  // namespace frd
+}  // namespace tarnwick::frd

@@ -7,7 +7,7 @@
 #include "g1000_log.h"
 #include "track.h"
 
-namespace frd {
+namespace tarnwick::frd {
 
 struct G1000Import {
     Track Flight;
@@ -35,4 +35,4 @@ bool ParseLogDate(const std::string &text, long long *days, DateOrder order = Da
 bool ParseLogClock(const std::string &text, double *seconds);
 bool ParseLogOffset(const std::string &text, double *seconds);
 
-}  // namespace frd
+}  // namespace tarnwick::frd

@@ -4,7 +4,7 @@
 #include "failure.h"
 #include "track.h"
 
-namespace frd {
+namespace tarnwick::frd {
 
 namespace {
 
@@ -112,4 +112,4 @@ G1000Log ReadG1000Log(std::istream &in, std::vector<std::string> &warnings) {
     return log;
 }
 
-}  // namespace frd
+}  // namespace tarnwick::frd

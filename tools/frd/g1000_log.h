@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace frd {
+namespace tarnwick::frd {
 
 // A row's cells kept in one piece of text: a log holds many rows, and a
 // string of its own for each cell would take several times the memory.
@@ -41,4 +41,4 @@ struct G1000Log {
 // line cut short (a log ended by a power loss) is left out, with a warning.
 G1000Log ReadG1000Log(std::istream &in, std::vector<std::string> &warnings);
 
-}  // namespace frd
+}  // namespace tarnwick::frd

@@ -12,7 +12,7 @@
 #include "record_columns.h"
 #include "tarnwick/version.h"
 
-namespace frd {
+namespace tarnwick::frd {
 
 namespace {
 
@@ -45,7 +45,7 @@ const std::vector<Command> &Commands() {
         "Reports a partial record at the end, more records than the plug-in loads (250000), NaN or\n"
         "infinite values, latitudes or longitudes out of range, position jumps farther than an aircraft\n"
         "flies in 1/25 s (" +
-        std::to_string(static_cast<int>(flight_position::kLongestStepMetres)) +
+        std::to_string(static_cast<int>(tarnwick::flight_position::kLongestStepMetres)) +
         " m), and a file name the file dialog does not list. Exit code 0 only when\n"
         "the file is clean.\n";
     static const std::vector<Command> commands = {
@@ -144,7 +144,7 @@ namespace {
 // An error message as one line of reasonable length, whatever input it quotes.
 std::string OneLine(const char *text) {
     constexpr std::size_t kLongest = 400;
-    std::string line = tarnwick_tools::Printable(text);
+    std::string line = tarnwick::tools::Printable(text);
     if (line.size() > kLongest) line = line.substr(0, kLongest) + "...";
     return line;
 }
@@ -181,25 +181,25 @@ int RunCommand(const Command &command, std::vector<std::string> args) {
 
 }  // namespace
 
-}  // namespace frd
+}  // namespace tarnwick::frd
 
 int main(int argc, char **argv) {
     tarnwick::RemoveTemporaryFilesOnSignals();
     if (argc < 2) {
-        frd::PrintOverview();
+        tarnwick::frd::PrintOverview();
         return 2;
     }
     const std::string name = argv[1];
     if (name == "--help" || name == "-h" || name == "help") {
-        frd::PrintOverview();
+        tarnwick::frd::PrintOverview();
         return 0;
     }
     if (name == "--version") {
         std::printf("frd %s\n", TARNWICK_VERSION);
         return 0;
     }
-    for (const frd::Command &command : frd::Commands())
-        if (name == command.Name) return frd::RunCommand(command, std::vector<std::string>(argv + 2, argv + argc));
-    std::fprintf(stderr, "frd: unknown command \"%s\" (frd --help lists them)\n", tarnwick_tools::Printable(name).c_str());
+    for (const tarnwick::frd::Command &command : tarnwick::frd::Commands())
+        if (name == command.Name) return tarnwick::frd::RunCommand(command, std::vector<std::string>(argv + 2, argv + argc));
+    std::fprintf(stderr, "frd: unknown command \"%s\" (frd --help lists them)\n", tarnwick::tools::Printable(name).c_str());
     return 2;
 }

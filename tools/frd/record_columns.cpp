@@ -8,7 +8,7 @@
 
 #include "number_text.h"
 
-namespace frd {
+namespace tarnwick::frd {
 
 using tarnwick::DataPointField;
 using tarnwick::FieldType;
@@ -76,7 +76,7 @@ char *FormatReal(const unsigned char *at, char *out) {
     Real value;
     std::memcpy(&value, &bits, sizeof value);
     if (std::isnan(value)) return FormatNan<Real>(bits, out);
-    return number_text::WriteShortest(out, value);
+    return tarnwick::number_text::WriteShortest(out, value);
 }
 
 template <typename Real, typename Bits>
@@ -101,7 +101,7 @@ bool ParseNanBits(std::string_view text, Bits *bits) {
 template <typename Real, typename Bits>
 bool ParseReal(std::string_view text, unsigned char *at) {
     Real value;
-    if (number_text::ReadWhole(text, value) && !std::isnan(value)) {
+    if (tarnwick::number_text::ReadWhole(text, value) && !std::isnan(value)) {
         std::memcpy(at, &value, sizeof value);
         return true;
     }
@@ -195,7 +195,7 @@ const char *LeadingReal(const char *first, const char *last, unsigned char *at) 
     const auto result = std::from_chars(first, last, value);
     const char *end = result.ec == std::errc() ? result.ptr : nullptr;
 #else
-    const char *end = number_text::ReadLeading(first, last, value);
+    const char *end = tarnwick::number_text::ReadLeading(first, last, value);
 #endif
     if (end == nullptr || std::isnan(value)) return nullptr;
     std::memcpy(at, &value, sizeof value);
@@ -277,4 +277,4 @@ void WriteValue(const RecordColumn &column, double value, unsigned char *record)
     }
 }
 
-}  // namespace frd
+}  // namespace tarnwick::frd

@@ -10,7 +10,7 @@
 
 #include "data/data_point.h"
 
-namespace frd {
+namespace tarnwick::frd {
 
 struct RecordColumn {
     std::string Name;
@@ -52,4 +52,4 @@ double ReadValue(const RecordColumn &column, const unsigned char *record);
 // Stores a double in the column's type (integers rounded and clamped).
 void WriteValue(const RecordColumn &column, double value, unsigned char *record);
 
-}  // namespace frd
+}  // namespace tarnwick::frd

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstddef>
 
-namespace frd {
+namespace tarnwick::frd {
 
 namespace {
 
@@ -73,4 +73,4 @@ void ResampleTo25PerSecond(const std::vector<Sample> &samples, const std::vector
     }
 }
 
-}  // namespace frd
+}  // namespace tarnwick::frd

@@ -6,7 +6,7 @@
 #include <functional>
 #include <vector>
 
-namespace frd {
+namespace tarnwick::frd {
 
 enum class Interpolation {
     Linear,
@@ -44,4 +44,4 @@ void ResampleTo25PerSecond(const std::vector<Sample> &samples, const std::vector
 // One value between a and b at weight w in [0, 1].
 double Interpolate(Interpolation kind, double a, double b, double w);
 
-}  // namespace frd
+}  // namespace tarnwick::frd

@@ -5,7 +5,7 @@
 
 #include "failure.h"
 
-namespace frd {
+namespace tarnwick::frd {
 
 const NeutralValue kNeutralValues[] = {
     {"LandingGear", 1.0, "gear handle down, gear down and locked (fixed gear)"},
@@ -152,4 +152,4 @@ void ReportTimeGaps(const std::vector<Sample> &samples, std::vector<std::string>
     }
 }
 
-}  // namespace frd
+}  // namespace tarnwick::frd

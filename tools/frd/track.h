@@ -9,7 +9,7 @@
 #include "record_columns.h"
 #include "resampler.h"
 
-namespace frd {
+namespace tarnwick::frd {
 
 struct Track {
     std::vector<const RecordColumn *> Columns;  // one per channel
@@ -59,4 +59,4 @@ int DropRowsOutOfTimeOrder(std::vector<Sample> &samples);
 // Appends warnings for the gaps between rows.
 void ReportTimeGaps(const std::vector<Sample> &samples, std::vector<std::string> &warnings);
 
-}  // namespace frd
+}  // namespace tarnwick::frd

@@ -6,7 +6,7 @@
 
 #include "plugin_windows.h"
 
-namespace tarnwick_play {
+namespace tarnwick::play {
 namespace {
 
 struct Row {
@@ -44,4 +44,4 @@ void PickInFileDialog(XPWidgetID dialog, const std::string &name) {
         throw WindowError("the file dialog's name field does not take the name " + name);
 }
 
-}  // namespace tarnwick_play
+}  // namespace tarnwick::play

@@ -7,10 +7,10 @@
 
 #include "simhost/driver.h"
 
-namespace tarnwick_play {
+namespace tarnwick::play {
 
 // Puts `name` into the dialog's name field by one of the two ways; throws
 // WindowError when neither works.
 void PickInFileDialog(XPWidgetID dialog, const std::string &name);
 
-}  // namespace tarnwick_play
+}  // namespace tarnwick::play

@@ -12,7 +12,7 @@
 #include "tarnwick/version.h"
 
 int main(int argc, char **argv) {
-    using namespace tarnwick_play;
+    using namespace tarnwick::play;
     WatchForInterrupt();
     Options options;
     try {

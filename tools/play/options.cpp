@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 
-namespace tarnwick_play {
+namespace tarnwick::play {
 namespace {
 
 constexpr int kMaxSpeed = 10000;
@@ -150,4 +150,4 @@ cannot be played (missing, a folder, empty, or not a plausible flight).
 )";
 }
 
-}  // namespace tarnwick_play
+}  // namespace tarnwick::play

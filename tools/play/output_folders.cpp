@@ -14,7 +14,7 @@
 
 namespace fs = std::filesystem;
 
-namespace tarnwick_play {
+namespace tarnwick::play {
 
 // A folder held for this run: an exclusive lock on the folder itself, so
 // that nothing is left behind when the run ends, however it ends.
@@ -89,4 +89,4 @@ fs::path OutputFolders::Claim(std::size_t index) {
     return folder;
 }
 
-}  // namespace tarnwick_play
+}  // namespace tarnwick::play

@@ -9,7 +9,7 @@
 
 #include "options.h"
 
-namespace tarnwick_play {
+namespace tarnwick::play {
 
 class OutputFolders {
 public:
@@ -28,4 +28,4 @@ private:
     std::vector<std::unique_ptr<Lock>> held_;
 };
 
-}  // namespace tarnwick_play
+}  // namespace tarnwick::play

@@ -15,7 +15,7 @@
 
 #include "data/safe_output.h"
 
-namespace tarnwick_play {
+namespace tarnwick::play {
 namespace {
 
 volatile std::sig_atomic_t interruptedBy = 0;
@@ -72,4 +72,4 @@ std::filesystem::path ProgramPath() {
 #endif
 }
 
-}  // namespace tarnwick_play
+}  // namespace tarnwick::play

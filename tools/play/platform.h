@@ -3,7 +3,7 @@
 // library, in one place.
 #include <filesystem>
 
-namespace tarnwick_play {
+namespace tarnwick::play {
 
 // The running program's own file, or an empty path when it cannot be told.
 std::filesystem::path ProgramPath();
@@ -15,4 +15,4 @@ bool Interrupted();
 // After the cleanup: ends the tool by the signal that interrupted it.
 [[noreturn]] void EndAsInterrupted();
 
-}  // namespace tarnwick_play
+}  // namespace tarnwick::play

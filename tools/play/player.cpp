@@ -21,7 +21,7 @@
 
 namespace fs = std::filesystem;
 
-namespace tarnwick_play {
+namespace tarnwick::play {
 namespace {
 
 struct CannotPlay : std::runtime_error {
@@ -96,7 +96,7 @@ PlayOutcome Play(const Options &options, std::size_t index, const std::string &p
     }
 
     TraceWriter trace(folder / "trace.csv");
-    Session session(options, flight, simulator, listed, pluginPath, &trace, tarnwick_tools::StandardErrorIsTerminal());
+    Session session(options, flight, simulator, listed, pluginPath, &trace, tarnwick::tools::StandardErrorIsTerminal());
     const FlightResult result = session.Play();
     trace.Commit();
     report.written.push_back((folder / "trace.csv").string());
@@ -129,10 +129,10 @@ PlayOutcome PlayFlightFile(const Options &options, std::size_t index, const std:
         std::fprintf(stderr, "tarnwick-play: %s\n", error.what());
         return {kCannotPlay, true};
     } catch (const std::exception &error) {
-        std::fprintf(stderr, "tarnwick-play: %s: %s\n", tarnwick_tools::Printable(flight).c_str(),
-                     tarnwick_tools::Printable(error.what()).c_str());
+        std::fprintf(stderr, "tarnwick-play: %s: %s\n", tarnwick::tools::Printable(flight).c_str(),
+                     tarnwick::tools::Printable(error.what()).c_str());
         return {kCannotPlay, false};
     }
 }
 
-}  // namespace tarnwick_play
+}  // namespace tarnwick::play

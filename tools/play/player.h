@@ -7,7 +7,7 @@
 
 #include "options.h"
 
-namespace tarnwick_play {
+namespace tarnwick::play {
 
 enum ExitCode { kAllHeld = 0, kSomethingFailed = 1, kCannotPlay = 2, kInterrupted = 130 };
 
@@ -24,4 +24,4 @@ class OutputFolders;
 PlayOutcome PlayFlightFile(const Options &options, std::size_t index, const std::string &pluginPath,
                            OutputFolders &folders);
 
-}  // namespace tarnwick_play
+}  // namespace tarnwick::play

@@ -13,7 +13,7 @@
 #include "platform.h"
 #include "trace_writer.h"
 
-namespace tarnwick_play {
+namespace tarnwick::play {
 namespace {
 
 // Half a playback tick: every flight-loop call falls into a step of its own.
@@ -171,12 +171,12 @@ double Session::PlannedSeconds() const {
 
 void Session::PlayUntilDone() {
     shotAt_ = options_.shotAt >= 0 ? options_.shotAt : PlannedSeconds() / 2;
-    tarnwick_tools::Progress::Settings shown;
+    tarnwick::tools::Progress::Settings shown;
     shown.Terminal = terminal_;
     shown.LinesElsewhere = true;
     shown.Quiet = options_.quiet;
     shown.ShowAfter = std::chrono::milliseconds(0);
-    progress_ = std::make_unique<tarnwick_tools::Progress>(result_.listedName, static_cast<long>(flight_.DataPoints()) - 1,
+    progress_ = std::make_unique<tarnwick::tools::Progress>(result_.listedName, static_cast<long>(flight_.DataPoints()) - 1,
                                                            shown);
     playTicks_ = 0;
     playStart_ = simhost::Now();
@@ -332,4 +332,4 @@ void Session::CheckTick() {
     });
 }
 
-}  // namespace tarnwick_play
+}  // namespace tarnwick::play

@@ -22,7 +22,7 @@
 #include "received_values.h"
 #include "simulator_folder.h"
 
-namespace tarnwick_play {
+namespace tarnwick::play {
 
 class TraceWriter;
 
@@ -111,7 +111,7 @@ private:
     long firstPoint_ = -1;
     double firstShown_ = 0;  // when the data point shown now was first shown
     MessageWatcher messages_;
-    std::unique_ptr<tarnwick_tools::Progress> progress_;
+    std::unique_ptr<tarnwick::tools::Progress> progress_;
 };
 
-}  // namespace tarnwick_play
+}  // namespace tarnwick::play

@@ -9,7 +9,7 @@
 
 namespace fs = std::filesystem;
 
-namespace tarnwick_play {
+namespace tarnwick::play {
 namespace {
 
 // Room for the simulator's path in front: the plug-in builds paths of at most 255 bytes.
@@ -89,4 +89,4 @@ void SimulatorFolder::AddFlight(const fs::path &flight, const std::string &name)
     if (error) throw std::runtime_error("cannot copy it into the simulated X-Plane folder: " + error.message());
 }
 
-}  // namespace tarnwick_play
+}  // namespace tarnwick::play

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace tarnwick_play {
+namespace tarnwick::play {
 
 // The name under which the file dialog lists a file: one dot, then ".frd".
 // Names that do not have that shape (another extension, capitals, more dots,
@@ -37,4 +37,4 @@ private:
     std::vector<int> onSignal_;  // registrations for the signal cleanup
 };
 
-}  // namespace tarnwick_play
+}  // namespace tarnwick::play

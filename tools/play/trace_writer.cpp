@@ -7,14 +7,14 @@
 #include "checks.h"
 #include "number_text.h"
 
-namespace tarnwick_play {
+namespace tarnwick::play {
 namespace {
 
 // Shortest text that reads back as the same value.
 void AppendNumber(std::string &row, double value, ValueKind kind) {
-    char text[number_text::kMaxShortest];
-    row.append(text, kind == ValueKind::Float ? number_text::WriteShortest(text, static_cast<float>(value))
-                                              : number_text::WriteShortest(text, value));
+    char text[tarnwick::number_text::kMaxShortest];
+    row.append(text, kind == ValueKind::Float ? tarnwick::number_text::WriteShortest(text, static_cast<float>(value))
+                                              : tarnwick::number_text::WriteShortest(text, value));
 }
 
 }  // namespace
@@ -53,4 +53,4 @@ void TraceWriter::Commit() {
     if (!file_.Commit()) throw std::runtime_error(file_.Error());
 }
 
-}  // namespace tarnwick_play
+}  // namespace tarnwick::play

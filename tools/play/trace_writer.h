@@ -10,7 +10,7 @@
 #include "data/safe_output.h"
 #include "simulator_values.h"
 
-namespace tarnwick_play {
+namespace tarnwick::play {
 
 class TraceWriter {
 public:
@@ -30,4 +30,4 @@ private:
     std::array<LastText, kCheckedCount> last_;
 };
 
-}  // namespace tarnwick_play
+}  // namespace tarnwick::play

@@ -26,7 +26,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using test_process::ProgramRun;
+using tarnwick::test::ProgramRun;
 
 std::size_t LineCount(const fs::path &path) {
     std::ifstream in(path);
@@ -40,14 +40,14 @@ protected:
     void SetUp() override { fs::create_directories(work_ / "tmp"); }
 
     ProgramRun Play(const std::vector<std::string> &arguments) {
-        return test_process::RunProgram(TARNWICK_PLAY_TOOL, arguments, {work_, work_ / "tmp"});
+        return tarnwick::test::RunProgram(TARNWICK_PLAY_TOOL, arguments, {work_, work_ / "tmp"});
     }
     fs::path Flight(const fs::path &relative, std::size_t records) {
-        auto flight = tarnwick_tools::MakeSampleFlight();
+        auto flight = tarnwick::tools::MakeSampleFlight();
         flight.resize(records);
         const fs::path path = work_ / relative;
         fs::create_directories(path.parent_path());
-        EXPECT_TRUE(tarnwick_tools::WriteDataFile(path.string(), flight));
+        EXPECT_TRUE(tarnwick::tools::WriteDataFile(path.string(), flight));
         return path;
     }
     bool TemporaryFolderEmpty() const { return fs::is_empty(work_ / "tmp"); }
@@ -60,7 +60,7 @@ protected:
         return count;
     }
 
-    const test_process::TemporaryFolder folder_;
+    const tarnwick::test::TemporaryFolder folder_;
     const fs::path work_ = folder_.Root();
 };
 
@@ -134,7 +134,7 @@ TEST_F(PlayOutput, AStoppedRunLeavesNothingBehind) {
     Flight("circuit.frd", 2000);
     for (const int signal : {SIGTERM, SIGHUP, SIGINT}) {
         SCOPED_TRACE(signal);
-        test_process::StartedProgram run(TARNWICK_PLAY_TOOL, {"--realtime", "--quiet", "--out", "o", "circuit.frd"},
+        tarnwick::test::StartedProgram run(TARNWICK_PLAY_TOOL, {"--realtime", "--quiet", "--out", "o", "circuit.frd"},
                                          {work_, work_ / "tmp"});
         // Playing: the simulated folder is there and the trace is being written.
         bool playing = false;

@@ -18,7 +18,7 @@
 #include "simhost/driver.h"
 #include "simulator_values.h"
 
-namespace tarnwick_play {
+namespace tarnwick::play {
 namespace {
 
 constexpr double kMetresPerDegree = 6371000.0 * 3.14159265358979323846 / 180.0;
@@ -214,19 +214,19 @@ class PlayInTwelve : public ::testing::Test {
 protected:
     void SetUp() override {
         std::filesystem::create_directories(work_ / "tmp");
-        auto flight = tarnwick_tools::MakeSampleFlight();
+        auto flight = tarnwick::tools::MakeSampleFlight();
         flight.resize(150);
-        ASSERT_TRUE(tarnwick_tools::WriteDataFile((work_ / "circuit.frd").string(), flight));
+        ASSERT_TRUE(tarnwick::tools::WriteDataFile((work_ / "circuit.frd").string(), flight));
     }
-    test_process::ProgramRun Play(const std::vector<std::string> &arguments) {
-        return test_process::RunProgram(TARNWICK_PLAY_TOOL, arguments, {work_, work_ / "tmp"});
+    tarnwick::test::ProgramRun Play(const std::vector<std::string> &arguments) {
+        return tarnwick::test::RunProgram(TARNWICK_PLAY_TOOL, arguments, {work_, work_ / "tmp"});
     }
-    const test_process::TemporaryFolder folder_;
+    const tarnwick::test::TemporaryFolder folder_;
     const std::filesystem::path work_ = folder_.Root();
 };
 
 TEST_F(PlayInTwelve, ReportsTheWritesTheSimulatorDropsAndTheDeprecatedLookUps) {
-    const test_process::ProgramRun run = Play({"--sim", "xp12", "--fps", "30", "circuit.frd"});
+    const tarnwick::test::ProgramRun run = Play({"--sim", "xp12", "--fps", "30", "circuit.frd"});
     EXPECT_EQ(run.ExitCode, 1) << run.Out << run.Err;
     for (const char *expected : {"simulator:   xp12 at 30 frames a second",
                                  "write to read-only dataref sim/flightmodel/position/latitude",
@@ -244,11 +244,11 @@ TEST_F(PlayInTwelve, ReportsTheWritesTheSimulatorDropsAndTheDeprecatedLookUps) {
 TEST_F(PlayInTwelve, RefusesAnUnknownSimulatorOrFrameRate) {
     for (const std::vector<std::string> &arguments :
          {std::vector<std::string>{"--sim", "xp10", "circuit.frd"}, {"--fps", "0", "circuit.frd"}}) {
-        const test_process::ProgramRun run = Play(arguments);
+        const tarnwick::test::ProgramRun run = Play(arguments);
         EXPECT_EQ(run.ExitCode, 2) << run.Err;
         EXPECT_NE(run.Err.find(arguments[0] + " takes"), std::string::npos) << run.Err;
     }
 }
 
 }  // namespace
-}  // namespace tarnwick_play
+}  // namespace tarnwick::play
