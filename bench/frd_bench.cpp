@@ -3,8 +3,14 @@
 // and import of a 5-hour IGC flight and of a 100,000-point GPX track.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <charconv>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
+#include <sched.h>
+#include <sys/resource.h>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -128,5 +134,91 @@ BENCHMARK(BM_FrdImportIgc5Hours)->Unit(benchmark::kMillisecond)->Iterations(5)->
 
 void BM_FrdImportGpx100000Points(benchmark::State &state) { ImportInto(state, HundredThousandPointGpx()); }
 BENCHMARK(BM_FrdImportGpx100000Points)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+// The reading half of `frd make` at its simplest: every cell of the CSV
+// parsed with std::from_chars and nothing else (no records, no checks).
+// Processor seconds: of this process, and of the programs it ran and waited for.
+double OwnSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+double ChildrenSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    const auto seconds = [](const timeval &t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+double PlainParseSeconds(const fs::path &csv, double *checksum) {
+    const double start = OwnSeconds();
+    std::ifstream in(csv, std::ios::binary);
+    std::string text(static_cast<std::size_t>(fs::file_size(csv)), '\0');
+    in.read(&text[0], static_cast<std::streamsize>(text.size()));
+    const char *at = text.data() + text.find('\n') + 1;  // after the header
+    const char *end = text.data() + text.size();
+    double sum = 0.0;
+    while (at < end) {
+        double value = 0.0;
+        const auto result = std::from_chars(at, end, value);
+        sum += value;
+        at = result.ptr + 1;  // past the comma or the line break
+    }
+    *checksum = sum;
+    return OwnSeconds() - start;
+}
+
+// frd make (the whole program: reading, checking, making records, writing
+// them out) beside the plain parse of the same CSV, in the same run.
+void BM_FrdMakeBesidePlainFromChars(benchmark::State &state) {
+    const fs::path csv = kFolder / "make.csv";
+    const fs::path source = FullSizeFile(state);
+    Shell(std::string("'") + FRD_PATH + "' dump '" + source.string() + "' --to 50000 > '" + csv.string() + "'", state);
+    const std::string make = std::string("exec '") + FRD_PATH + "' make '" + csv.string() + "' -o - > /dev/null 2>&1";
+    // Processor time (the shell that starts frd included), the fastest of
+    // each, taken in turns: a machine shared with other work slows one or
+    // the other now and then.
+    // Both on one processor (frd inherits it): they then share its load alike.
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(sched_getcpu(), &one);
+    sched_setaffinity(0, sizeof one, &one);
+    double makeSeconds = 1e9, plainSeconds = 1e9, checksum = 0.0;
+    for (auto _ : state) {
+        const double start = ChildrenSeconds();
+        Shell(make, state);
+        makeSeconds = std::min(makeSeconds, ChildrenSeconds() - start);
+        plainSeconds = std::min(plainSeconds, PlainParseSeconds(csv, &checksum));
+    }
+    cpu_set_t all;
+    CPU_ZERO(&all);
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) CPU_SET(cpu, &all);
+    sched_setaffinity(0, sizeof all, &all);
+    benchmark::DoNotOptimize(checksum);
+    state.counters["make_ms"] = makeSeconds * 1e3;
+    state.counters["from_chars_ms"] = plainSeconds * 1e3;
+    state.counters["make_per_from_chars"] = makeSeconds / plainSeconds;
+    state.counters["csv_MB"] = static_cast<double>(fs::file_size(csv)) / 1e6;
+}
+BENCHMARK(BM_FrdMakeBesidePlainFromChars)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
+
+// The most memory an import takes beside the file it writes: the process's
+// peak resident size against the output's size.
+void BM_FrdImportMemoryBesideItsOutput(benchmark::State &state) {
+    fs::create_directories(kFolder);
+    const fs::path output = kFolder / "memory.frd", report = kFolder / "memory.txt";
+    const std::string import = "/usr/bin/time -f %M -o '" + report.string() + "' '" + FRD_PATH + "' import-g1000 '" +
+                               G1000_LOG_PATH + "' -o '" + output.string() + "' --force >/dev/null 2>&1";
+    double peakKilobytes = 0.0;
+    for (auto _ : state) {
+        Shell(import, state);
+        std::ifstream in(report);
+        in >> peakKilobytes;
+    }
+    const double outputBytes = static_cast<double>(fs::file_size(output));
+    state.counters["peak_MB"] = peakKilobytes * 1024.0 / 1e6;
+    state.counters["output_MB"] = outputBytes / 1e6;
+    state.counters["peak_per_output"] = peakKilobytes * 1024.0 / outputBytes;
+}
+BENCHMARK(BM_FrdImportMemoryBesideItsOutput)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 }  // namespace

@@ -13,7 +13,7 @@
 #include "trace_writer.h"
 
 namespace fs = std::filesystem;
-using namespace tarnwick_play;
+using namespace tarnwick::play;
 
 namespace {
 
@@ -48,7 +48,7 @@ Played &Sample() {
             fs::remove_all(fs::temp_directory_path() / "tarnwick-play-bench", ignored);
         });
         const fs::path file = made.folder / "sample.frd";
-        tarnwick_tools::WriteDataFile(file.string(), tarnwick_tools::MakeSampleFlight());
+        tarnwick::tools::WriteDataFile(file.string(), tarnwick::tools::MakeSampleFlight());
         made.flight = std::make_unique<FlightFile>(FlightFile::Read(file.string()));
         made.result = PlayOnce(*made.flight, made.folder);
         return made;

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "data/data_file_store.h"
+#include "data/file_system.h"
 #include "host/host_facts.h"
 #include "null_host.h"
 #include "playback/playback_controller.h"
@@ -119,8 +120,14 @@ void SaveSegment(FuzzedDataProvider &input, const std::vector<std::uint8_t> &fil
     const int segmentStart = input.ConsumeIntegralInRange<int>(-1, tarnwick::LastRecordIndex() + 3);
     const int segmentEnd = input.ConsumeIntegralInRange<int>(-1, tarnwick::LastRecordIndex() + 3);
     const std::string path = TemporaryPath(".xtd");
-    Require(tarnwick::SaveSegmentFile(path.c_str(), segmentStart, segmentEnd) == tarnwick::SaveResult::Saved,
-            "a segment of a loaded file saves");
+    const tarnwick::SaveResult result = tarnwick::SaveSegmentFile(path.c_str(), segmentStart, segmentEnd);
+    const long inFile = std::min(segmentEnd, tarnwick::LastRecordIndex() + 1) - std::max(segmentStart, 1) + 1;
+    if (inFile <= 0) {
+        Require(result == tarnwick::SaveResult::NoRecords && tarnwick::PathExists(path.c_str()) == 0,
+                "an empty segment writes nothing");
+        return;
+    }
+    Require(result == tarnwick::SaveResult::Saved, "a segment of a loaded file saves");
     std::FILE *saved = std::fopen(path.c_str(), "rb");
     Require(saved != nullptr, "the segment file exists");
     std::vector<std::uint8_t> bytes(file.size() + 1);

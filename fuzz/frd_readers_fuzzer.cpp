@@ -21,30 +21,30 @@ namespace {
 // Resamples short tracks whole; long ones are only measured.
 constexpr std::size_t kMostResampledRows = 20000;
 
-void Resample(const frd::Track &track) {
-    frd::RequireReasonableLength(track);
-    if (frd::CountResampledRows(track.Samples) > kMostResampledRows) return;
+void Resample(const tarnwick::frd::Track &track) {
+    tarnwick::frd::RequireReasonableLength(track);
+    if (tarnwick::frd::CountResampledRows(track.Samples) > kMostResampledRows) return;
     std::size_t records = 0;
-    frd::WriteTrackRecords(track, [&](const unsigned char *) { ++records; });
-    if (records != frd::CountResampledRows(track.Samples)) __builtin_trap();
+    tarnwick::frd::WriteTrackRecords(track, [&](const unsigned char *) { ++records; });
+    if (records != tarnwick::frd::CountResampledRows(track.Samples)) __builtin_trap();
 }
 
 void ReadCsv(std::istream &in) {
-    frd::ReadCsvRecords(in, [](const unsigned char *) {});
+    tarnwick::frd::ReadCsvRecords(in, [](const unsigned char *) {});
 }
 
 void ReadLog(std::istream &in) {
     std::vector<std::string> warnings;
-    const frd::G1000Log log = frd::ReadG1000Log(in, warnings);
-    for (const frd::LogRow &row : log.Rows)
+    const tarnwick::frd::G1000Log log = tarnwick::frd::ReadG1000Log(in, warnings);
+    for (const tarnwick::frd::LogRow &row : log.Rows)
         if (row.Cells.size() != log.Names.size()) __builtin_trap();
-    Resample(frd::TrackFromG1000Log(log, warnings).Flight);
+    Resample(tarnwick::frd::TrackFromG1000Log(log, warnings).Flight);
 }
 
 void ReadFdr(std::istream &in) {
     std::vector<std::string> warnings;
-    const frd::FdrFile file = frd::ReadFdr(in, warnings);
-    Resample(frd::TrackFromFdr(file, warnings));
+    const tarnwick::frd::FdrFile file = tarnwick::frd::ReadFdr(in, warnings);
+    Resample(tarnwick::frd::TrackFromFdr(file, warnings));
 }
 
 // The names an input can come by: the extension picks the reader where the
@@ -54,13 +54,13 @@ const char *const kImportNames[] = {"in.igc", "in.gpx", "in.kml", "in.kmz", "in.
 constexpr int kImportNameCount = sizeof kImportNames / sizeof kImportNames[0];
 
 void Import(const std::uint8_t *data, std::size_t size, int pick) {
-    frd::ImportOptions options;
+    tarnwick::frd::ImportOptions options;
     options.Estimate = (pick & 1) == 0;
     options.Date = "2021-06-23";
     std::vector<std::string> warnings;
-    const frd::ImportedFile file =
-        frd::ImportBytes(std::string(reinterpret_cast<const char *>(data), size), kImportNames[pick % kImportNameCount], options, warnings);
-    for (const frd::ImportedFlight &flight : file.Flights) Resample(flight.Flight);
+    const tarnwick::frd::ImportedFile file =
+        tarnwick::frd::ImportBytes(std::string(reinterpret_cast<const char *>(data), size), kImportNames[pick % kImportNameCount], options, warnings);
+    for (const tarnwick::frd::ImportedFlight &flight : file.Flights) Resample(flight.Flight);
 }
 
 }  // namespace
@@ -75,9 +75,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             case 2: ReadFdr(in); break;
             default: Import(data + 1, size - 1, data[0] / 4); break;
         }
-    } catch (const frd::Failure &) {
+    } catch (const tarnwick::frd::Failure &) {
         // A clear refusal is the expected answer to bad input.
-    } catch (const frd::UsageError &) {
+    } catch (const tarnwick::frd::UsageError &) {
         // So is a mapping of columns that does not make sense.
     }
     return 0;

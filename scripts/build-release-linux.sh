@@ -41,21 +41,22 @@ if [ "$(cat "$stamp" 2>/dev/null)" != "$wanted" ]; then
   echo "$wanted" > "$stamp"
 fi
 
-# The sources the plug-in, the host and the tools are built from, built
-# afresh each time: the copy keeps its time stamps, and objects left from
-# another checkout's sources could otherwise pass as up to date.
-work=$rootfs/tarnwick
-rm -rf "$work/source" "$work/build"
+# The sources the plug-in, the host and the tools are built from; the copy
+# keeps its time stamps, so a repeated build only redoes what changed. The
+# root serves every clone on the machine: each builds in a folder of its own,
+# or one clone's objects would pass for another's.
+clone=tarnwick-$(printf '%s' "$PWD" | cksum | cut -d' ' -f1)
+work=$rootfs/$clone
 mkdir -p "$work/source"
 tar -cf - CMakeLists.txt cmake sdk src simhost tools | tar -xf - -C "$work/source"
 
-in_root cmake -S /tarnwick/source -B /tarnwick/build -G Ninja -DCMAKE_BUILD_TYPE=Release \
+in_root cmake -S "/$clone/source" -B "/$clone/build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DTARNWICK_BUILD_TESTS=OFF -DTARNWICK_BUILD_SIMHOST=ON
-in_root cmake --build /tarnwick/build -j "$(nproc)" --target tarnwick_plugin tarnwick-play sample_flight
+in_root cmake --build "/$clone/build" -j "$(nproc)" --target tarnwick_plugin tarnwick-play sample_flight
 
 echo "Playing the sample flight through the release plug-in inside the Debian 11 root"
-in_root /tarnwick/build/bin/tarnwick-play --quiet --out /tarnwick/main-job \
-  --plugin /tarnwick/build/Tarnwick/64/lin.xpl /tarnwick/build/Tarnwick/sample-circuit.frd
+in_root "/$clone/build/bin/tarnwick-play" --quiet --out "/$clone/main-job" \
+  --plugin "/$clone/build/Tarnwick/64/lin.xpl" "/$clone/build/Tarnwick/sample-circuit.frd"
 
 rm -rf build-release
 mkdir -p build-release

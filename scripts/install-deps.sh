@@ -1,12 +1,36 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the tests need, when missing.
+# Installs the Debian packages a purpose needs, when missing:
+#   scripts/install-deps.sh main-job   what scripts/run.sh builds and runs
+#   scripts/install-deps.sh all        that and everything scripts/test.sh
+#                                      builds and tests (the default)
 set -euo pipefail
 
-packages=(cmake ninja-build g++ make libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
-  g++-mingw-w64-x86-64-posix
-  libfreetype-dev libpng-dev fonts-dejavu-core libplplot-dev plplot-driver-cairo
-  wine64 debootstrap zip unzip binutils
-  libpugixml-dev nlohmann-json3-dev zlib1g-dev libminizip-dev libproj-dev proj-data proj-bin)
+# The main job: the compiler and build tools, and what the pictures are
+# drawn with (FreeType, libpng, the DejaVu fonts, PLplot).
+main_job_packages=(cmake ninja-build g++ make pkg-config
+  libfreetype-dev libpng-dev fonts-dejavu-core libplplot-dev plplot-driver-cairo)
+
+# The tests and benchmarks.
+test_packages=(libgtest-dev libgmock-dev libbenchmark-dev)
+# The fuzzers.
+fuzz_packages=(clang libclang-rt-14-dev)
+# The Windows cross build and its run under Wine.
+windows_packages=(g++-mingw-w64-x86-64-posix wine64)
+# The flight formats frd imports (XML, JSON, gzip, zip, the geoid); frd
+# builds without them and names what it then cannot read.
+format_packages=(libpugixml-dev nlohmann-json3-dev zlib1g-dev libminizip-dev libproj-dev proj-data proj-bin)
+# The Debian 11 release build, and the package.
+release_packages=(debootstrap zip unzip binutils)
+
+purpose=${1:-all}
+case "$purpose" in
+  main-job) packages=("${main_job_packages[@]}") ;;
+  all) packages=("${main_job_packages[@]}" "${test_packages[@]}" "${fuzz_packages[@]}" "${format_packages[@]}"
+         "${windows_packages[@]}"
+         "${release_packages[@]}") ;;
+  *) echo "usage: $0 [main-job|all]" >&2; exit 2 ;;
+esac
+
 missing=()
 for package in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")

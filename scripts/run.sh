@@ -8,7 +8,7 @@
 set -euo pipefail
 here=$(pwd)
 repo=$(cd "$(dirname "$0")/.." && pwd)
-"$repo/scripts/install-deps.sh"
+"$repo/scripts/install-deps.sh" main-job
 cmake -S "$repo" -B "$repo/build" -G Ninja >/dev/null
 cmake --build "$repo/build" -j "$(nproc)" --target main-job
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace flight_position {
+namespace tarnwick::flight_position {
 
 namespace {
 
@@ -29,4 +29,4 @@ double StepMetres(const Position &from, const Position &to) {
     return std::sqrt(ground * ground + climb * climb);
 }
 
-}  // namespace flight_position
+}  // namespace tarnwick::flight_position

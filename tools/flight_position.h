@@ -3,7 +3,7 @@
 // flight files: a finite latitude and longitude on the globe, a finite
 // altitude, and no step between two data points (1/25 s apart) longer than
 // any aircraft flies.
-namespace flight_position {
+namespace tarnwick::flight_position {
 
 // Faster than any aircraft flies (about Mach 9): a longer step is a jump.
 constexpr double kFastestMetresPerSecond = 3000.0;
@@ -21,4 +21,4 @@ bool IsOnTheGlobe(const Position &position);
 // over the ground combined with the climb.
 double StepMetres(const Position &from, const Position &to);
 
-}  // namespace flight_position
+}  // namespace tarnwick::flight_position

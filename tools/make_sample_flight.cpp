@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "data/safe_output.h"
 #include "sample_flight.h"
 
 namespace {
@@ -28,9 +29,11 @@ int main(int argc, char **argv) {
         PrintUsage(stderr);
         return 2;
     }
-    const auto records = tarnwick_tools::MakeSampleFlight();
-    if (!tarnwick_tools::WriteDataFile(argv[1], records)) {
-        std::fprintf(stderr, "make_sample_flight: cannot write %s\n", argv[1]);
+    const auto records = tarnwick::tools::MakeSampleFlight();
+    tarnwick::RemoveTemporaryFilesOnSignals();
+    std::string why;
+    if (!tarnwick::tools::WriteDataFile(argv[1], records, &why)) {
+        std::fprintf(stderr, "make_sample_flight: %s\n", why.c_str());
         return 1;
     }
     std::printf("wrote %zu records (%.1f seconds of flight) to %s\n", records.size(), records.size() / 25.0, argv[1]);

@@ -9,7 +9,7 @@
 #include <limits>
 #include <string>
 
-namespace number_text {
+namespace tarnwick::number_text {
 
 namespace fallback {
 namespace {
@@ -86,7 +86,23 @@ bool Whole(std::string_view text, Real &value) {
     return true;
 }
 
+// The characters a number's text may hold, its NaN payload included.
+bool MayBeInNumber(char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == '+' || c == '(' || c == ')' ||
+           c == '_';
+}
+
+template <typename Real>
+const char *Leading(const char *first, const char *last, Real &value) {
+    const char *end = first;
+    while (end < last && MayBeInNumber(*end)) ++end;
+    return Whole(std::string_view(first, static_cast<std::size_t>(end - first)), value) ? end : nullptr;
+}
+
 }  // namespace
+
+const char *ReadLeading(const char *first, const char *last, double &value) { return Leading(first, last, value); }
+const char *ReadLeading(const char *first, const char *last, float &value) { return Leading(first, last, value); }
 
 char *WriteShortest(char *out, double value) { return Shortest(out, value); }
 char *WriteShortest(char *out, float value) { return Shortest(out, value); }
@@ -105,7 +121,16 @@ bool Whole(std::string_view text, Real &value) {
     return result.ec == std::errc() && result.ptr == text.data() + text.size();
 }
 
+template <typename Real>
+const char *Leading(const char *first, const char *last, Real &value) {
+    const auto result = std::from_chars(first, last, value);
+    return result.ec == std::errc() ? result.ptr : nullptr;
+}
+
 }  // namespace
+
+const char *ReadLeading(const char *first, const char *last, double &value) { return Leading(first, last, value); }
+const char *ReadLeading(const char *first, const char *last, float &value) { return Leading(first, last, value); }
 
 char *WriteShortest(char *out, double value) { return std::to_chars(out, out + kMaxShortest, value).ptr; }
 char *WriteShortest(char *out, float value) { return std::to_chars(out, out + kMaxShortest, value).ptr; }
@@ -118,7 +143,13 @@ char *WriteShortest(char *out, double value) { return fallback::WriteShortest(ou
 char *WriteShortest(char *out, float value) { return fallback::WriteShortest(out, value); }
 bool ReadWhole(std::string_view text, double &value) { return fallback::ReadWhole(text, value); }
 bool ReadWhole(std::string_view text, float &value) { return fallback::ReadWhole(text, value); }
+const char *ReadLeading(const char *first, const char *last, double &value) {
+    return fallback::ReadLeading(first, last, value);
+}
+const char *ReadLeading(const char *first, const char *last, float &value) {
+    return fallback::ReadLeading(first, last, value);
+}
 
 #endif
 
-}  // namespace number_text
+}  // namespace tarnwick::number_text

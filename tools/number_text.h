@@ -5,7 +5,7 @@
 // floating-point overloads (libstdc++ before GCC 11, as on Debian 11).
 #include <string_view>
 
-namespace number_text {
+namespace tarnwick::number_text {
 
 // Room for the longest text WriteShortest writes.
 constexpr int kMaxShortest = 32;
@@ -20,6 +20,12 @@ char *WriteShortest(char *out, float value);
 bool ReadWhole(std::string_view text, double &value);
 bool ReadWhole(std::string_view text, float &value);
 
+// Reads the number that begins at `first` (before `last`), as from_chars
+// reads it; returns where it ends, or null when no number begins there or it
+// lies beyond the type's range.
+const char *ReadLeading(const char *first, const char *last, double &value);
+const char *ReadLeading(const char *first, const char *last, float &value);
+
 // The same, built on the C library's printf and strtod: what the functions
 // above use where the C++ library has no floating-point to_chars.
 namespace fallback {
@@ -27,6 +33,8 @@ char *WriteShortest(char *out, double value);
 char *WriteShortest(char *out, float value);
 bool ReadWhole(std::string_view text, double &value);
 bool ReadWhole(std::string_view text, float &value);
+const char *ReadLeading(const char *first, const char *last, double &value);
+const char *ReadLeading(const char *first, const char *last, float &value);
 }  // namespace fallback
 
-}  // namespace number_text
+}  // namespace tarnwick::number_text

@@ -3,10 +3,9 @@
 #include <cmath>
 #include <cstdio>
 
-#include "atomic_file.h"
-#include "failure.h"
+#include "data/safe_output.h"
 
-namespace tarnwick_tools {
+namespace tarnwick::tools {
 
 using tarnwick::DataPointValues;
 
@@ -132,20 +131,17 @@ std::vector<DataPointValues> MakeSampleFlight() {
     return records;
 }
 
-bool WriteDataFile(const std::string &path, const std::vector<DataPointValues> &records) {
-    try {
-        // Written beside the target and renamed into place: never a half file.
-        frd::AtomicFile file(path);
-        unsigned char bytes[tarnwick::DataPointSize];
-        for (const DataPointValues &record : records) {
-            tarnwick::EncodeDataPoint(record, bytes);
-            file.Write(bytes, sizeof bytes);
-        }
-        file.Commit();
-        return true;
-    } catch (const frd::Failure &) {
-        return false;
+bool WriteDataFile(const std::string &path, const std::vector<DataPointValues> &records, std::string *why) {
+    // Written beside the target and put in its place: never a half file.
+    tarnwick::SafeOutput file(path, tarnwick::OutputRules{});
+    unsigned char bytes[tarnwick::DataPointSize];
+    for (const DataPointValues &record : records) {
+        tarnwick::EncodeDataPoint(record, bytes);
+        file.Write(bytes, sizeof bytes);
     }
+    if (file.Commit()) return true;
+    if (why != nullptr) *why = file.Error();
+    return false;
 }
 
-}  // namespace tarnwick_tools
+}  // namespace tarnwick::tools

@@ -6,11 +6,13 @@
 
 #include "data/data_point.h"
 
-namespace tarnwick_tools {
+namespace tarnwick::tools {
 
 // One record per 1/25 second.
 std::vector<tarnwick::DataPointValues> MakeSampleFlight();
-// Writes records as a data file; false when the file cannot be written.
-bool WriteDataFile(const std::string &path, const std::vector<tarnwick::DataPointValues> &records);
+// Writes records as a data file; false, with the reason in `why` when given,
+// when the file cannot be written.
+bool WriteDataFile(const std::string &path, const std::vector<tarnwick::DataPointValues> &records,
+                   std::string *why = nullptr);
 
-}  // namespace tarnwick_tools
+}  // namespace tarnwick::tools

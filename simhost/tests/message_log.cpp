@@ -3,7 +3,7 @@
 #include <set>
 #include <utility>
 
-namespace simhost_test {
+namespace simhost::test {
 namespace {
 std::set<std::pair<int, XPWidgetMessage>> &Handled() {
     static std::set<std::pair<int, XPWidgetMessage>> handled;
@@ -36,4 +36,4 @@ int Record(int tag, XPWidgetMessage message, XPWidgetID widget, intptr_t param1,
     return Handled().count({tag, message}) != 0 ? 1 : 0;
 }
 
-}  // namespace simhost_test
+}  // namespace simhost::test

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace simhost_test {
+namespace simhost::test {
 
 struct Seen {
     int tag;
@@ -28,4 +28,4 @@ int Recorder(XPWidgetMessage message, XPWidgetID widget, intptr_t param1, intptr
     return Record(Tag, message, widget, param1, param2);
 }
 
-}  // namespace simhost_test
+}  // namespace simhost::test

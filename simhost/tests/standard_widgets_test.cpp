@@ -14,10 +14,10 @@
 
 namespace {
 
-using simhost_test::Handle;
-using simhost_test::Recorder;
-using simhost_test::SeenMessages;
-using simhost_test::SeenOf;
+using simhost::test::Handle;
+using simhost::test::Recorder;
+using simhost::test::SeenMessages;
+using simhost::test::SeenOf;
 
 class StandardWidgets : public testing::Test {
 protected:
@@ -31,7 +31,7 @@ protected:
         return XPCreateWidget(left, top, right, bottom, 1, text, 0, window_, widgetClass);
     }
 
-    std::vector<simhost_test::Seen> Received(XPWidgetMessage message) { return SeenOf(message); }
+    std::vector<simhost::test::Seen> Received(XPWidgetMessage message) { return SeenOf(message); }
 
     XPWidgetID window_ = nullptr;
 };
@@ -218,7 +218,7 @@ TEST_F(StandardWidgets, AWidgetUnderAnotherWindowIsNotHit) {
 
 // A custom widget that eats the first click on a window in the back.
 int EatsFirstClick(XPWidgetMessage message, XPWidgetID widget, intptr_t param1, intptr_t param2) {
-    simhost_test::Record(9, message, widget, param1, param2);
+    simhost::test::Record(9, message, widget, param1, param2);
     if (XPUSelectIfNeeded(message, widget, param1, param2, 1) != 0) return 1;
     return message == xpMsg_MouseDown || message == xpMsg_MouseUp || message == xpMsg_MouseDrag ? 1 : 0;
 }

@@ -15,11 +15,11 @@
 
 namespace {
 
-using simhost_test::Handle;
-using simhost_test::Recorder;
-using simhost_test::SeenMessages;
-using simhost_test::SeenOf;
-using simhost_test::TagsThatSaw;
+using simhost::test::Handle;
+using simhost::test::Recorder;
+using simhost::test::SeenMessages;
+using simhost::test::SeenOf;
+using simhost::test::TagsThatSaw;
 
 constexpr XPWidgetMessage kProbe = xpMsg_UserStart + 1;
 
@@ -111,7 +111,7 @@ TEST(WidgetMessages, PropertyChangedGoesToTheWidgetEvenForTheSameValue) {
     SeenMessages().clear();
     XPSetWidgetProperty(child, 1901, 12);
     XPSetWidgetProperty(child, 1901, 12);
-    const std::vector<simhost_test::Seen> changes = SeenOf(xpMsg_PropertyChanged);
+    const std::vector<simhost::test::Seen> changes = SeenOf(xpMsg_PropertyChanged);
     ASSERT_EQ(changes.size(), 2u);
     EXPECT_EQ(changes[1].tag, 1);
     EXPECT_EQ(changes[1].param1, 1901);

@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 
 #include "data/file_system.h"
+#include "data/safe_output.h"
 
 namespace tarnwick {
 
@@ -71,14 +72,6 @@ int CountDataPoints() {
     return records > INT32_MAX ? INT32_MAX : static_cast<int>(records);
 }
 
-// Writes the records and closes the file; false when either fails.
-bool WriteRecordsAndClose(std::FILE *file, int first, int count) {
-    const std::size_t written =
-        count > 0 ? std::fwrite(RecordAt(first), DataPointSize, static_cast<std::size_t>(count), file) : 0;
-    const bool closed = std::fclose(file) == 0;
-    return written == static_cast<std::size_t>(count) && closed;
-}
-
 }  // namespace
 
 void AllocateDataPointBuffer() {
@@ -130,17 +123,19 @@ SaveResult SaveSegmentFile(const char *path, int segmentStart, int segmentEnd) {
     int first = 0;
     int count = 0;
     SegmentRange(segmentStart, segmentEnd, &first, &count);
+    // An empty file would pass for a flight that holds nothing.
+    if (count == 0) return SaveResult::NoRecords;
 
     // Written beside the target and then moved over it, so a failed save never
-    // leaves a partial file or damages an existing one. The temporary file is
-    // new: never a user's file or a link to elsewhere.
-    std::string temporary;
-    std::FILE *file = CreateTemporaryFileBeside(path, &temporary);
-    if (file == nullptr) return SaveResult::NotCreated;
-    if (!WriteRecordsAndClose(file, first, count) || !ReplaceFileWith(temporary.c_str(), path)) {
-        std::remove(temporary.c_str());
-        return SaveResult::NotWritten;
-    }
+    // leaves a partial file or damages an existing one. The user has already
+    // agreed to a replace, and read-only files are refused before.
+    OutputRules rules;
+    rules.Force = true;
+    rules.SyncToDisk = false;
+    SafeOutput out(path, rules);
+    if (!out.IsOpen()) return PathExists(path) ? SaveResult::NotWritten : SaveResult::NotCreated;
+    if (count > 0) out.Write(RecordAt(first), static_cast<std::size_t>(count) * DataPointSize);
+    if (!out.Commit()) return SaveResult::NotWritten;
     return SaveResult::Saved;
 }
 

@@ -7,10 +7,10 @@ namespace tarnwick {
 // The most records a load keeps.
 constexpr int MaxDataPoints = 250000;
 
-// Allocates the record buffer (at start; MaxDataPoints records, zeroed) and
-// frees it (at stop). Allocation failure leaves none; loads then say there
-// is not enough memory.
+// Allocates the record buffer (at start; MaxDataPoints records, zeroed).
+// Allocation failure leaves none; loads then say there is not enough memory.
 void AllocateDataPointBuffer();
+// Frees the record buffer (at stop).
 void FreeDataPointBuffer();
 // Closes the loaded file if one is open.
 void CloseDataFile();
@@ -30,13 +30,21 @@ enum class LoadResult {
     NoMemory,         // the record buffer could not be allocated
     ReadFailed,       // LastRecordIndex() counts the records read before the failure
 };
+// Loads the whole file at path into the record buffer, closing the file loaded before.
 LoadResult LoadDataFile(const char *path);
+// True for the results that leave a file loaded.
 inline bool IsLoaded(LoadResult result) {
     return result == LoadResult::Loaded || result == LoadResult::LoadedFirstPart;
 }
 
 // What a segment save did; the target is replaced whole or left untouched.
-enum class SaveResult { Saved, NoFileLoaded, NotCreated, NotWritten };
+enum class SaveResult {
+    Saved,
+    NoFileLoaded,
+    NoRecords,   // no record of the range lies inside the loaded file: nothing is written
+    NotCreated,  // the temporary file beside the target could not be made
+    NotWritten,  // writing or moving into place failed
+};
 // Writes records segmentStart-1 .. segmentEnd-1 of the loaded file, the part
 // of that range inside the file.
 SaveResult SaveSegmentFile(const char *path, int segmentStart, int segmentEnd);

@@ -81,6 +81,7 @@ struct DataPointValues {
     float OverOuterMarker, OverMiddleMarker, OverInnerMarker;  // marker lights, whole numbers
 };
 
+// The types a record field holds, little-endian.
 enum class FieldType { Double, Float, Int32, Int16, UInt8 };
 
 // Size in bytes of one value of a field type.

@@ -45,19 +45,20 @@ std::string FolderOf(const char *path) {
 // The folder's full path with every link and junction resolved; empty when
 // it cannot be opened.
 std::string ResolvedFolder(const std::string &folder) {
-    HANDLE handle = CreateFileA(folder.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    HANDLE handle = CreateFileW(WidePath(folder.c_str()).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (handle == INVALID_HANDLE_VALUE) return "";
-    char resolved[4 * MAX_PATH];
-    const DWORD length = GetFinalPathNameByHandleA(handle, resolved, sizeof resolved, FILE_NAME_NORMALIZED);
+    wchar_t resolved[4 * MAX_PATH];
+    const DWORD length =
+        GetFinalPathNameByHandleW(handle, resolved, sizeof resolved / sizeof resolved[0], FILE_NAME_NORMALIZED);
     CloseHandle(handle);
-    if (length == 0 || length >= sizeof resolved) return "";
-    std::string text(resolved, length);
-    for (char &c : text) {
-        if (c == '/') c = '\\';
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');  // Windows names are case-blind
+    if (length == 0 || length >= sizeof resolved / sizeof resolved[0]) return "";
+    std::wstring text(resolved, length);
+    for (wchar_t &c : text) {
+        if (c == L'/') c = L'\\';
+        if (c >= L'A' && c <= L'Z') c = static_cast<wchar_t>(c - L'A' + L'a');  // Windows names are case-blind
     }
-    return text;
+    return Utf8FromWide(text);
 }
 #else
 std::string ResolvedFolder(const std::string &folder) {
@@ -108,7 +109,7 @@ bool IsNameTaken(DWORD error) { return error == ERROR_FILE_EXISTS || error == ER
 bool MoveAside(const char *target, std::string *aside) {
     for (int attempt = 0; attempt < CreateAttempts; ++attempt) {
         const std::string candidate = TemporaryNameBeside(target);
-        if (MoveFileExA(target, candidate.c_str(), 0) != 0) {
+        if (MoveFileExW(WidePath(target).c_str(), WidePath(candidate.c_str()).c_str(), 0) != 0) {
             *aside = candidate;
             return true;
         }
@@ -122,17 +123,19 @@ bool MoveAside(const char *target, std::string *aside) {
 // is deleted, to vanish when its last handle closes. A failure puts the old
 // file back under its name.
 int ReplaceOpenFile(const char *temporary, const char *target) {
-    const DWORD attributes = GetFileAttributesA(target);
+    const std::wstring wideTarget = WidePath(target);
+    const DWORD attributes = GetFileAttributesW(wideTarget.c_str());
     // A folder or a read-only file is never moved aside: it could not be deleted after.
     const DWORD untouchable = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY;
     if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & untouchable) != 0) return 0;
     std::string aside;
     if (!MoveAside(target, &aside)) return 0;
-    if (MoveFileExA(temporary, target, 0) == 0) {
-        MoveFileExA(aside.c_str(), target, 0);
+    const std::wstring wideAside = WidePath(aside.c_str());
+    if (MoveFileExW(WidePath(temporary).c_str(), wideTarget.c_str(), 0) == 0) {
+        MoveFileExW(wideAside.c_str(), wideTarget.c_str(), 0);
         return 0;
     }
-    DeleteFileA(aside.c_str());
+    DeleteFileW(wideAside.c_str());
     return 1;
 }
 #endif
@@ -142,14 +145,14 @@ int ReplaceOpenFile(const char *temporary, const char *target) {
 std::FILE *CreateExclusively(const std::string &path, bool *taken) {
     *taken = false;
 #if defined(_WIN32)
-    HANDLE handle =
-        CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const std::wstring wide = WidePath(path.c_str());
+    HANDLE handle = CreateFileW(wide.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
         *taken = IsNameTaken(GetLastError());
         return nullptr;
     }
     std::FILE *file = StreamOnHandle(handle, _O_WRONLY | _O_BINARY, "wb");
-    if (file == nullptr) DeleteFileA(path.c_str());
+    if (file == nullptr) DeleteFileW(wide.c_str());
     return file;
 #else
     // O_EXCL fails on any existing name, a link included; O_NOFOLLOW says so twice.
@@ -169,9 +172,37 @@ std::FILE *CreateExclusively(const std::string &path, bool *taken) {
 
 }  // namespace
 
+#if defined(_WIN32)
+std::wstring WidePath(const char *path) {
+    const int length = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path, -1, nullptr, 0);
+    if (length <= 0) {
+        // Not UTF-8: the bytes as the system's code page, as the narrow calls took them.
+        const int ansi = MultiByteToWideChar(CP_ACP, 0, path, -1, nullptr, 0);
+        if (ansi <= 0) return std::wstring();
+        std::wstring wide(static_cast<std::size_t>(ansi), L'\0');
+        MultiByteToWideChar(CP_ACP, 0, path, -1, &wide[0], ansi);
+        wide.pop_back();
+        return wide;
+    }
+    std::wstring wide(static_cast<std::size_t>(length), L'\0');
+    MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path, -1, &wide[0], length);
+    wide.pop_back();  // the terminator
+    return wide;
+}
+
+std::string Utf8FromWide(const std::wstring &wide) {
+    const int length = WideCharToMultiByte(CP_UTF8, 0, wide.c_str(), -1, nullptr, 0, nullptr, nullptr);
+    if (length <= 0) return std::string();
+    std::string text(static_cast<std::size_t>(length), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, wide.c_str(), -1, &text[0], length, nullptr, nullptr);
+    text.pop_back();
+    return text;
+}
+#endif
+
 int PathExists(const char *path) {
 #if defined(_WIN32)
-    return GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES ? 1 : 0;
+    return GetFileAttributesW(WidePath(path).c_str()) != INVALID_FILE_ATTRIBUTES ? 1 : 0;
 #else
     struct stat status {};
     return lstat(path, &status) == 0 ? 1 : 0;
@@ -191,7 +222,7 @@ int LeavesFolderThroughLinks(const char *path, const char *folder) {
 
 int IsReadOnlyFile(const char *path) {
 #if defined(_WIN32)
-    const DWORD attributes = GetFileAttributesA(path);
+    const DWORD attributes = GetFileAttributesW(WidePath(path).c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0 ? 1 : 0;
 #else
     struct stat status {};
@@ -220,7 +251,7 @@ std::FILE *OpenForReading(const char *path) {
 #if defined(_WIN32)
     // The C library's own open would not share deletion: the loaded data
     // file could then not be replaced by a save.
-    HANDLE handle = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+    HANDLE handle = CreateFileW(WidePath(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                 OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) return nullptr;
     return StreamOnHandle(handle, _O_RDONLY | _O_BINARY, "rb");
@@ -231,7 +262,7 @@ std::FILE *OpenForReading(const char *path) {
 
 int ReplaceFileWith(const char *temporary, const char *target) {
 #if defined(_WIN32)
-    if (MoveFileExA(temporary, target, MOVEFILE_REPLACE_EXISTING) != 0) return 1;
+    if (MoveFileExW(WidePath(temporary).c_str(), WidePath(target).c_str(), MOVEFILE_REPLACE_EXISTING) != 0) return 1;
     const DWORD error = GetLastError();
     if (error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION) return 0;
     return ReplaceOpenFile(temporary, target);

@@ -19,6 +19,14 @@ constexpr int MaxPlatformNameLength = 255;
 // becomes: a target's path must leave room for them.
 constexpr int TemporaryNameExtra = 21;
 
+#if defined(_WIN32)
+// Paths are UTF-8 inside the program and wide characters at the system's
+// calls, so that any folder name works. Bytes that are not UTF-8 are taken
+// in the system's code page.
+std::wstring WidePath(const char *path);
+std::string Utf8FromWide(const std::wstring &wide);
+#endif
+
 // 1 when something (a file, a folder, a link) already has this path.
 int PathExists(const char *path);
 

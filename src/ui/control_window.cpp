@@ -18,16 +18,22 @@ namespace tarnwick {
 
 namespace {
 
-XPWidgetID ControlWindow = nullptr, ControlSubWindow = nullptr, OpenFileButton = nullptr, GotoButton = nullptr,
-           GotoField = nullptr, FlightDataButton = nullptr, EngineDataButton = nullptr, SkipIncCaption = nullptr,
-           SkipIncField = nullptr, TimeMultCaption = nullptr, TimeMultField = nullptr, FirstButton = nullptr,
-           SkipBackButton = nullptr, PlayBackwardButton = nullptr, StopButton = nullptr,
-           PlayForwardButton = nullptr, SkipForwardButton = nullptr, LastButton = nullptr, ProgressBar = nullptr,
-           MarkStartButton = nullptr, SegmentStartField = nullptr, SegmentEndField = nullptr,
-           MarkEndButton = nullptr, SaveSegmentButton = nullptr, LoopCaption = nullptr, LoopCheckbox = nullptr,
-           FileNameCaption = nullptr;
+// The widgets read or written after creation; the sub window and the three
+// captions are never touched again and are not kept.
+struct ControlWidgets {
+    XPWidgetID Window, OpenFileButton, GotoButton, GotoField, FlightDataButton, EngineDataButton, SkipIncField,
+        TimeMultField, FirstButton, SkipBackButton, PlayBackwardButton, StopButton, PlayForwardButton,
+        SkipForwardButton, LastButton, ProgressBar, MarkStartButton, SegmentStartField, SegmentEndField,
+        MarkEndButton, SaveSegmentButton, LoopCheckbox, FileNameCaption;
+};
+ControlWidgets Control = {};
 // True while the windows of the last Run exist and Quit has not retired them.
 bool WindowsInUse = false;
+
+// What the Skip Inc field holds in a new window: records a skip button moves.
+constexpr const char *DefaultSkipIncrement = "25";
+// What the Time Mult field holds in a new window: records a tick moves.
+constexpr const char *DefaultTimeMultiplier = "1";
 
 constexpr const char *WindowTitle = TARNWICK_PRODUCT_NAME " v" TARNWICK_VERSION " by Elmsworth Projects";
 
@@ -36,11 +42,12 @@ struct PropertySetting {
     intptr_t Value;
 };
 
-// One child of the control window: its rectangle as offsets right of the
-// window's left edge and down from its top edge, its text, and the
-// properties set right after it is created, in order.
+// One child of the control window: where its handle is kept (null: not
+// kept), its rectangle as offsets right of the window's left edge and down
+// from its top edge, its text, and the properties set right after it is
+// created, in order.
 struct ControlWidgetSpec {
-    XPWidgetID *Handle;
+    XPWidgetID ControlWidgets::*Handle;
     XPWidgetClass Class;
     int Left, Top, Right, Bottom;
     const char *Descriptor;
@@ -54,35 +61,35 @@ constexpr PropertySetting EntryField = {xpProperty_TextFieldType, xpTextEntryFie
 // In creation order after the sub window, which alone depends on the
 // window's size and is created on its own.
 const ControlWidgetSpec ControlChildren[] = {
-    {&OpenFileButton, xpWidgetClass_Button, 20, 40, 80, 62, " Open File", 1, {PushButton}},
-    {&GotoButton, xpWidgetClass_Button, 95, 40, 155, 62, " Goto DP", 1, {PushButton}},
-    {&GotoField, xpWidgetClass_TextField, 170, 40, 225, 62, "", 1, {EntryField}},
-    {&FlightDataButton, xpWidgetClass_Button, 20, 70, 100, 92, " Flight Data", 1, {PushButton}},
-    {&EngineDataButton, xpWidgetClass_Button, 110, 70, 190, 92, " Engine Data", 1, {PushButton}},
-    {&SkipIncCaption, xpWidgetClass_Caption, 20, 100, 60, 122, "Skip Inc", 0, {}},
-    {&SkipIncField, xpWidgetClass_TextField, 70, 100, 110, 122, "25", 1, {EntryField}},
-    {&TimeMultCaption, xpWidgetClass_Caption, 120, 100, 170, 122, "Time Mult", 0, {}},
-    {&TimeMultField, xpWidgetClass_TextField, 180, 100, 220, 122, "1", 1, {EntryField}},
-    {&FirstButton, xpWidgetClass_Button, 20, 130, 45, 152, " |<", 1, {PushButton}},
-    {&SkipBackButton, xpWidgetClass_Button, 50, 130, 75, 152, " <<", 1, {PushButton}},
-    {&PlayBackwardButton, xpWidgetClass_Button, 80, 130, 105, 152, " <", 1, {PushButton}},
-    {&StopButton, xpWidgetClass_Button, 110, 130, 135, 152, " Stop", 1, {PushButton}},
-    {&PlayForwardButton, xpWidgetClass_Button, 140, 130, 165, 152, " >", 1, {PushButton}},
-    {&SkipForwardButton, xpWidgetClass_Button, 170, 130, 195, 152, " >>", 1, {PushButton}},
-    {&LastButton, xpWidgetClass_Button, 200, 130, 225, 152, " >|", 1, {PushButton}},
-    {&ProgressBar,
+    {&ControlWidgets::OpenFileButton, xpWidgetClass_Button, 20, 40, 80, 62, " Open File", 1, {PushButton}},
+    {&ControlWidgets::GotoButton, xpWidgetClass_Button, 95, 40, 155, 62, " Goto DP", 1, {PushButton}},
+    {&ControlWidgets::GotoField, xpWidgetClass_TextField, 170, 40, 225, 62, "", 1, {EntryField}},
+    {&ControlWidgets::FlightDataButton, xpWidgetClass_Button, 20, 70, 100, 92, " Flight Data", 1, {PushButton}},
+    {&ControlWidgets::EngineDataButton, xpWidgetClass_Button, 110, 70, 190, 92, " Engine Data", 1, {PushButton}},
+    {nullptr, xpWidgetClass_Caption, 20, 100, 60, 122, "Skip Inc", 0, {}},
+    {&ControlWidgets::SkipIncField, xpWidgetClass_TextField, 70, 100, 110, 122, DefaultSkipIncrement, 1, {EntryField}},
+    {nullptr, xpWidgetClass_Caption, 120, 100, 170, 122, "Time Mult", 0, {}},
+    {&ControlWidgets::TimeMultField, xpWidgetClass_TextField, 180, 100, 220, 122, DefaultTimeMultiplier, 1, {EntryField}},
+    {&ControlWidgets::FirstButton, xpWidgetClass_Button, 20, 130, 45, 152, " |<", 1, {PushButton}},
+    {&ControlWidgets::SkipBackButton, xpWidgetClass_Button, 50, 130, 75, 152, " <<", 1, {PushButton}},
+    {&ControlWidgets::PlayBackwardButton, xpWidgetClass_Button, 80, 130, 105, 152, " <", 1, {PushButton}},
+    {&ControlWidgets::StopButton, xpWidgetClass_Button, 110, 130, 135, 152, " Stop", 1, {PushButton}},
+    {&ControlWidgets::PlayForwardButton, xpWidgetClass_Button, 140, 130, 165, 152, " >", 1, {PushButton}},
+    {&ControlWidgets::SkipForwardButton, xpWidgetClass_Button, 170, 130, 195, 152, " >>", 1, {PushButton}},
+    {&ControlWidgets::LastButton, xpWidgetClass_Button, 200, 130, 225, 152, " >|", 1, {PushButton}},
+    {&ControlWidgets::ProgressBar,
      xpWidgetClass_Progress,
      20, 160, 225, 182,
      "",
      3,
      {{xpProperty_ProgressPosition, 0}, {xpProperty_ProgressMin, 0}, {xpProperty_ProgressMax, 100}}},
-    {&MarkStartButton, xpWidgetClass_Button, 20, 190, 45, 212, " [", 1, {PushButton}},
-    {&SegmentStartField, xpWidgetClass_TextField, 60, 190, 110, 212, "1", 1, {EntryField}},
-    {&SegmentEndField, xpWidgetClass_TextField, 140, 190, 190, 212, "1", 1, {EntryField}},
-    {&MarkEndButton, xpWidgetClass_Button, 200, 190, 225, 212, " ]", 1, {PushButton}},
-    {&SaveSegmentButton, xpWidgetClass_Button, 20, 220, 100, 242, " Save Segment", 1, {PushButton}},
-    {&LoopCaption, xpWidgetClass_Caption, 120, 220, 200, 242, "Loop Playback", 0, {}},
-    {&LoopCheckbox,
+    {&ControlWidgets::MarkStartButton, xpWidgetClass_Button, 20, 190, 45, 212, " [", 1, {PushButton}},
+    {&ControlWidgets::SegmentStartField, xpWidgetClass_TextField, 60, 190, 110, 212, "1", 1, {EntryField}},
+    {&ControlWidgets::SegmentEndField, xpWidgetClass_TextField, 140, 190, 190, 212, "1", 1, {EntryField}},
+    {&ControlWidgets::MarkEndButton, xpWidgetClass_Button, 200, 190, 225, 212, " ]", 1, {PushButton}},
+    {&ControlWidgets::SaveSegmentButton, xpWidgetClass_Button, 20, 220, 100, 242, " Save Segment", 1, {PushButton}},
+    {nullptr, xpWidgetClass_Caption, 120, 220, 200, 242, "Loop Playback", 0, {}},
+    {&ControlWidgets::LoopCheckbox,
      xpWidgetClass_Button,
      205, 220, 230, 242,
      "",
@@ -90,14 +97,20 @@ const ControlWidgetSpec ControlChildren[] = {
      {{xpProperty_ButtonType, xpRadioButton},
       {xpProperty_ButtonBehavior, xpButtonBehaviorCheckBox},
       {xpProperty_ButtonState, 0}}},
-    {&FileNameCaption, xpWidgetClass_Caption, 10, 240, 230, 262, "", 0, {}},
+    {&ControlWidgets::FileNameCaption, xpWidgetClass_Caption, 10, 240, 230, 262, "", 0, {}},
 };
 
 // The eleven buttons that need a loaded file, in the order they are switched.
-XPWidgetID *const PlaybackButtons[] = {
-    &GotoButton,        &FirstButton, &SkipBackButton,  &PlayBackwardButton, &StopButton,        &PlayForwardButton,
-    &SkipForwardButton, &LastButton,  &MarkStartButton, &MarkEndButton,      &SaveSegmentButton,
+XPWidgetID ControlWidgets::*const PlaybackButtons[] = {
+    &ControlWidgets::GotoButton,         &ControlWidgets::FirstButton,       &ControlWidgets::SkipBackButton,
+    &ControlWidgets::PlayBackwardButton, &ControlWidgets::StopButton,        &ControlWidgets::PlayForwardButton,
+    &ControlWidgets::SkipForwardButton,  &ControlWidgets::LastButton,        &ControlWidgets::MarkStartButton,
+    &ControlWidgets::MarkEndButton,      &ControlWidgets::SaveSegmentButton,
 };
+
+void SetPlaybackButtonsEnabled(bool enabled) {
+    for (XPWidgetID ControlWidgets::*button : PlaybackButtons) SetWidgetEnabled(Control.*button, enabled);
+}
 
 void SetProperties(XPWidgetID widget, const PropertySetting *settings, int count) {
     for (int i = 0; i < count; ++i) XPSetWidgetProperty(widget, settings[i].Property, settings[i].Value);
@@ -105,27 +118,25 @@ void SetProperties(XPWidgetID widget, const PropertySetting *settings, int count
 
 // --- What playback reads and shows ---------------------------------------
 
-int ReadSkipIncrement() { return ReadFieldInteger(SkipIncField); }
+int ReadSkipIncrement() { return ReadFieldInteger(Control.SkipIncField); }
 
 void ShowCurrentPoint(int point) {
-    if (GotoField != nullptr) SetFieldInteger(GotoField, point);
+    if (Control.GotoField != nullptr) SetFieldInteger(Control.GotoField, point);
 }
 
 void ShowProgress(int percent) {
-    if (ProgressBar != nullptr) XPSetWidgetProperty(ProgressBar, xpProperty_ProgressPosition, percent);
+    if (Control.ProgressBar != nullptr) XPSetWidgetProperty(Control.ProgressBar, xpProperty_ProgressPosition, percent);
 }
 
-void ShowSegmentStart(int mark) { SetFieldInteger(SegmentStartField, mark); }
+void ShowSegmentStart(int mark) { SetFieldInteger(Control.SegmentStartField, mark); }
 
-void ShowSegmentEnd(int mark) { SetFieldInteger(SegmentEndField, mark); }
+void ShowSegmentEnd(int mark) { SetFieldInteger(Control.SegmentEndField, mark); }
 
 void ReportPlaybackProblem(PlaybackProblem problem) {
     switch (problem) {
-        case PlaybackProblem::NoDataFile: ShowNoDataFileMessage(); break;
-        case PlaybackProblem::NoDataPoints:
-            ShowMessageDialog(ErrorTitle, "The Data File holds no data points", "Please Load another Data File");
-            break;
-        case PlaybackProblem::SegmentRange: ShowMessageDialog(ErrorTitle, "Segment Range Error", ""); break;
+        case PlaybackProblem::NoDataFile: ShowMessage(Message::NoDataFile); break;
+        case PlaybackProblem::NoDataPoints: ShowMessage(Message::NoDataPoints); break;
+        case PlaybackProblem::SegmentRange: ShowMessage(Message::SegmentRange); break;
     }
 }
 
@@ -141,14 +152,14 @@ void ShowLoadResult(const char *loadedName) {
         SetPlaybackButtonsEnabled(false);
         return;
     }
-    XPSetWidgetDescriptor(FileNameCaption, loadedName);
+    XPSetWidgetDescriptor(Control.FileNameCaption, loadedName);
     SetPlaybackButtonsEnabled(true);
     SelectWholeFile();
 }
 
 void OpenFile() { OpenLoadDialog(ShowLoadResult); }
 
-void GoToTypedDataPoint() { GoToDataPoint(ReadFieldInteger(GotoField)); }
+void GoToTypedDataPoint() { GoToDataPoint(ReadFieldInteger(Control.GotoField)); }
 
 // Hides the three windows, stops playback and hands the aircraft back: the
 // simulator's flight model is in charge again, so nothing may be written.
@@ -166,26 +177,26 @@ void PlayBackwardAsTicked() { PlayBackward(IsLoopingOn()); }
 void PlayForwardAsTicked() { PlayForward(IsLoopingOn()); }
 
 struct ButtonAction {
-    XPWidgetID *Button;
+    XPWidgetID ControlWidgets::*Button;
     void (*Press)();
 };
 
 // What each of the control window's buttons does when pressed.
 const ButtonAction ButtonActions[] = {
-    {&OpenFileButton, OpenFile},
-    {&GotoButton, GoToTypedDataPoint},
-    {&FirstButton, GoToFirst},
-    {&SkipBackButton, StepBackBySkip},
-    {&PlayBackwardButton, PlayBackwardAsTicked},
-    {&StopButton, StopPlayback},
-    {&PlayForwardButton, PlayForwardAsTicked},
-    {&SkipForwardButton, StepForwardBySkip},
-    {&LastButton, GoToLast},
-    {&FlightDataButton, ToggleFlightData},
-    {&EngineDataButton, ToggleEngineData},
-    {&MarkStartButton, MarkSegmentStart},
-    {&MarkEndButton, MarkSegmentEnd},
-    {&SaveSegmentButton, OpenSaveDialog},
+    {&ControlWidgets::OpenFileButton, OpenFile},
+    {&ControlWidgets::GotoButton, GoToTypedDataPoint},
+    {&ControlWidgets::FirstButton, GoToFirst},
+    {&ControlWidgets::SkipBackButton, StepBackBySkip},
+    {&ControlWidgets::PlayBackwardButton, PlayBackwardAsTicked},
+    {&ControlWidgets::StopButton, StopPlayback},
+    {&ControlWidgets::PlayForwardButton, PlayForwardAsTicked},
+    {&ControlWidgets::SkipForwardButton, StepForwardBySkip},
+    {&ControlWidgets::LastButton, GoToLast},
+    {&ControlWidgets::FlightDataButton, ToggleFlightData},
+    {&ControlWidgets::EngineDataButton, ToggleEngineData},
+    {&ControlWidgets::MarkStartButton, MarkSegmentStart},
+    {&ControlWidgets::MarkEndButton, MarkSegmentEnd},
+    {&ControlWidgets::SaveSegmentButton, OpenSaveDialog},
 };
 
 // Carries out a press of one of the control window's buttons; false for a
@@ -193,7 +204,7 @@ const ButtonAction ButtonActions[] = {
 bool PressButton(XPWidgetID button) {
     if (button == nullptr) return false;
     for (const ButtonAction &action : ButtonActions) {
-        if (*action.Button != button) continue;
+        if (Control.*action.Button != button) continue;
         action.Press();
         return true;
     }
@@ -209,63 +220,67 @@ int HandleControlWindow(XPWidgetMessage message, intptr_t param1) {
     return 0;
 }
 
-void DestroyWidget(XPWidgetID &widget) {
-    if (widget != nullptr) XPDestroyWidget(widget, 1);
-    widget = nullptr;
-}
-
-}  // namespace
-
-void CreateControlWindow(int left, int top, int width, int height) {
-    const int right = left + width;
-    const int bottom = top - height;
-    ControlWindow = CreateMainWindow(left, top, right, bottom, WindowTitle);
-    XPSetWidgetProperty(ControlWindow, xpProperty_MainWindowHasCloseBoxes, 1);
-    ControlSubWindow = CreateSubWindow(ControlWindow, left + 10, top - 30, right - 10, bottom + 10);
-
-    for (const ControlWidgetSpec &spec : ControlChildren) {
-        *spec.Handle = CreateChild(ControlWindow, spec.Class, left + spec.Left, top - spec.Top, left + spec.Right,
-                                   top - spec.Bottom, spec.Descriptor);
-        SetProperties(*spec.Handle, spec.Properties, spec.PropertyCount);
-    }
-
-    SetPlaybackButtonsEnabled(false);
-    XPAddWidgetCallback(ControlWindow, ControlWindowHandler);
-    SetPlaybackPanel(ControlPanel);
-}
-
 int ControlWindowHandler(XPWidgetMessage message, XPWidgetID, intptr_t param1, intptr_t) {
     return GuardHostCall(0, [&] { return HandleControlWindow(message, param1); });
 }
 
+// Takes every key press sent to the field it is installed on.
+int RefuseTyping(XPWidgetMessage message, XPWidgetID, intptr_t, intptr_t) {
+    return message == xpMsg_KeyPress ? 1 : 0;
+}
+
+// Creates the window's widgets in their order, keeping the handles the
+// others use.
+void CreateControlWindow(int left, int top, int width, int height) {
+    const int right = left + width;
+    const int bottom = top - height;
+    Control.Window = CreateMainWindow(left, top, right, bottom, WindowTitle);
+    XPSetWidgetProperty(Control.Window, xpProperty_MainWindowHasCloseBoxes, 1);
+    CreateSubWindow(Control.Window, left + 10, top - 30, right - 10, bottom + 10);
+
+    for (const ControlWidgetSpec &spec : ControlChildren) {
+        const XPWidgetID widget = CreateChild(Control.Window, spec.Class, left + spec.Left, top - spec.Top,
+                                              left + spec.Right, top - spec.Bottom, spec.Descriptor);
+        if (spec.Handle != nullptr) Control.*spec.Handle = widget;
+        SetProperties(widget, spec.Properties, spec.PropertyCount);
+    }
+    // The segment fields only show the marks: what a user types is never
+    // read, so no typing reaches them (SegmentTest.TypingIntoTheSegmentFieldsChangesNothing pins it).
+    XPAddWidgetCallback(Control.SegmentStartField, RefuseTyping);
+    XPAddWidgetCallback(Control.SegmentEndField, RefuseTyping);
+
+    SetPlaybackButtonsEnabled(false);
+    XPAddWidgetCallback(Control.Window, ControlWindowHandler);
+    SetPlaybackPanel(ControlPanel);
+}
+
+}  // namespace
+
 void BuildWindows() {
     DestroyWindows();
     CreateControlWindow(300, 600, 245, 260);
-    CreateFlightDataWindow(660, 610, 200, 590);
-    CreateEngineDataWindow(110, 310, 540, 220);
-    XPHideWidget(FlightDataWindow);
-    XPHideWidget(EngineDataWindow);
+    CreateDataWindows();
     WindowsInUse = true;
 }
 
 // Windows hidden by a Quit are not used again; they go when new ones are
 // built or the plug-in stops, so nothing is left behind in the host.
 void DestroyWindows() {
-    DestroyWidget(ControlWindow);
-    DestroyWidget(FlightDataWindow);
-    DestroyWidget(EngineDataWindow);
+    if (Control.Window != nullptr) XPDestroyWidget(Control.Window, 1);
+    Control = {};
+    DestroyDataWindows();
     WindowsInUse = false;
 }
 
 void ShowControlWindow() {
-    if (!XPIsWidgetVisible(ControlWindow)) XPShowWidget(ControlWindow);
+    if (!XPIsWidgetVisible(Control.Window)) XPShowWidget(Control.Window);
 }
 
 bool AreWindowsInUse() { return WindowsInUse; }
 
 void ResetWindowState() { WindowsInUse = false; }
 
-int ReadTimeMultiplier() { return ReadFieldInteger(TimeMultField); }
+int ReadTimeMultiplier() { return ReadFieldInteger(Control.TimeMultField); }
 
 void RetireWindows() {
     HideWindowsUntilRun();
@@ -273,16 +288,12 @@ void RetireWindows() {
 }
 
 void HideWindowsUntilRun() {
-    XPHideWidget(ControlWindow);
+    XPHideWidget(Control.Window);
     HideDataWindows();
 }
 
-bool IsControlWindowShown() { return XPIsWidgetVisible(ControlWindow) != 0; }
+bool IsControlWindowShown() { return XPIsWidgetVisible(Control.Window) != 0; }
 
-void SetPlaybackButtonsEnabled(bool enabled) {
-    for (XPWidgetID *button : PlaybackButtons) SetWidgetEnabled(*button, enabled ? 1 : 0);
-}
-
-bool IsLoopingOn() { return XPGetWidgetProperty(LoopCheckbox, xpProperty_ButtonState, nullptr) == 1; }
+bool IsLoopingOn() { return XPGetWidgetProperty(Control.LoopCheckbox, xpProperty_ButtonState, nullptr) == 1; }
 
 }  // namespace tarnwick

@@ -1,7 +1,6 @@
 #pragma once
-// The control window: its widgets, its handler, which gives playback its
-// commands, and the set of windows one Run builds.
-#include <XPWidgetDefs.h>
+// The control window, from which the user drives playback, and the set of
+// three windows (it and the two data windows) that one Run builds.
 
 namespace tarnwick {
 
@@ -9,19 +8,9 @@ namespace tarnwick {
 bool AreWindowsInUse();
 // No windows in use; at start.
 void ResetWindowState();
-// The time multiplier typed in the control window (records per tick; text that is no number reads 0).
-int ReadTimeMultiplier();
-
-// Builds the window and hands playback its panel.
-void CreateControlWindow(int left, int top, int width, int height);
-int ControlWindowHandler(XPWidgetMessage message, XPWidgetID widget, intptr_t param1, intptr_t param2);
-void SetPlaybackButtonsEnabled(bool enabled);
-// True when the loop check box is ticked.
-bool IsLoopingOn();
-
-// A fresh control window and the two data windows, hidden (after destroying
-// any earlier ones).
+// Builds a fresh control window, shown, and the two data windows, hidden, destroying any earlier ones.
 void BuildWindows();
+// Destroys all three windows (at stop, and before new ones are built).
 void DestroyWindows();
 // Shows the control window again if it was closed.
 void ShowControlWindow();
@@ -33,5 +22,10 @@ void RetireWindows();
 void HideWindowsUntilRun();
 // True when the control window is on screen.
 bool IsControlWindowShown();
+
+// The time multiplier typed in the control window (records per tick; text that is no number reads 0).
+int ReadTimeMultiplier();
+// True when the loop check box is ticked.
+bool IsLoopingOn();
 
 }  // namespace tarnwick

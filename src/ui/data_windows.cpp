@@ -4,6 +4,7 @@
 #include <XPWidgets.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 
 #include "data/data_point.h"
@@ -13,66 +14,102 @@
 
 namespace tarnwick {
 
-XPWidgetID FlightDataWindow = nullptr, FlightDataSubWindow = nullptr, EngineDataWindow = nullptr,
-           EngineDataSubWindow = nullptr;
-XPWidgetID FlightLabelCaptions[FlightRowCount] = {};
-XPWidgetID FlightValueFields[FlightRowCount] = {};
-XPWidgetID EngineLabelCaptions[EngineColumnCount][EngineRowCount] = {};
-XPWidgetID EngineValueFields[EngineColumnCount][EngineRowCount] = {};
-unsigned char FlightDataVisible = 0;
-unsigned char EngineDataVisible = 0;
-
 namespace {
 
-constexpr int LabelSize = 255;
+constexpr int FlightRowCount = 35;
+constexpr int EngineRowCount = 10;
+constexpr int EngineColumnCount = 4;
 constexpr int ValueTextSize = 80;
+constexpr int EngineLabelSize = 32;
+
+// One Flight Data row: its label and the record field it shows (where the
+// field lives and its type come from the record layout table).
+struct FlightRow {
+    const char *Label;
+    const char *Field;
+};
 
 // The right spoiler's row is labelled "Left Spoiler" too: that is the text
-// users of this window know, kept on purpose.
-const char FlightLabels[FlightRowCount][LabelSize] = {
-    "Latitude",     "Longitude",    "Altitude",   "Heading",     "Pitch",        "Roll",
-    "Airspeed",     "VVI",          "Aileron",    "Elevator",    "Rudder",       "Flaps",
-    "Landing Gear", "Landing Light", "AutoBrake", "Spoiler Arm", "Spoiler Ctrl", "Left Spoiler",
-    "Left Spoiler", "Engine Type",  "Engines",    "Left Brake",  "Right Brake",  "H Path",
-    "V Path",       "Mach No",      "Ground Speed", "Mag Var",   "AGL (ft)",     "H Ind (ft)",
-    "AH Pitch",     "AH Roll",      "Over OM",    "Over MM",     "Over IM",
+// users of this window know, kept on purpose
+// (DataWindowsTest.RunBuildsBothWindowsHiddenWithTheirLabelledRows pins it).
+const FlightRow FlightRows[FlightRowCount] = {
+    {"Latitude", "Latitude"},
+    {"Longitude", "Longitude"},
+    {"Altitude", "Altitude"},
+    {"Heading", "Heading"},
+    {"Pitch", "Pitch"},
+    {"Roll", "Roll"},
+    {"Airspeed", "Airspeed"},
+    {"VVI", "Vvi"},
+    {"Aileron", "Aileron"},
+    {"Elevator", "Elevator"},
+    {"Rudder", "Rudder"},
+    {"Flaps", "Flaps"},
+    {"Landing Gear", "LandingGear"},
+    {"Landing Light", "LandingLight"},
+    {"AutoBrake", "AutoBrake"},
+    {"Spoiler Arm", "SpoilerArm"},
+    {"Spoiler Ctrl", "SpoilerCtrl"},
+    {"Left Spoiler", "LeftSpoiler"},
+    {"Left Spoiler", "RightSpoiler"},
+    {"Engine Type", "EngineType"},
+    {"Engines", "EngineCount"},
+    {"Left Brake", "LeftBrake"},
+    {"Right Brake", "RightBrake"},
+    {"H Path", "HPath"},
+    {"V Path", "VPath"},
+    {"Mach No", "MachNumber"},
+    {"Ground Speed", "GroundSpeed"},
+    {"Mag Var", "MagneticVariation"},
+    {"AGL (ft)", "AltitudeAgl"},
+    {"H Ind (ft)", "IndicatedHeight"},
+    {"AH Pitch", "HorizonPitch"},
+    {"AH Roll", "HorizonRoll"},
+    {"Over OM", "OverOuterMarker"},
+    {"Over MM", "OverMiddleMarker"},
+    {"Over IM", "OverInnerMarker"},
 };
 
-const char EngineLabels[EngineColumnCount][EngineRowCount][LabelSize] = {
-    {"N1 1", "N2 1", "EPR 1", "ITT 1", "Thrust 1", "FF 1", "EGT 1", "OILT 1", "OILP 1", "Throttle 1"},
-    {"N1 2", "N2 2", "EPR 2", "ITT 2", "Thrust 2", "FF 2", "EGT 2", "OILT 2", "OILP 2", "Throttle 2"},
-    {"N1 3", "N2 3", "EPR 3", "ITT 3", "Thrust 3", "FF 3", "EGT 3", "OILT 3", "OILP 3", "Throttle 3"},
-    {"N1 4", "N2 4", "EPR 4", "ITT 4", "Thrust 4", "FF 4", "EGT 4", "OILT 4", "OILP 4", "Throttle 4"},
+// One Engine Data row: its label, followed by the engine's number, and the
+// gauge it shows. The throttle comes last, unlike in the record.
+struct EngineRow {
+    const char *Label;
+    float EngineGauges::*Gauge;
 };
 
-// The record field each Flight Data row shows; where it lives and its type
-// come from the record layout table.
-const char *const FlightRowFields[FlightRowCount] = {
-    "Latitude",    "Longitude",  "Altitude",     "Heading",      "Pitch",         "Roll",
-    "Airspeed",    "Vvi",        "Aileron",      "Elevator",     "Rudder",        "Flaps",
-    "LandingGear", "LandingLight", "AutoBrake",  "SpoilerArm",   "SpoilerCtrl",   "LeftSpoiler",
-    "RightSpoiler", "EngineType", "EngineCount", "LeftBrake",    "RightBrake",    "HPath",
-    "VPath",       "MachNumber", "GroundSpeed",  "MagneticVariation", "AltitudeAgl", "IndicatedHeight",
-    "HorizonPitch", "HorizonRoll", "OverOuterMarker", "OverMiddleMarker", "OverInnerMarker",
+const EngineRow EngineRows[EngineRowCount] = {
+    {"N1", &EngineGauges::N1},
+    {"N2", &EngineGauges::N2},
+    {"EPR", &EngineGauges::Epr},
+    {"ITT", &EngineGauges::Itt},
+    {"Thrust", &EngineGauges::Thrust},
+    {"FF", &EngineGauges::FuelFlow},
+    {"EGT", &EngineGauges::Egt},
+    {"OILT", &EngineGauges::OilTemp},
+    {"OILP", &EngineGauges::OilPress},
+    {"Throttle", &EngineGauges::Throttle},
 };
 
-// The layout rows of FlightRowFields, found once.
+// The windows and the value field of every row; the sub windows and the
+// label captions are never touched after creation and are not kept.
+struct DataWindowWidgets {
+    XPWidgetID FlightWindow, EngineWindow;
+    XPWidgetID FlightValueFields[FlightRowCount];
+    XPWidgetID EngineValueFields[EngineColumnCount][EngineRowCount];
+    bool FlightShown, EngineShown;  // the user has the window shown
+};
+DataWindowWidgets DataWidgets = {};
+
+// The layout rows of FlightRows' fields, found once.
 const DataPointField *const *FlightRowLayout() {
     static const DataPointField *layout[FlightRowCount];
     static bool found = false;
     if (!found) {
-        for (int row = 0; row < FlightRowCount; ++row) layout[row] = FindDataPointField(FlightRowFields[row]);
+        for (int row = 0; row < FlightRowCount; ++row) layout[row] = FindDataPointField(FlightRows[row].Field);
         found = true;
     }
     return layout;
 }
-
-// Engine Data rows, top to bottom; the throttle comes last.
-float EngineGauges::*const EngineRowValues[EngineRowCount] = {
-    &EngineGauges::N1,     &EngineGauges::N2,       &EngineGauges::Epr, &EngineGauges::Itt,
-    &EngineGauges::Thrust, &EngineGauges::FuelFlow, &EngineGauges::Egt, &EngineGauges::OilTemp,
-    &EngineGauges::OilPress, &EngineGauges::Throttle,
-};
 
 // The text a value field shows and the value it is the text of: a value
 // unchanged since the last refresh is not formatted again (most of a
@@ -115,30 +152,58 @@ void ShowValue(XPWidgetID field, FieldText &text, double value) {
     XPSetWidgetDescriptor(field, text.Text);
 }
 
-// Top edge of row i: rows are 22 pixels tall on a 15-pixel pitch.
+// Top edge of row i: rows are 22 pixels tall on a 15-pixel pitch, so each
+// overlaps the next by 7, the windows' long-standing look
+// (DataWindowsTest.RunBuildsBothWindowsHiddenWithTheirLabelledRows pins it).
 int RowTop(int top, int row) { return top - 40 - 15 * row; }
 
 // The window and its inset panel.
-XPWidgetID CreateDataWindowFrame(XPWidgetID &window, XPWidgetID &subWindow, const char *title, int left, int top,
-                                 int width, int height) {
+XPWidgetID CreateDataWindowFrame(const char *title, int left, int top, int width, int height) {
     const int right = left + width;
     const int bottom = top - height;
-    window = CreateMainWindow(left, top, right, bottom, title);
-    subWindow = CreateSubWindow(window, left + 10, top - 30, right - 10, bottom + 10);
+    XPWidgetID window = CreateMainWindow(left, top, right, bottom, title);
+    CreateSubWindow(window, left + 10, top - 30, right - 10, bottom + 10);
     return window;
 }
 
-// One labelled row: the caption first, then the value field.
-void CreateDataRow(XPWidgetID window, int rowTop, int captionLeft, int captionRight, int fieldLeft,
-                   int fieldRight, const char *label, XPWidgetID &caption, XPWidgetID &field) {
+// One labelled row: the caption first, then the value field, which it returns.
+XPWidgetID CreateDataRow(XPWidgetID window, int rowTop, int captionLeft, int captionRight, int fieldLeft,
+                         int fieldRight, const char *label) {
     const int rowBottom = rowTop - 22;
-    caption = CreateChild(window, xpWidgetClass_Caption, captionLeft, rowTop, captionRight, rowBottom, label);
-    field = CreateEntryField(window, fieldLeft, rowTop, fieldRight, rowBottom, "");
+    CreateChild(window, xpWidgetClass_Caption, captionLeft, rowTop, captionRight, rowBottom, label);
+    return CreateEntryField(window, fieldLeft, rowTop, fieldRight, rowBottom, "");
 }
 
-void ToggleWindow(unsigned char &visible, XPWidgetID window) {
-    visible = visible ? 0 : 1;
-    if (visible)
+// Handles no message: the windows only show.
+int DataWindowHandler(XPWidgetMessage, XPWidgetID, intptr_t, intptr_t) { return 0; }
+
+void CreateFlightDataWindow(int left, int top, int width, int height) {
+    XPWidgetID window = CreateDataWindowFrame("Flight Data", left, top, width, height);
+    DataWidgets.FlightWindow = window;
+    for (int row = 0; row < FlightRowCount; ++row)
+        DataWidgets.FlightValueFields[row] = CreateDataRow(window, RowTop(top, row), left + 20, left + 75,
+                                                           left + 95, left + 175, FlightRows[row].Label);
+    XPAddWidgetCallback(window, DataWindowHandler);
+}
+
+void CreateEngineDataWindow(int left, int top, int width, int height) {
+    XPWidgetID window = CreateDataWindowFrame("Engine Data", left, top, width, height);
+    DataWidgets.EngineWindow = window;
+    for (int engine = 0; engine < EngineColumnCount; ++engine) {
+        const int column = left + 125 * engine;
+        for (int row = 0; row < EngineRowCount; ++row) {
+            char label[EngineLabelSize];
+            std::snprintf(label, sizeof label, "%s %d", EngineRows[row].Label, engine + 1);
+            DataWidgets.EngineValueFields[engine][row] =
+                CreateDataRow(window, RowTop(top, row), column + 20, column + 75, column + 80, column + 140, label);
+        }
+    }
+    XPAddWidgetCallback(window, DataWindowHandler);
+}
+
+void ToggleWindow(bool &shown, XPWidgetID window) {
+    shown = !shown;
+    if (shown)
         XPShowWidget(window);
     else
         XPHideWidget(window);
@@ -146,54 +211,43 @@ void ToggleWindow(unsigned char &visible, XPWidgetID window) {
 
 }  // namespace
 
-void CreateFlightDataWindow(int left, int top, int width, int height) {
-    XPWidgetID window =
-        CreateDataWindowFrame(FlightDataWindow, FlightDataSubWindow, "Flight Data", left, top, width, height);
-    for (int row = 0; row < FlightRowCount; ++row)
-        CreateDataRow(window, RowTop(top, row), left + 20, left + 75, left + 95, left + 175, FlightLabels[row],
-                      FlightLabelCaptions[row], FlightValueFields[row]);
-    XPAddWidgetCallback(window, DataWindowHandler);
+void CreateDataWindows() {
+    CreateFlightDataWindow(660, 610, 200, 590);
+    CreateEngineDataWindow(110, 310, 540, 220);
+    XPHideWidget(DataWidgets.FlightWindow);
+    XPHideWidget(DataWidgets.EngineWindow);
 }
 
-void CreateEngineDataWindow(int left, int top, int width, int height) {
-    XPWidgetID window =
-        CreateDataWindowFrame(EngineDataWindow, EngineDataSubWindow, "Engine Data", left, top, width, height);
-    for (int engine = 0; engine < EngineColumnCount; ++engine) {
-        const int column = left + 125 * engine;
-        for (int row = 0; row < EngineRowCount; ++row)
-            CreateDataRow(window, RowTop(top, row), column + 20, column + 75, column + 80, column + 140,
-                          EngineLabels[engine][row], EngineLabelCaptions[engine][row],
-                          EngineValueFields[engine][row]);
-    }
-    XPAddWidgetCallback(window, DataWindowHandler);
+void DestroyDataWindows() {
+    if (DataWidgets.FlightWindow != nullptr) XPDestroyWidget(DataWidgets.FlightWindow, 1);
+    if (DataWidgets.EngineWindow != nullptr) XPDestroyWidget(DataWidgets.EngineWindow, 1);
+    DataWidgets = {};
 }
 
 void RefreshDataWindows() {
     // Nothing to show into before the first Run builds the windows.
-    if (FlightDataWindow == nullptr || EngineDataWindow == nullptr) return;
+    if (DataWidgets.FlightWindow == nullptr || DataWidgets.EngineWindow == nullptr) return;
     const DataPointField *const *layout = FlightRowLayout();
     const DataPointValues &shown = ShownRecord();
     for (int row = 0; row < FlightRowCount; ++row)
-        ShowValue(FlightValueFields[row], FlightTexts[row], FlightRowValue(shown, *layout[row]));
+        ShowValue(DataWidgets.FlightValueFields[row], FlightTexts[row], FlightRowValue(shown, *layout[row]));
     for (int engine = 0; engine < EngineColumnCount; ++engine) {
         const EngineGauges &gauges = shown.Engine[engine];
         for (int row = 0; row < EngineRowCount; ++row)
-            ShowValue(EngineValueFields[engine][row], EngineTexts[engine][row],
-                      static_cast<double>(gauges.*EngineRowValues[row]));
+            ShowValue(DataWidgets.EngineValueFields[engine][row], EngineTexts[engine][row],
+                      static_cast<double>(gauges.*EngineRows[row].Gauge));
     }
 }
 
-int DataWindowHandler(XPWidgetMessage, XPWidgetID, intptr_t, intptr_t) { return 0; }
+void ToggleFlightData() { ToggleWindow(DataWidgets.FlightShown, DataWidgets.FlightWindow); }
 
-void ToggleFlightData() { ToggleWindow(FlightDataVisible, FlightDataWindow); }
-
-void ToggleEngineData() { ToggleWindow(EngineDataVisible, EngineDataWindow); }
+void ToggleEngineData() { ToggleWindow(DataWidgets.EngineShown, DataWidgets.EngineWindow); }
 
 void HideDataWindows() {
-    XPHideWidget(FlightDataWindow);
-    XPHideWidget(EngineDataWindow);
-    FlightDataVisible = 0;
-    EngineDataVisible = 0;
+    XPHideWidget(DataWidgets.FlightWindow);
+    XPHideWidget(DataWidgets.EngineWindow);
+    DataWidgets.FlightShown = false;
+    DataWidgets.EngineShown = false;
 }
 
 }  // namespace tarnwick

@@ -1,46 +1,51 @@
 #include "ui/file_dialog.h"
 
+#include <XPLMUtilities.h>
+#include <XPStandardWidgets.h>
+#include <XPWidgets.h>
+
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <iterator>
 
-#include "XPLMUtilities.h"
-#include "XPStandardWidgets.h"
-#include "XPWidgets.h"
 #include "base/host_boundary.h"
 #include "data/data_file_name.h"
 #include "data/data_file_store.h"
 #include "data/file_system.h"
 #include "host/host_facts.h"
 #include "playback/playback_controller.h"
-#include "tarnwick/version.h"
 #include "ui/message_dialog.h"
+#include "widgets/deferred_close_dialog.h"
 #include "widgets/list_box.h"
 #include "widgets/widget_builders.h"
 #include "widgets/widget_text.h"
 
 namespace tarnwick {
 
-XPWidgetID FileDialog = nullptr;
-XPWidgetID FileListBox = nullptr;
-XPWidgetID FileNameField = nullptr;
-XPWidgetID FileDialogOKButton = nullptr;
-XPWidgetID FileDialogCancelButton = nullptr;
-int FileDialogMode = 0;
-int FileDialogClosing = 0;
-
 namespace {
 
-constexpr int LoadMode = 1;
-constexpr int SaveMode = 2;
-constexpr int ClosingAfterCancel = 1;
-constexpr int ClosingAfterOK = 2;
+enum class DialogMode { Load, Save };
+
+struct FileDialogWidgets {
+    DeferredCloseDialog Dialog;
+    XPWidgetID ListBox = nullptr;
+    XPWidgetID NameField = nullptr;
+    XPWidgetID OKButton = nullptr;
+    XPWidgetID CancelButton = nullptr;
+    // Kept after the dialog is gone, as the last opener set it.
+    DialogMode Mode = DialogMode::Load;
+};
+FileDialogWidgets FileWidgets;
 
 constexpr int NameBufferSize = 256;
 constexpr int PathBufferSize = 256;
 constexpr int ListingBufferSize = 4096;
 constexpr int ListingEntryCount = 4096;
+// Bounds the listing's calls, whatever the host answers.
+constexpr int MaxListingCalls = 100000;
 constexpr int ListItemBufferSize = 4096;
 
 constexpr int DialogLeft = 650;
@@ -60,15 +65,16 @@ char ReplaceAskedFor[NameBufferSize] = "";
 void WithdrawReplaceQuestion() { ReplaceAskedFor[0] = '\0'; }
 
 void ForgetFileDialog() {
-    FileDialog = FileListBox = FileNameField = FileDialogOKButton = FileDialogCancelButton = nullptr;
-    FileDialogClosing = 0;
+    FileWidgets.ListBox = FileWidgets.NameField = FileWidgets.OKButton = FileWidgets.CancelButton = nullptr;
     WithdrawReplaceQuestion();
 }
 
-void OpenFileDialog(int mode, const char *title) {
-    FileDialogMode = mode;
+void CreateFileDialog(const char *title, int left, int top, int width, int height);
+
+void OpenFileDialog(DialogMode mode, const char *title) {
+    FileWidgets.Mode = mode;
     DestroyFileDialog();
-    CreateFileDialog(title, 1, DialogLeft, DialogTop, DialogWidth, DialogHeight);
+    CreateFileDialog(title, DialogLeft, DialogTop, DialogWidth, DialogHeight);
 }
 
 // --- The typed name ---------------------------------------------------------
@@ -103,12 +109,6 @@ bool LeavesPluginFolder(const char *name) {
     }
 }
 
-void ReportNameTooLong() { ShowMessageDialog(ErrorTitle, "File name too long.", "Please Type A Shorter Name"); }
-
-void ReportInvalidName() {
-    ShowMessageDialog(ErrorTitle, "Invalid File Name.", "Use a name inside the " TARNWICK_PRODUCT_NAME " folder");
-}
-
 // Length of a path's last component.
 int LastComponentLength(const char *path, int length) {
     int start = length;
@@ -124,24 +124,28 @@ int LastComponentLength(const char *path, int length) {
 bool BuildPathFromName(const char *typed, int typedLength, const char *extension, int roomAfter, char *name,
                        char *path) {
     if (!IsPluginDirectoryUsable()) {
-        ShowMessageDialog(ErrorTitle, "Plugin folder path too long.", "Move X-Plane to a shorter path");
+        ShowMessage(Message::FolderPathTooLong);
         return false;
     }
     if (typedLength >= NameBufferSize) {
-        ReportNameTooLong();
+        ShowMessage(Message::NameTooLong);
         return false;
     }
     if (LeavesPluginFolder(typed)) {
-        ReportInvalidName();
+        ShowMessage(Message::InvalidName);
         return false;
     }
+    // A '.' anywhere, even in a folder's name, keeps the name as typed, and an
+    // empty name becomes the bare extension: users' names have always been
+    // taken so (FileDialogFlowTest.OKLoadsTheTypedNameWithTheDataExtensionOnlyWhenItHasNoDot
+    // and SavingWritesTheTypedNameWithTheSegmentExtensionOnlyWhenItHasNoDot pin it).
     const char *suffix = std::strchr(typed, '.') == nullptr ? extension : "";
     const int nameLength = std::snprintf(name, NameBufferSize, "%s%s", typed, suffix);
     const int pathLength = std::snprintf(path, PathBufferSize, "%s%s", PluginDirectory(), name);
     if (nameLength < 0 || nameLength >= NameBufferSize || pathLength < 0 || pathLength >= PathBufferSize ||
         pathLength + roomAfter > MaxPlatformPathLength ||
         LastComponentLength(path, pathLength) + roomAfter > MaxPlatformNameLength) {
-        ReportNameTooLong();
+        ShowMessage(Message::NameTooLong);
         return false;
     }
     return true;
@@ -155,16 +159,16 @@ void ReactToLoad(const char *loadedName) {
 // explained after the buttons are disabled.
 void ReportLoadFailure(LoadResult result) {
     if (result == LoadResult::NoMemory)
-        ShowMessageDialog(ErrorTitle, "Not enough memory for Data Files.", "Restart X-Plane and try again");
+        ShowMessage(Message::NoMemory);
     else if (result == LoadResult::ReadFailed)
-        ShowMessageDialog(ErrorTitle, "Unable to read the whole Data File.", "Check the file and try again");
+        ShowMessage(Message::ReadFailed);
 }
 
 void LoadChosenFile() {
     char typed[NameBufferSize];
-    const int typedLength = ReadWidgetText(FileNameField, typed, sizeof typed);
+    const int typedLength = ReadWidgetText(FileWidgets.NameField, typed, sizeof typed);
     if (typed[0] == '\0') {
-        ShowMessageDialog(ErrorTitle, "Unable to create Data File.", "Please Type In A File Name");
+        ShowMessage(Message::NoFileName);
         return;
     }
     char name[NameBufferSize];
@@ -174,15 +178,13 @@ void LoadChosenFile() {
     const LoadResult result = OpenDataFile(path);
     if (IsLoaded(result)) {
         if (result == LoadResult::LoadedFirstPart)
-            ShowMessageDialog(ErrorTitle, "Data File too long: only the first", "250000 data points were loaded");
+            ShowMessage(Message::FileTooLong);
         ReactToLoad(name);
         return;
     }
     ReportLoadFailure(result);
     ReactToLoad(nullptr);
-    if (result == LoadResult::NotOpened)
-        ShowMessageDialog(ErrorTitle, "Unable to create Data File.",
-                          "Check that " TARNWICK_PRODUCT_NAME " directory exists");
+    if (result == LoadResult::NotOpened) ShowMessage(Message::CannotOpenDataFile);
 }
 
 // An existing file is replaced only on a second OK with the same name: the
@@ -191,47 +193,52 @@ bool AskBeforeReplacing(const char *typed, const char *path) {
     if (!PathExists(path)) return false;
     if (ReplaceAskedFor[0] != '\0' && std::strcmp(ReplaceAskedFor, typed) == 0) return false;
     std::snprintf(ReplaceAskedFor, sizeof ReplaceAskedFor, "%s", typed);
-    ShowMessageDialog(ErrorTitle, "That file already exists.", "Press OK again to replace it");
+    ShowMessage(Message::FileExists);
     return true;
 }
 
 // Returns true when the dialog stays open to ask before replacing a file.
 bool SaveChosenSegment() {
     char typed[NameBufferSize];
-    const int typedLength = ReadWidgetText(FileNameField, typed, sizeof typed);
+    const int typedLength = ReadWidgetText(FileWidgets.NameField, typed, sizeof typed);
     char name[NameBufferSize];
     char path[PathBufferSize];
     // An empty name is saved as the bare extension.
     if (!BuildPathFromName(typed, typedLength, SegmentFileExtension, TemporaryNameExtra, name, path)) return false;
     // Loads may follow links out of the folder; a save writes only inside it.
     if (LeavesFolderThroughLinks(path, PluginDirectory())) {
-        ReportInvalidName();
+        ShowMessage(Message::InvalidName);
         return false;
     }
     if (IsReadOnlyFile(path)) {
-        ShowMessageDialog(ErrorTitle, "That file is read-only.", "It was not replaced");
+        ShowMessage(Message::ReadOnlyFile);
         return false;
     }
     if (AskBeforeReplacing(typed, path)) return true;
+    // Answered: the question goes from the screen.
     WithdrawReplaceQuestion();
+    WithdrawMessage(Message::FileExists);
     switch (SaveMarkedSegment(path)) {
-        case SaveResult::NotCreated: ShowNoDataFileMessage(); break;
-        case SaveResult::NotWritten:
-            ShowMessageDialog(ErrorTitle, "Unable to write the Segment File.", "Check the disk and try again");
-            break;
+        // A file that cannot be created says "No Data File Loaded", the words
+        // users know for it (DataFileTest.SaveThatCannotCreateItsFileSaysSo pins it).
+        case SaveResult::NotCreated: ShowMessage(Message::NoDataFile); break;
+        case SaveResult::NotWritten: ShowMessage(Message::SegmentNotWritten); break;
+        case SaveResult::NoRecords: ShowMessage(Message::EmptySegment); break;
         case SaveResult::Saved:
         case SaveResult::NoFileLoaded: break;
     }
     return false;
 }
 
+// Whatever OK does, the dialog closes, unless a save asks before replacing a
+// file (a dialog closing already stays closing).
 int PressOK() {
-    const int closingBefore = FileDialogClosing;
-    FileDialogClosing = ClosingAfterOK;
-    if (FileDialogMode == LoadMode)
+    if (FileWidgets.Mode == DialogMode::Load) {
+        FileWidgets.Dialog.MarkClosing();
         LoadChosenFile();
-    else if (FileDialogMode == SaveMode && SaveChosenSegment())
-        FileDialogClosing = closingBefore;  // open for the answer, unless it was closing already
+    } else if (!SaveChosenSegment()) {
+        FileWidgets.Dialog.MarkClosing();
+    }
     return 1;
 }
 
@@ -244,99 +251,115 @@ int NameEdited() {
 // The list box's selection (its descriptor) becomes the typed name.
 int CopySelectionToName() {
     char selected[NameBufferSize];
-    ReadWidgetText(FileListBox, selected, sizeof selected);
+    ReadWidgetText(FileWidgets.ListBox, selected, sizeof selected);
     WithdrawReplaceQuestion();
-    XPSetWidgetDescriptor(FileNameField, selected);
+    XPSetWidgetDescriptor(FileWidgets.NameField, selected);
     return 1;
+}
+
+// --- The list of data files ---------------------------------------------------
+
+void AddFileToList(const char *name) {
+    char item[ListItemBufferSize];
+    std::snprintf(item, sizeof item, "%s", name);
+    XPSetWidgetDescriptor(FileWidgets.ListBox, item);
+    XPSetWidgetProperty(FileWidgets.ListBox, ListBoxAddItem, 1);
+}
+
+// Lists the data files among the names one listing call returned; the first
+// data file of the whole listing (first still true) also fills the name field.
+void ListDataFiles(const char *names, std::size_t namesSize, char *const *entries, int returned, bool &first) {
+    const std::less<const char *> before;
+    for (int i = 0; i < returned; ++i) {
+        const char *name = entries[i];
+        // Only names that lie whole inside the buffer are looked at.
+        if (name == nullptr || before(name, names) || !before(name, names + namesSize)) continue;
+        if (std::memchr(name, '\0', static_cast<std::size_t>(names + namesSize - name)) == nullptr) continue;
+        if (!IsDataFileName(name)) continue;
+        if (first) XPSetWidgetDescriptor(FileWidgets.NameField, name);
+        first = false;
+        AddFileToList(name);
+    }
+}
+
+// Pages through the folder, call after call from the first name not yet
+// returned, until the host has returned every name: the data files are
+// listed however many other files the folder holds.
+void ListFiles(const char *directory) {
+    char names[ListingBufferSize];
+    char *entries[ListingEntryCount];
+    bool first = true;
+    int start = 0;
+    for (int call = 0; call < MaxListingCalls; ++call) {
+        names[0] = '\0';
+        std::fill(std::begin(entries), std::end(entries), nullptr);
+        int total = 0;
+        int returned = 0;
+        const int complete = XPLMGetDirectoryContents(directory, start, names, sizeof names, entries,
+                                                      ListingEntryCount, &total, &returned);
+        if (returned < 0) returned = 0;
+        if (returned > ListingEntryCount) returned = ListingEntryCount;
+        ListDataFiles(names, sizeof names, entries, returned, first);
+        // A name too long for the whole buffer can never be returned: it is passed over.
+        start += returned > 0 ? returned : 1;
+        if (complete != 0 || start >= total) return;
+    }
+}
+
+int FileDialogHandler(XPWidgetMessage message, XPWidgetID widget, intptr_t param1, intptr_t param2);
+
+void CreateFileDialog(const char *title, int left, int top, int width, int height) {
+    const int right = left + width;
+    const int bottom = top - height;
+    XPWidgetID window = CreateMainWindow(left, top, right, bottom, title);
+    FileWidgets.Dialog.Adopt(window);
+    FileWidgets.ListBox = CreateListBox(left + 10, top - 30, right - 10, bottom + 70, true, "", window);
+    FileWidgets.NameField = CreateEntryField(window, left + 10, bottom + 62, left + 210, bottom + 40, "");
+    SetWidgetEnabled(FileWidgets.NameField, true);
+    FileWidgets.OKButton = CreatePushButton(window, left + 10, bottom + 32, left + 100, bottom + 10, " OK");
+    FileWidgets.CancelButton = CreatePushButton(window, left + 110, bottom + 32, left + 210, bottom + 10, " Cancel");
+    XPAddWidgetCallback(window, FileDialogHandler);
+    // An unusable folder is not listed: an empty path would list the host's working folder.
+    if (IsPluginDirectoryUsable()) ListFiles(PluginDirectory());
+}
+
+int HandleFileDialog(XPWidgetMessage message, intptr_t param1) {
+    if (message == xpMsg_PushButtonPressed) {
+        const XPWidgetID button = reinterpret_cast<XPWidgetID>(param1);
+        if (button == nullptr) return 0;
+        if (button == FileWidgets.OKButton) return PressOK();
+        if (button == FileWidgets.CancelButton) {
+            FileWidgets.Dialog.MarkClosing();
+            WithdrawReplaceQuestion();
+            return 1;
+        }
+        return 0;
+    }
+    if (message == xpMsg_TextFieldChanged && reinterpret_cast<XPWidgetID>(param1) == FileWidgets.NameField)
+        return NameEdited();
+    if (message == ListBoxItemSelected) return CopySelectionToName();
+    return 0;
+}
+
+int FileDialogHandler(XPWidgetMessage message, XPWidgetID, intptr_t param1, intptr_t) {
+    return GuardHostCall(0, [&] { return HandleFileDialog(message, param1); });
 }
 
 }  // namespace
 
 void OpenLoadDialog(FileLoadReaction react) {
     LoadReaction = react;
-    OpenFileDialog(LoadMode, "Load Flight Data File");
+    OpenFileDialog(DialogMode::Load, "Load Flight Data File");
 }
 
-void OpenSaveDialog() { OpenFileDialog(SaveMode, "Save Flight Data Segment File"); }
-
-void CreateFileDialog(const char *title, int nameFieldEnabled, int left, int top, int width, int height) {
-    const int right = left + width;
-    const int bottom = top - height;
-    FileDialog = CreateMainWindow(left, top, right, bottom, title);
-    FileListBox = CreateListBox(left + 10, top - 30, right - 10, bottom + 70, 1, "", FileDialog);
-    FileNameField = CreateEntryField(FileDialog, left + 10, bottom + 62, left + 210, bottom + 40, "");
-    SetWidgetEnabled(FileNameField, nameFieldEnabled);
-    FileDialogOKButton = CreatePushButton(FileDialog, left + 10, bottom + 32, left + 100, bottom + 10, " OK");
-    FileDialogCancelButton =
-        CreatePushButton(FileDialog, left + 110, bottom + 32, left + 210, bottom + 10, " Cancel");
-    XPAddWidgetCallback(FileDialog, FileDialogHandler);
-    // An unusable folder is not listed: an empty path would list the host's working folder.
-    if (IsPluginDirectoryUsable()) ListFiles(PluginDirectory());
-}
-
-void ListFiles(const char *directory) {
-    if (directory == nullptr || directory[0] == '\0') return;
-    char names[ListingBufferSize];
-    char *entries[ListingEntryCount] = {};
-    names[0] = '\0';
-    int total = 0;
-    int returned = 0;
-    // One call: names beyond what fits the buffers are not listed.
-    XPLMGetDirectoryContents(directory, 0, names, sizeof names, entries, ListingEntryCount, &total, &returned);
-    if (returned > ListingEntryCount) returned = ListingEntryCount;
-    bool first = true;
-    for (int i = 0; i < returned; ++i) {
-        const char *name = entries[i];
-        // Only names that lie whole inside the buffer are looked at.
-        const std::less<const char *> before;
-        if (before(name, names) || !before(name, names + sizeof names)) continue;
-        if (std::memchr(name, '\0', static_cast<std::size_t>(names + sizeof names - name)) == nullptr) continue;
-        if (!IsDataFileName(name)) continue;
-        if (first) XPSetWidgetDescriptor(FileNameField, name);
-        first = false;
-        AddFileToList(name);
-    }
-}
-
-void AddFileToList(const char *name) {
-    char item[ListItemBufferSize];
-    std::snprintf(item, sizeof item, "%s", name != nullptr ? name : "");
-    XPSetWidgetDescriptor(FileListBox, item);
-    XPSetWidgetProperty(FileListBox, ListBoxAddItem, 1);
-}
-
-namespace {
-
-int HandleFileDialog(XPWidgetMessage message, intptr_t param1) {
-    if (message == xpMsg_PushButtonPressed) {
-        const XPWidgetID button = reinterpret_cast<XPWidgetID>(param1);
-        if (button == nullptr) return 0;
-        if (button == FileDialogOKButton) return PressOK();
-        if (button == FileDialogCancelButton) {
-            FileDialogClosing = ClosingAfterCancel;
-            WithdrawReplaceQuestion();
-            return 1;
-        }
-        return 0;
-    }
-    if (message == xpMsg_TextFieldChanged && reinterpret_cast<XPWidgetID>(param1) == FileNameField)
-        return NameEdited();
-    if (message == ListBoxItemSelected) return CopySelectionToName();
-    return 0;
-}
-
-}  // namespace
-
-int FileDialogHandler(XPWidgetMessage message, XPWidgetID, intptr_t param1, intptr_t) {
-    return GuardHostCall(0, [&] { return HandleFileDialog(message, param1); });
-}
+void OpenSaveDialog() { OpenFileDialog(DialogMode::Save, "Save Flight Data Segment File"); }
 
 void DestroyClosingFileDialog() {
-    if (FileDialogClosing > 0) DestroyFileDialog();
+    if (FileWidgets.Dialog.IsClosing()) DestroyFileDialog();
 }
 
 void DestroyFileDialog() {
-    if (FileDialog != nullptr) XPDestroyWidget(FileDialog, 1);
+    FileWidgets.Dialog.Destroy();
     ForgetFileDialog();
 }
 

@@ -4,72 +4,77 @@
 #include <XPWidgets.h>
 
 #include "base/host_boundary.h"
-#include "tarnwick/version.h"
+#include "widgets/deferred_close_dialog.h"
 #include "widgets/widget_builders.h"
 
 namespace tarnwick {
 
-const char *const ErrorTitle = TARNWICK_PRODUCT_NAME " Plugin Error";
-
-XPWidgetID MessageDialog = nullptr;
-XPWidgetID MessageDialogOKButton = nullptr;
-XPWidgetID MessageDialogCancelButton = nullptr;
-int MessageDialogClosing = 0;
-
 namespace {
 
-// The handler only marks the dialog closing: a widget is never destroyed
-// inside its own handler. The flight loop destroys it.
+struct MessageDialogWidgets {
+    DeferredCloseDialog Dialog;
+    XPWidgetID OKButton = nullptr;
+    XPWidgetID CancelButton = nullptr;
+    // The message on screen; meaningful while Dialog has a window.
+    Message Shown = Message::NoDataFile;
+};
+MessageDialogWidgets MessageWidgets;
+
+// OK and Cancel both close the dialog.
 int HandleMessageDialog(XPWidgetMessage message, intptr_t param1) {
     if (message != xpMsg_PushButtonPressed) return 0;
     const auto pressed = reinterpret_cast<XPWidgetID>(param1);
-    if (pressed == MessageDialogOKButton) {
-        MessageDialogClosing = 2;
-        return 1;
-    }
-    if (pressed == MessageDialogCancelButton) {
-        MessageDialogClosing = 1;
-        return 1;
-    }
-    return 0;
+    if (pressed == nullptr || (pressed != MessageWidgets.OKButton && pressed != MessageWidgets.CancelButton))
+        return 0;
+    MessageWidgets.Dialog.MarkClosing();
+    return 1;
 }
 
 int MessageDialogHandler(XPWidgetMessage message, XPWidgetID, intptr_t param1, intptr_t) {
     return GuardHostCall(0, [&] { return HandleMessageDialog(message, param1); });
 }
 
-}  // namespace
-
-XPWidgetID CreateMessageDialog(const char *title, const char *line1, const char *line2) {
-    MessageDialogClosing = 0;
-    XPWidgetID window = CreateMainWindow(300, 550, 550, 450, title);
+// The dialog at its fixed place, with the two lines and the two buttons.
+void CreateMessageDialog(const char *line1, const char *line2) {
+    XPWidgetID window = CreateMainWindow(300, 550, 550, 450, ErrorTitle);
     CreateChild(window, xpWidgetClass_Caption, 320, 530, 420, 508, line1);
     CreateChild(window, xpWidgetClass_Caption, 320, 510, 420, 488, line2);
-    MessageDialogOKButton = CreatePushButton(window, 320, 480, 360, 458, " OK");
-    MessageDialogCancelButton = CreatePushButton(window, 370, 480, 410, 458, " Cancel");
+    MessageWidgets.OKButton = CreatePushButton(window, 320, 480, 360, 458, " OK");
+    MessageWidgets.CancelButton = CreatePushButton(window, 370, 480, 410, 458, " Cancel");
     XPAddWidgetCallback(window, MessageDialogHandler);
-    return window;
+    MessageWidgets.Dialog.Adopt(window);
 }
 
-void ShowMessageDialog(const char *title, const char *line1, const char *line2) {
+void ShowLines(Message message, const char *line1, const char *line2) {
     DestroyMessageDialog();
-    MessageDialog = CreateMessageDialog(title, line1, line2);
+    CreateMessageDialog(line1, line2);
+    MessageWidgets.Shown = message;
 }
 
-void ShowNoDataFileMessage() { ShowMessageDialog(ErrorTitle, "No Data File Loaded", "Please Load a Data File"); }
+}  // namespace
 
-void ShowFault(const char *what) { ShowMessageDialog(ErrorTitle, "Internal Error", what); }
+void ShowMessage(Message message) {
+    const MessageLines &lines = LinesOf(message);
+    ShowLines(message, lines.First, lines.Second);
+}
+
+void ShowFault(const char *what) {
+    ShowLines(Message::InternalError, LinesOf(Message::InternalError).First, what != nullptr ? what : "");
+}
+
+void WithdrawMessage(Message message) {
+    if (MessageWidgets.Dialog.Window() != nullptr && MessageWidgets.Shown == message)
+        MessageWidgets.Dialog.MarkClosing();
+}
 
 void DestroyClosingMessageDialog() {
-    if (MessageDialogClosing > 0) DestroyMessageDialog();
+    if (MessageWidgets.Dialog.IsClosing()) DestroyMessageDialog();
 }
 
 void DestroyMessageDialog() {
-    if (MessageDialog != nullptr) XPDestroyWidget(MessageDialog, 1);
-    MessageDialog = nullptr;
-    MessageDialogOKButton = nullptr;
-    MessageDialogCancelButton = nullptr;
-    MessageDialogClosing = 0;
+    MessageWidgets.Dialog.Destroy();
+    MessageWidgets.OKButton = nullptr;
+    MessageWidgets.CancelButton = nullptr;
 }
 
 }  // namespace tarnwick

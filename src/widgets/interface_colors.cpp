@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "GL/gl.h"
-#include "XPLMDataAccess.h"
+#include <GL/gl.h>
+#include <XPLMDataAccess.h>
 
 namespace tarnwick {
 

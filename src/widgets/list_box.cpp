@@ -4,11 +4,12 @@
 #include <cstring>
 #include <new>
 
-#include "GL/gl.h"
-#include "XPLMGraphics.h"
-#include "XPUIGraphics.h"
-#include "XPWidgetUtils.h"
-#include "XPWidgets.h"
+#include <GL/gl.h>
+#include <XPLMGraphics.h>
+#include <XPUIGraphics.h>
+#include <XPWidgetUtils.h>
+#include <XPWidgets.h>
+
 #include "base/conversions.h"
 #include "base/host_boundary.h"
 #include "widgets/interface_colors.h"
@@ -17,10 +18,14 @@
 
 namespace tarnwick {
 
-int ListBoxDragOffset = 0;
-
 namespace {
 
+// The list box's own drag grip: the distance from the pointer to the thumb's
+// centre along the track, taken when a thumb drag starts. Each list box keeps
+// its own, in a property beside the others.
+constexpr int ListBoxDragGrip = 1913;
+
+constexpr int ListBoxScrollBarWidth = 20;
 constexpr int DescriptorBufferSize = 4096;
 constexpr int RowTextBufferSize = 512;
 constexpr float HighlightAlpha = 0.25f;
@@ -33,12 +38,14 @@ constexpr int RowTextRaise = 10;
 struct ListBoxView {
     std::int64_t Left = 0, Top = 0, Right = 0, Bottom = 0;
     std::int64_t ScrollPosition = 0, ScrollMin = 0, ScrollMax = 0, PageSize = 0;
-    std::int64_t CurrentItem = 0, VisibleRows = 0, ThumbDrag = 0;
+    std::int64_t CurrentItem = 0, VisibleRows = 0, ThumbDrag = 0, DragGrip = 0;
     ListBoxData *Store = nullptr;
 
     std::int64_t ScrollLeft() const { return Right - ListBoxScrollBarWidth; }
     std::int64_t ListWidth() const { return Right - Left - ListBoxScrollBarWidth; }
     int ItemCount() const { return Store != nullptr ? Store->ItemCount() : 0; }
+    // The scroll bar's maximum stands for the top of the list
+    // (ListBoxTest.PageAreasMoveSixteenItemsAndStopAtTheEnds pins it).
     std::int64_t FirstVisibleItem() const { return ScrollMax - ScrollPosition; }
     bool InListArea(std::int64_t x, std::int64_t y) const {
         return Left <= x && x <= ScrollLeft() && Bottom <= y && y <= Top;
@@ -82,6 +89,7 @@ ListBoxView ReadView(XPWidgetID widget) {
     view.CurrentItem = ReadProperty(widget, ListBoxCurrentItem);
     view.VisibleRows = ReadProperty(widget, ListBoxVisibleRows);
     view.ThumbDrag = ReadProperty(widget, ListBoxThumbDrag);
+    view.DragGrip = ReadProperty(widget, ListBoxDragGrip);
     view.Store = StoreOf(widget);
     return view;
 }
@@ -114,7 +122,7 @@ int CreateStore(XPWidgetID widget, const ListBoxView &view) {
     const std::int64_t rows = (view.Top - view.Bottom) / ListBoxRowHeight;
     XPSetWidgetProperty(widget, ListBoxItemStore, reinterpret_cast<intptr_t>(store));
     SetProperty(widget, ListBoxCurrentItem, 0);
-    ListBoxDragOffset = 0;
+    SetProperty(widget, ListBoxDragGrip, 0);
     SetProperty(widget, ListBoxScrollPosition, store->ItemCount());
     SetProperty(widget, ListBoxScrollMin, 0);
     SetProperty(widget, ListBoxScrollMax, store->ItemCount());
@@ -247,7 +255,7 @@ void PressScrollBar(XPWidgetID widget, const ListBoxView &view, std::int64_t x, 
     } else if (inDownButton) {
         SetProperty(widget, ListBoxScrollPosition, Larger(position - 1, min));
     } else if (inThumb) {
-        ListBoxDragOffset = SaturateToInt(t.Low + t.DownButton + t.DownPage + t.Thumb / 2 - a);
+        SetProperty(widget, ListBoxDragGrip, t.Low + t.DownButton + t.DownPage + t.Thumb / 2 - a);
         SetProperty(widget, ListBoxThumbDrag, 1);
     } else {
         SetProperty(widget, ListBoxThumbDrag, 0);
@@ -272,7 +280,7 @@ int MouseDrag(XPWidgetID widget, const ListBoxView &view, intptr_t param1) {
     const TrackParts t = MeasureTrack(widget, view, mouse.x, mouse.y, &min, &max);
     if (view.ThumbDrag == 0) return 1;
     const std::int64_t half = t.Thumb / 2;
-    const std::int64_t travel = SaturateToInt(t.Axis + ListBoxDragOffset - half - t.DownButton - t.Low);
+    const std::int64_t travel = SaturateToInt(t.Axis + view.DragGrip - half - t.DownButton - t.Low);
     const std::int64_t room = SaturateToInt((t.High - t.Low) - 2 * half - t.DownButton - t.UpButton);
     if (room == 0) return 1;  // no room for the thumb to move
     const float fraction =
@@ -284,8 +292,11 @@ int MouseDrag(XPWidgetID widget, const ListBoxView &view, intptr_t param1) {
     return 1;
 }
 
-// Reports the current selection to the containing widgets; a selection that
-// names no item (-1, or beyond a list that has shrunk) carries an empty text.
+// Reports the current selection to the containing widgets without a new hit
+// test, so a release after a press on an empty slot reports the old selection
+// (ListBoxTest.APressBelowTheLastItemKeepsTheSelectionAndTheReleaseStillReportsIt
+// pins it). A selection that names no item (-1, or beyond a list that has
+// shrunk) carries an empty text.
 int MouseUp(XPWidgetID widget, const ListBoxView &view, intptr_t param1) {
     if (param1 == 0) return 1;  // no mouse state to act on
     const XPMouseState_t &mouse = MouseOf(param1);
@@ -359,15 +370,6 @@ int RunPendingCommands(XPWidgetID widget, const ListBoxView &view) {
     return 1;
 }
 
-}  // namespace
-
-XPWidgetID CreateListBox(int left, int top, int right, int bottom, int visible, const char *descriptor,
-                         XPWidgetID container) {
-    return XPCreateCustomWidget(left, top, right, bottom, visible, descriptor, 0, container, ListBoxHandler);
-}
-
-namespace {
-
 int HandleListBox(XPWidgetMessage message, XPWidgetID widget, intptr_t param1, intptr_t param2) {
     if (XPUSelectIfNeeded(message, widget, param1, param2, 1)) return 1;
     const ListBoxView view = ReadView(widget);
@@ -384,10 +386,15 @@ int HandleListBox(XPWidgetMessage message, XPWidgetID widget, intptr_t param1, i
     }
 }
 
-}  // namespace
-
 int ListBoxHandler(XPWidgetMessage message, XPWidgetID widget, intptr_t param1, intptr_t param2) {
     return GuardHostCall(0, [&] { return HandleListBox(message, widget, param1, param2); });
+}
+
+}  // namespace
+
+XPWidgetID CreateListBox(int left, int top, int right, int bottom, bool visible, const char *descriptor,
+                         XPWidgetID container) {
+    return XPCreateCustomWidget(left, top, right, bottom, visible ? 1 : 0, descriptor, 0, container, ListBoxHandler);
 }
 
 }  // namespace tarnwick

@@ -1,7 +1,7 @@
 #include "widgets/widget_builders.h"
 
-#include "XPStandardWidgets.h"
-#include "XPWidgets.h"
+#include <XPStandardWidgets.h>
+#include <XPWidgets.h>
 
 namespace tarnwick {
 
@@ -32,6 +32,8 @@ XPWidgetID CreateEntryField(XPWidgetID window, int left, int top, int right, int
     return field;
 }
 
-void SetWidgetEnabled(XPWidgetID widget, int enabled) { XPSetWidgetProperty(widget, xpProperty_Enabled, enabled); }
+void SetWidgetEnabled(XPWidgetID widget, bool enabled) {
+    XPSetWidgetProperty(widget, xpProperty_Enabled, enabled ? 1 : 0);
+}
 
 }  // namespace tarnwick

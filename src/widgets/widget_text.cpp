@@ -1,8 +1,8 @@
 #include "widgets/widget_text.h"
 
-#include <cstdio>
+#include <charconv>
 
-#include "XPWidgets.h"
+#include <XPWidgets.h>
 #include "base/conversions.h"
 
 namespace tarnwick {
@@ -30,9 +30,12 @@ int ReadFieldInteger(XPWidgetID field) {
     return ParseFieldInteger(text);
 }
 
+// The text of "%d", written without the C library's formatter: the Goto
+// field shows the position on every playback step.
 void SetFieldInteger(XPWidgetID field, int value) {
     char text[16];
-    std::snprintf(text, sizeof text, "%d", value);
+    const std::to_chars_result written = std::to_chars(text, text + sizeof text - 1, value);
+    *written.ptr = '\0';
     XPSetWidgetDescriptor(field, text);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // Reading and writing a widget's descriptor through fixed buffers.
-#include "XPWidgetDefs.h"
+#include <XPWidgetDefs.h>
 
 namespace tarnwick {
 
@@ -13,7 +13,7 @@ int ReadWidgetText(XPWidgetID widget, char *buffer, int size);
 // beyond 32 bits the limit. Texts of 80 bytes or more are read from their
 // first 79 bytes.
 int ReadFieldInteger(XPWidgetID field);
-// Shows an integer in a field with "%d".
+// Shows an integer in a field, as "%d" writes it.
 void SetFieldInteger(XPWidgetID field, int value);
 
 }  // namespace tarnwick

@@ -8,7 +8,7 @@
 #include "frd_runner.h"
 #include "record_bytes.h"
 
-namespace frd_test {
+namespace tarnwick::test {
 namespace {
 
 class FrdCommands : public ::testing::Test {
@@ -181,17 +181,17 @@ TEST_F(FrdCommands, EveryCommandExplainsItselfAndRefusesUnknownOptions) {
 }
 
 TEST_F(FrdCommands, SampleFlightGeneratorExplainsItselfInsteadOfWritingAFile) {
-    const ProgramRun help = test_process::RunProgram(MAKE_SAMPLE_FLIGHT_PATH, {"--help"});
+    const ProgramRun help = tarnwick::test::RunProgram(MAKE_SAMPLE_FLIGHT_PATH, {"--help"});
     EXPECT_EQ(help.ExitCode, 0);
     EXPECT_EQ(help.Out.rfind("usage: make_sample_flight OUTPUT.frd", 0), 0u);
     EXPECT_FALSE(Exists("--help"));
-    EXPECT_EQ(test_process::RunProgram(MAKE_SAMPLE_FLIGHT_PATH, {}).ExitCode, 2);
-    const ProgramRun unwritable = test_process::RunProgram(MAKE_SAMPLE_FLIGHT_PATH, {P("no-such-folder/f.frd")});
+    EXPECT_EQ(tarnwick::test::RunProgram(MAKE_SAMPLE_FLIGHT_PATH, {}).ExitCode, 2);
+    const ProgramRun unwritable = tarnwick::test::RunProgram(MAKE_SAMPLE_FLIGHT_PATH, {P("no-such-folder/f.frd")});
     EXPECT_EQ(unwritable.ExitCode, 1);
     EXPECT_NE(unwritable.Err.find("cannot write"), std::string::npos);
-    ASSERT_EQ(test_process::RunProgram(MAKE_SAMPLE_FLIGHT_PATH, {P("circuit.frd")}).ExitCode, 0);
+    ASSERT_EQ(tarnwick::test::RunProgram(MAKE_SAMPLE_FLIGHT_PATH, {P("circuit.frd")}).ExitCode, 0);
     EXPECT_EQ(RunFrd({"check", P("circuit.frd")}).ExitCode, 0);
 }
 
 }  // namespace
-}  // namespace frd_test
+}  // namespace tarnwick::test

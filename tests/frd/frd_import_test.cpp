@@ -9,7 +9,7 @@
 #include "frd_runner.h"
 #include "record_bytes.h"
 
-namespace frd_test {
+namespace tarnwick::test {
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
@@ -190,4 +190,4 @@ TEST_F(FrdImport, BrokenFdrFilesGiveTheirErrors) {
 }
 
 }  // namespace
-}  // namespace frd_test
+}  // namespace tarnwick::test

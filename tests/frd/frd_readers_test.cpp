@@ -6,20 +6,85 @@
 #include <sstream>
 
 #include "csv_reader.h"
+#include "failure.h"
 #include "g1000_import.h"
 #include "g1000_log.h"
 #include "record_columns.h"
 #include "resampler.h"
 
-namespace frd {
+namespace tarnwick::frd {
 namespace {
 
-TEST(CsvReading, UnquotesSpreadsheetCellsAndTrimsBlanks) {
+using Cells = std::vector<std::string>;
+
+std::vector<Cells> ReadAllCsv(const std::string &text) {
+    std::istringstream in(text);
+    CsvReader reader(in);
+    std::vector<Cells> records;
+    for (Cells cells; reader.Next(cells);) records.push_back(cells);
+    return records;
+}
+
+TEST(CsvReading, ReadsQuotedCellsAsRfc4180HasThem) {
+    const struct {
+        const char *Text;
+        std::vector<Cells> Records;
+    } cases[] = {
+        {R"(#airframe_info," log_version=""1.03""", mode=NORMAL,  7.8 ,,"a,b")",
+         {{"#airframe_info", " log_version=\"1.03\"", "mode=NORMAL", "7.8", "", "a,b"}}},
+        {"a,\"two\nlines\",c\nd\n", {{"a", "two\nlines", "c"}, {"d"}}},
+        {"\"\"\"\",\"\"\r\nx", {{"\"", ""}, {"x"}}},
+        {"\xEF\xBB\xBFLatitude,Pitch\n1,2\n", {{"Latitude", "Pitch"}, {"1", "2"}}},
+        {" \"padded\" , 5\n", {{"padded", "5"}}},
+        {"", {}},
+        {"k=\"v\", 7\"\n", {{"k=\"v\"", "7\""}}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Text);
+        EXPECT_EQ(ReadAllCsv(c.Text), c.Records);
+    }
+}
+
+TEST(CsvReading, NumbersTheLinesARecordBeginsOn) {
+    std::istringstream in("a,\"two\nlines\"\n\"x\"\nb\n");
+    CsvReader reader(in);
     std::vector<std::string> cells;
-    EXPECT_TRUE(SplitCsvLine(R"(#airframe_info," log_version=""1.03""", mode=NORMAL,  7.8 ,,"a,b")", cells));
-    EXPECT_EQ(cells, (std::vector<std::string>{"#airframe_info", "log_version=\"1.03\"", "mode=NORMAL", "7.8", "", "a,b"}));
-    EXPECT_FALSE(SplitCsvLine(R"(1,"open)", cells));
-    EXPECT_EQ(cells, (std::vector<std::string>{"1", "open"}));
+    std::vector<int> lines;
+    while (reader.Next(cells)) lines.push_back(reader.LineNumber());
+    EXPECT_EQ(lines, (std::vector<int>{1, 3, 4}));
+}
+
+TEST(CsvReading, RefusesUnbalancedQuotesNamingTheLine) {
+    const struct {
+        const char *Text, *Error;
+    } cases[] = {
+        {"a\n1,\"5\n", "line 2: a quoted cell is not closed before the end"},
+        {"a\n\"5\"9\n", "line 2: text after the closing quote of a cell"},
+        {"a\nb\nx,\"5\n6\n7\n", "line 3: a quoted cell is not closed before the end"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Text);
+        try {
+            ReadAllCsv(c.Text);
+            ADD_FAILURE() << "no error";
+        } catch (const Failure &failure) {
+            EXPECT_EQ(std::string(failure.what()), c.Error);
+        }
+    }
+}
+
+TEST(CsvReading, AnEndlessLineStopsWithAClearError) {
+    // Records longer than the reader takes, read in small pieces from a stream
+    // that never says how long it is.
+    std::stringstream in(std::string(kLongestCsvRecordBytes + 100, '\0'));
+    CsvReader reader(in);
+    std::vector<std::string_view> cells;
+    try {
+        reader.Next(cells);
+        ADD_FAILURE() << "no error";
+    } catch (const Failure &failure) {
+        EXPECT_NE(std::string(failure.what()).find("line 1 is longer than 1 MB without a line break"), std::string::npos);
+    }
 }
 
 TEST(CsvReading, TellsWhetherTheLastLineWasEnded) {
@@ -33,6 +98,31 @@ TEST(CsvReading, TellsWhetherTheLastLineWasEnded) {
     EXPECT_EQ(reader.LineNumber(), 2);
     EXPECT_FALSE(reader.EndedByNewline());
     EXPECT_FALSE(reader.Next(cells));
+}
+
+// The quick parse of plain rows takes a cell only as ParseValue takes it.
+TEST(RecordColumns, PlainRowsReadAsCellByCell) {
+    const char *texts[] = {"0",   "-0",  "7",     "-7",    "255",   "256",        "-129",        "32767",
+                           "32768", "-32769", "2147483647", "2147483648", "-2147483648", "007", "1e2", "1.5",
+                           "nan", "-nan", "nan(0x7fc00001)", "inf", "-inf", "+1", "1e39", "1e400", "0x10",
+                           "-", "", "99999999999999", "1.5e-3", "3.4028236e38"};
+    // A double, a float, and integers of 32, 16 and 8 bits.
+    for (const char *field : {"Latitude", "Pitch", "SpoilerArm", "EngineCount", "AutoBrake"}) {
+        const RecordColumn *column = FindRecordColumn(field);
+        ASSERT_NE(column, nullptr) << field;
+        const PlainRowLayout layout = MakePlainRowLayout({column});
+        unsigned char plain[772] = {};
+        EXPECT_TRUE(ParsePlainRow("7", layout, plain)) << field << ": the quick parse takes plain numbers";
+        for (const char *text : texts) {
+            SCOPED_TRACE(std::string(field) + " " + text);
+            unsigned char byCell[772] = {}, byRow[772] = {};
+            const bool cellTaken = ParseValue(*column, text, byCell);
+            if (ParsePlainRow(text, layout, byRow)) {
+                EXPECT_TRUE(cellTaken);
+                EXPECT_EQ(std::memcmp(byCell, byRow, sizeof byRow), 0);
+            }
+        }
+    }
 }
 
 TEST(RecordColumns, NameEveryByteOfTheRecordOnce) {
@@ -151,4 +241,4 @@ TEST(G1000Log, FindsColumnsByNameWhateverTheirOrder) {
 }
 
 }  // namespace
-}  // namespace frd
+}  // namespace tarnwick::frd

@@ -6,7 +6,7 @@
 #include <random>
 #include <sstream>
 
-namespace frd_test {
+namespace tarnwick::test {
 
 namespace fs = std::filesystem;
 
@@ -25,7 +25,7 @@ std::string Trim(const std::string &text) {
 
 }  // namespace
 
-ProgramRun RunFrd(const std::vector<std::string> &args) { return test_process::RunProgram(FRD_PATH, args); }
+ProgramRun RunFrd(const std::vector<std::string> &args) { return tarnwick::test::RunProgram(FRD_PATH, args); }
 
 std::vector<unsigned char> ReadBytes(const std::string &path) {
     const std::string text = ReadText(path);
@@ -74,4 +74,4 @@ int LogColumn(const std::vector<std::string> &names, const std::string &name) {
     return -1;
 }
 
-}  // namespace frd_test
+}  // namespace tarnwick::test

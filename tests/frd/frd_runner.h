@@ -8,10 +8,10 @@
 #include "process/program_run.h"
 #include "process/temporary_folder.h"
 
-namespace frd_test {
+namespace tarnwick::test {
 
-using test_process::ProgramRun;
-using test_process::TemporaryFolder;
+using tarnwick::test::ProgramRun;
+using tarnwick::test::TemporaryFolder;
 
 ProgramRun RunFrd(const std::vector<std::string> &args);
 
@@ -30,4 +30,4 @@ std::string G1000LogPath();
 std::vector<std::vector<std::string>> ReadLogTable(const std::string &path);
 int LogColumn(const std::vector<std::string> &names, const std::string &name);
 
-}  // namespace frd_test
+}  // namespace tarnwick::test

@@ -20,7 +20,7 @@
 #include <zip.h>
 #endif
 
-namespace frd_test {
+namespace tarnwick::test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -274,7 +274,7 @@ TEST_F(FrdTrackImport, IgcGnssAltitudeIsCorrectedByTheGeoidAsCs2csDoes) {
     char input[96];
     std::snprintf(input, sizeof input, "%.9f %.9f 1000\n", At<double>(records, 0, kLatitude), At<double>(records, 0, kLongitude));
     WriteText(P("position.txt"), input);
-    const ProgramRun proj = test_process::RunProgram(CS2CS_PATH, {"-f", "%.6f", "EPSG:4979", "EPSG:4326+5773", P("position.txt")});
+    const ProgramRun proj = tarnwick::test::RunProgram(CS2CS_PATH, {"-f", "%.6f", "EPSG:4979", "EPSG:4326+5773", P("position.txt")});
     ASSERT_EQ(proj.ExitCode, 0) << proj.Err;
     std::istringstream answer(proj.Out);
     double plat = 0, plon = 0, height = 0;
@@ -650,4 +650,4 @@ TEST_F(FrdTrackImport, ZipBombInAKmzIsBounded) {
 #endif
 
 }  // namespace
-}  // namespace frd_test
+}  // namespace tarnwick::test

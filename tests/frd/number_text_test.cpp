@@ -20,14 +20,14 @@ namespace {
 
 template <typename Real>
 std::string Standard(Real value) {
-    char text[number_text::kMaxShortest];
+    char text[tarnwick::number_text::kMaxShortest];
     return std::string(text, std::to_chars(text, text + sizeof text, value).ptr);
 }
 
 template <typename Real>
 std::string Fallback(Real value) {
-    char text[number_text::kMaxShortest];
-    return std::string(text, number_text::fallback::WriteShortest(text, value));
+    char text[tarnwick::number_text::kMaxShortest];
+    return std::string(text, tarnwick::number_text::fallback::WriteShortest(text, value));
 }
 
 template <typename Real, typename Bits>
@@ -65,9 +65,18 @@ void ExpectReadsAlike(std::string_view text) {
     Real standard = 7, fallback = 7;
     const auto result = std::from_chars(text.data(), text.data() + text.size(), standard);
     const bool accepted = result.ec == std::errc() && result.ptr == text.data() + text.size();
-    ASSERT_EQ(number_text::fallback::ReadWhole(text, fallback), accepted);
+    ASSERT_EQ(tarnwick::number_text::fallback::ReadWhole(text, fallback), accepted);
     if (accepted && !std::isnan(standard)) {
         EXPECT_EQ(std::memcmp(&standard, &fallback, sizeof standard), 0);
+    }
+    // Followed by a comma, as a CSV cell: the number ends at the comma for both, or for neither.
+    const std::string cell = std::string(text) + ",2";
+    const char *comma = cell.data() + text.size();
+    Real leading = 7;
+    const char *end = tarnwick::number_text::fallback::ReadLeading(cell.data(), cell.data() + cell.size(), leading);
+    EXPECT_EQ(end == comma, accepted);
+    if (accepted && !std::isnan(standard)) {
+        EXPECT_EQ(std::memcmp(&standard, &leading, sizeof standard), 0);
     }
 }
 
@@ -87,7 +96,7 @@ TEST(NumberText, FallbackReadsWhatFromCharsReads) {
         const double value = FromBits<double>(random());
         if (std::isnan(value)) continue;
         double back = 0;
-        ASSERT_TRUE(number_text::fallback::ReadWhole(Fallback(value), back)) << Fallback(value);
+        ASSERT_TRUE(tarnwick::number_text::fallback::ReadWhole(Fallback(value), back)) << Fallback(value);
         ASSERT_EQ(std::memcmp(&value, &back, sizeof value), 0) << Fallback(value);
     }
 }

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-namespace frd_test {
+namespace tarnwick::test {
 
 constexpr int kRecord = 772;
 
@@ -21,4 +21,4 @@ void Put(std::vector<unsigned char> &bytes, int record, int offset, T value) {
     std::memcpy(bytes.data() + static_cast<std::size_t>(record) * kRecord + offset, &value, sizeof value);
 }
 
-}  // namespace frd_test
+}  // namespace tarnwick::test

@@ -10,7 +10,7 @@
 #include "support/host_queries.h"
 #include "support/transport_helpers.h"
 
-namespace tarnwick_test {
+namespace tarnwick::test {
 namespace {
 
 const char kGearHandle[] = "sim/cockpit/switches/gear_handle_status";
@@ -170,4 +170,4 @@ TEST_F(HandBackTest, TheNewAircraftsControlLimitsScaleTheCommands) {
 }
 
 }  // namespace
-}  // namespace tarnwick_test
+}  // namespace tarnwick::test

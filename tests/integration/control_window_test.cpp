@@ -10,7 +10,7 @@
 #include "support/host_queries.h"
 #include "support/transport_helpers.h"
 
-namespace tarnwick_test {
+namespace tarnwick::test {
 namespace {
 
 using Ticks = std::vector<int>;
@@ -298,4 +298,4 @@ TEST_F(ControlWindowTest, TheMessageDialogHasItsRectanglesAndCancelClosesIt) {
 }
 
 }  // namespace
-}  // namespace tarnwick_test
+}  // namespace tarnwick::test

@@ -11,7 +11,7 @@
 
 #include "support/transport_helpers.h"
 
-namespace tarnwick_test {
+namespace tarnwick::test {
 namespace {
 
 std::vector<int> GeometryOf(XPWidgetID widget) {
@@ -230,4 +230,4 @@ TEST_F(DataWindowsTest, EveryTickRefreshesTheFields) {
 }
 
 }  // namespace
-}  // namespace tarnwick_test
+}  // namespace tarnwick::test

@@ -20,7 +20,7 @@
 #include "support/host_queries.h"
 #include "support/plugin_fixture.h"
 
-namespace tarnwick_test {
+namespace tarnwick::test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -347,4 +347,4 @@ TEST_F(NoMemoryTest, LoadSaysThereIsNotEnoughMemory) {
 }
 
 }  // namespace
-}  // namespace tarnwick_test
+}  // namespace tarnwick::test

@@ -11,7 +11,7 @@
 #include "support/host_queries.h"
 #include "support/plugin_fixture.h"
 
-namespace tarnwick_test {
+namespace tarnwick::test {
 namespace {
 
 // Aircraft limits the decoder divides by.
@@ -388,4 +388,4 @@ TEST_F(StepTest, DerivedControlValuesFollowTheirTables) {
 }
 
 }  // namespace
-}  // namespace tarnwick_test
+}  // namespace tarnwick::test

@@ -17,7 +17,7 @@
 #include "support/transport_helpers.h"
 #include "widgets/list_box.h"
 
-namespace tarnwick_test {
+namespace tarnwick::test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -119,15 +119,42 @@ TEST_F(FileDialogFlowTest, AnEmptyFolderGivesAnEmptyListAndAnEmptyName) {
     EXPECT_EQ(Name(), "");
 }
 
-TEST_F(FileDialogFlowTest, NamesBeyondWhatOneListingCallReturnsAreNotListed) {
+// Saved segments land in the same folder: however many other names it holds
+// and however long they are, every flight is listed.
+TEST_F(FileDialogFlowTest, EveryDataFileIsListedHoweverManyOtherFilesTheFolderHolds) {
+    std::vector<std::string> flights;
+    for (int i = 0; i < 20; ++i) flights.push_back("flight_" + std::to_string(10 + i) + ".frd");
+    std::vector<std::string> segments;
+    for (int i = 0; i < 200; ++i)
+        segments.push_back("a saved segment of a long cross-country flight, part " + std::to_string(100 + i) + ".xtd");
+    // The other names alone overflow what one listing call can return.
+    std::size_t segmentBytes = 0;
+    for (const std::string &name : segments) segmentBytes += name.size() + 1;
+    ASSERT_GT(segmentBytes, 2u * 4096);
+    WriteDataFiles(segments, 1);
+    WriteDataFiles(flights, 1);
+
+    ASSERT_NE(OpenLoad(), nullptr);
+    EXPECT_EQ(List().Property(tarnwick::ListBoxScrollMax), 20) << "the list's item count";
+    Texts listed;
+    for (int page = 0; page < 2; ++page) {
+        const Texts rows = List().DrawnRows();
+        listed.insert(listed.end(), rows.begin(), rows.end());
+        List().SetProperty(tarnwick::ListBoxScrollPosition, 20 - static_cast<intptr_t>(rows.size()));
+    }
+    std::sort(listed.begin(), listed.end());
+    EXPECT_EQ(listed, flights);
+    EXPECT_TRUE(std::find(flights.begin(), flights.end(), Name()) != flights.end()) << Name();
+}
+
+// A folder of more data files than one listing call holds lists them all.
+TEST_F(FileDialogFlowTest, DataFilesBeyondWhatOneListingCallReturnsAreListed) {
     std::vector<std::string> files;
     for (int i = 0; i < 300; ++i) files.push_back("flight_" + std::to_string(1000 + i) + ".frd");
     WriteDataFiles(files, 1);
-    // The names come back to back, each with its terminator, into the listing's 4096 bytes.
-    const std::size_t fitting = 4096 / (files.front().size() + 1);
-    ASSERT_EQ(fitting, 256u);
+    ASSERT_LT(4096 / (files.front().size() + 1), files.size()) << "more than one call's worth";
     ASSERT_NE(OpenLoad(), nullptr);
-    EXPECT_EQ(List().Property(tarnwick::ListBoxScrollMax), static_cast<intptr_t>(fitting)) << "the list's item count";
+    EXPECT_EQ(List().Property(tarnwick::ListBoxScrollMax), 300) << "the list's item count";
     EXPECT_EQ(List().DrawnRows(), std::vector<std::string>(files.begin(), files.begin() + 16));
 }
 
@@ -213,6 +240,38 @@ TEST_F(FileDialogFlowTest, SavingWritesTheTypedNameWithTheSegmentExtensionOnlyWh
 }
 
 const Texts AsksToReplace = {"That file already exists.", "Press OK again to replace it"};
+const Texts EmptySegment = {"The Segment holds no data points.", "Nothing was saved"};
+
+// After a load the marks span data points 1 to the last record's index, and
+// a save writes what they hold: of a flight of one record nothing (refused,
+// with a message, no file), of two records the first.
+TEST_F(FileDialogFlowTest, ASaveWritesTheMarkedDataPointsAndRefusesASegmentOfNone) {
+    const struct {
+        int Records;
+        const char *End;
+        std::size_t Saved;
+    } cases[] = {{1, "0", 0}, {2, "1", 1}, {3, "2", 2}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Records);
+        const std::string flight = "flight" + std::to_string(c.Records) + ".frd";
+        const std::string segment = "segment" + std::to_string(c.Records);
+        WriteFile(flight, Flight(c.Records, c.Records));
+        Load(flight);
+        ASSERT_EQ(ControlText(kSegmentStartField), "1");
+        ASSERT_EQ(ControlText(kSegmentEndField), c.End);
+        Save(segment);
+        if (c.Saved == 0) {
+            EXPECT_EQ(MessageLines(), EmptySegment);
+            EXPECT_FALSE(FileExists(segment + ".xtd"));
+            DismissMessage();
+            continue;
+        }
+        EXPECT_EQ(MessageLines(), Texts{});
+        const std::vector<unsigned char> written = ReadFile(segment + ".xtd");
+        const std::vector<unsigned char> loaded = ReadFile(flight);
+        EXPECT_EQ(written, std::vector<unsigned char>(loaded.begin(), loaded.begin() + 772 * c.Saved));
+    }
+}
 
 TEST_F(FileDialogFlowTest, SavingOverAnExistingFileAsksFirstAndReplacesItOnTheSecondOK) {
     LoadSample();
@@ -229,6 +288,7 @@ TEST_F(FileDialogFlowTest, SavingOverAnExistingFileAsksFirstAndReplacesItOnTheSe
     PressOK();
     RunFlightLoop();
     EXPECT_EQ(Dialog(), nullptr);
+    EXPECT_EQ(MessageLines(), Texts{}) << "the answered question is gone";
     const std::vector<unsigned char> written = ReadFile("sample.frd");
     EXPECT_EQ(written.size(), 5u * 772) << "records 1 to 5 of the 6 loaded";
     EXPECT_TRUE(std::equal(written.begin(), written.end(), original.begin()));
@@ -621,4 +681,4 @@ TEST_F(FileDialogFlowTest, SaveWithThePrefilledNameAsksAndThenWritesTheSegmentUn
 }
 
 }  // namespace
-}  // namespace tarnwick_test
+}  // namespace tarnwick::test

@@ -10,12 +10,12 @@
 #include "support/flight_loading.h"
 #include "support/transport_helpers.h"
 
-namespace tarnwick_test {
+namespace tarnwick::test {
 namespace {
 
-using test_process::ProgramRun;
+using tarnwick::test::ProgramRun;
 
-ProgramRun RunFrd(const std::vector<std::string> &arguments) { return test_process::RunProgram(FRD_PATH, arguments); }
+ProgramRun RunFrd(const std::vector<std::string> &arguments) { return tarnwick::test::RunProgram(FRD_PATH, arguments); }
 
 std::string Trim(const std::string &text) {
     const std::size_t first = text.find_first_not_of(' ');
@@ -190,4 +190,4 @@ TEST_F(FrdPlaybackTest, CutOfAMadeFileEqualsThePluginsSavedSegment) {
 }
 
 }  // namespace
-}  // namespace tarnwick_test
+}  // namespace tarnwick::test

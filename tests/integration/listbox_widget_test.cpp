@@ -13,7 +13,7 @@
 #include "support/listbox_helpers.h"
 #include "widgets/list_box.h"
 
-namespace tarnwick_test {
+namespace tarnwick::test {
 namespace {
 
 using namespace tarnwick;  // the list box's property and message numbers
@@ -439,4 +439,4 @@ TEST_F(ListBoxTest, HighlightAndTextsAreDrawnInTheInterfaceColours) {
 }
 
 }  // namespace
-}  // namespace tarnwick_test
+}  // namespace tarnwick::test

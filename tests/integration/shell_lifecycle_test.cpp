@@ -21,7 +21,7 @@
 #include "support/host_queries.h"
 #include "support/plugin_fixture.h"
 
-namespace tarnwick_test {
+namespace tarnwick::test {
 namespace {
 
 const char kGearDeploy[] = "sim/aircraft/parts/acf_gear_deploy";
@@ -326,4 +326,4 @@ TEST_F(ShellStartTest, StartsWithASystemPathTooLongForItsFolder) {
 }
 
 }  // namespace
-}  // namespace tarnwick_test
+}  // namespace tarnwick::test

@@ -6,11 +6,11 @@
 #include "process/program_run.h"
 #include "support/plugin_fixture.h"
 
-namespace tarnwick_test {
+namespace tarnwick::test {
 namespace {
 
-using test_process::ProgramRun;
-using test_process::RunProgram;
+using tarnwick::test::ProgramRun;
+using tarnwick::test::RunProgram;
 
 class SimhostRunTest : public PluginTest {
 protected:
@@ -45,4 +45,4 @@ TEST_F(SimhostRunTest, TypingAfterAClickOnTheNameFieldReachesItAndTheMessageIsPr
 }
 
 }  // namespace
-}  // namespace tarnwick_test
+}  // namespace tarnwick::test

@@ -11,7 +11,7 @@
 #include "support/host_queries.h"
 #include "support/transport_helpers.h"
 
-namespace tarnwick_test {
+namespace tarnwick::test {
 namespace {
 
 using Ticks = std::vector<int>;
@@ -308,4 +308,4 @@ TEST_F(PlaybackTest, QuitEndsPlaybackAndTheNextRunStartsWithTheDataWindowsHidden
 }
 
 }  // namespace
-}  // namespace tarnwick_test
+}  // namespace tarnwick::test

@@ -5,7 +5,7 @@
 
 #include "support/transport_helpers.h"
 
-namespace tarnwick_test {
+namespace tarnwick::test {
 namespace {
 
 class SegmentTest : public TransportTest {
@@ -58,15 +58,19 @@ TEST_F(SegmentTest, AMarkThatWouldNotKeepStartBelowEndIsRefused) {
     EXPECT_EQ(NextTicks(11), (std::vector<int>{11, 12, 13, 14, 15, 16, 17, 18, 19, 10, 11}));
 }
 
-TEST_F(SegmentTest, TextTypedIntoTheSegmentFieldsIsNotRead) {
+// The fields only show the marks: typing reaches neither what they show nor
+// what playback loops over.
+TEST_F(SegmentTest, TypingIntoTheSegmentFieldsChangesNothing) {
     Mark("10", " [");
     Mark("13", " ]");
     Type(kSegmentStartField, "50");
-    Type(kSegmentEndField, "60");
+    Type(kSegmentEndField, "6\b0");
+    EXPECT_EQ(Text(kSegmentStartField), "10");
+    EXPECT_EQ(Text(kSegmentEndField), "13");
     TickLoop();
     Press(" >");
     EXPECT_EQ(NextTicks(4), (std::vector<int>{11, 12, 10, 11}));
 }
 
 }  // namespace
-}  // namespace tarnwick_test
+}  // namespace tarnwick::test

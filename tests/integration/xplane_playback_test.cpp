@@ -12,7 +12,7 @@
 #include "support/host_queries.h"
 #include "support/transport_helpers.h"
 
-namespace tarnwick_test {
+namespace tarnwick::test {
 namespace {
 
 const char kPlanePath[] = "sim/operation/override/override_planepath";
@@ -236,4 +236,4 @@ TEST_F(XPlane12At24Test, PlaybackKeepsTime) {
 }
 
 }  // namespace
-}  // namespace tarnwick_test
+}  // namespace tarnwick::test

@@ -14,12 +14,15 @@
 #include <algorithm>
 #include <cctype>
 #else
+#include <fcntl.h>
+#include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #endif
 
-namespace test_process {
+namespace tarnwick::test {
 
 namespace fs = std::filesystem;
 
@@ -172,4 +175,57 @@ ProgramRun RunProgram(const std::string &program, const std::vector<std::string>
     return run;
 }
 
-}  // namespace test_process
+#if !defined(_WIN32)
+StartedProgram::StartedProgram(const std::string &program, const std::vector<std::string> &arguments,
+                               const RunSettings &settings) {
+    const TemporaryFolder made;  // only for its fresh name
+    capture_ = made.Root().string() + "-started";
+    fs::create_directories(capture_);
+    const std::string path = fs::absolute(program).string();
+    const std::string err = (capture_ / "err").string(), out = (capture_ / "out").string();
+    const std::string folder = settings.WorkingFolder.string();
+    const std::string temporary = settings.TemporaryFolder.empty() ? "" : fs::absolute(settings.TemporaryFolder).string();
+    std::vector<std::string> texts{path};
+    texts.insert(texts.end(), arguments.begin(), arguments.end());
+    pid_ = fork();
+    if (pid_ != 0) return;
+    // The child: only calls that are safe after fork.
+    std::vector<char *> argv;
+    for (std::string &text : texts) argv.push_back(&text[0]);
+    argv.push_back(nullptr);
+    const int in = open("/dev/null", O_RDONLY);
+    const int to = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const int error = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (in < 0 || to < 0 || error < 0 || dup2(in, 0) < 0 || dup2(to, 1) < 0 || dup2(error, 2) < 0) _exit(127);
+    if (!folder.empty() && chdir(folder.c_str()) != 0) _exit(127);
+    if (!temporary.empty()) setenv("TMPDIR", temporary.c_str(), 1);
+    execv(path.c_str(), argv.data());
+    _exit(127);
+}
+
+StartedProgram::~StartedProgram() {
+    if (pid_ > 0 && status_ == -1) {
+        kill(pid_, SIGKILL);
+        Wait();
+    }
+    std::error_code ignored;
+    fs::remove_all(capture_, ignored);
+}
+
+void StartedProgram::Signal(int signal) const {
+    if (pid_ > 0) kill(pid_, signal);
+}
+
+int StartedProgram::Wait() {
+    if (pid_ <= 0) return -1;
+    if (status_ != -1) return status_;
+    int status = 0;
+    if (waitpid(pid_, &status, 0) != pid_) return -1;
+    status_ = WIFEXITED(status) ? WEXITSTATUS(status) : WIFSIGNALED(status) ? 128 + WTERMSIG(status) : -1;
+    return status_;
+}
+
+std::string StartedProgram::Err() const { return ReadText(capture_ / "err"); }
+#endif
+
+}  // namespace tarnwick::test

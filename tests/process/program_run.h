@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace test_process {
+namespace tarnwick::test {
 
 struct ProgramRun {
     // The program's exit code; -1 when it could not start or did not end by
@@ -28,10 +28,35 @@ struct RunSettings {
 ProgramRun RunProgram(const std::string &program, const std::vector<std::string> &arguments,
                       const RunSettings &settings = {});
 
+#if !defined(_WIN32)
+// A program started and left running, for tests that signal it while it
+// works (POSIX only: Windows has no such signals). Standard input is the
+// null device, standard output and error go to files of its own.
+class StartedProgram {
+public:
+    StartedProgram(const std::string &program, const std::vector<std::string> &arguments,
+                   const RunSettings &settings = {});
+    ~StartedProgram();  // kills the program if it still runs
+    StartedProgram(const StartedProgram &) = delete;
+    StartedProgram &operator=(const StartedProgram &) = delete;
+
+    void Signal(int signal) const;
+    // Waits for the end: the exit code, or 128 + the signal that ended it.
+    int Wait();
+    // What it wrote so far.
+    std::string Err() const;
+
+private:
+    int pid_ = -1;
+    int status_ = -1;
+    std::filesystem::path capture_;
+};
+#endif
+
 // How an argument is written on a command line so that it reaches the
 // program unchanged: for sh on POSIX, for the C runtime's parsing of a
 // CreateProcess command line on Windows.
 std::string ShellQuoted(const std::string &argument);
 std::string WindowsQuoted(const std::string &argument);
 
-}  // namespace test_process
+}  // namespace tarnwick::test

@@ -8,7 +8,7 @@
 #include "process/program_run.h"
 #include "process/temporary_folder.h"
 
-namespace test_process {
+namespace tarnwick::test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -77,4 +77,4 @@ TEST(TemporaryFolder, IsFreshAndGoneAfterwards) {
 }
 
 }  // namespace
-}  // namespace test_process
+}  // namespace tarnwick::test

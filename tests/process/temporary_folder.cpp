@@ -5,7 +5,7 @@
 #include <sstream>
 #include <stdexcept>
 
-namespace test_process {
+namespace tarnwick::test {
 
 namespace fs = std::filesystem;
 
@@ -30,4 +30,4 @@ TemporaryFolder::~TemporaryFolder() {
     fs::remove_all(root_, ignored);
 }
 
-}  // namespace test_process
+}  // namespace tarnwick::test

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string>
 
-namespace test_process {
+namespace tarnwick::test {
 
 class TemporaryFolder {
 public:
@@ -21,4 +21,4 @@ private:
     std::filesystem::path root_;
 };
 
-}  // namespace test_process
+}  // namespace tarnwick::test

@@ -3,7 +3,7 @@
 #include <XPStandardWidgets.h>
 #include <gtest/gtest.h>
 
-namespace tarnwick_test {
+namespace tarnwick::test {
 
 XPWidgetID ControlWindow() {
     XPWidgetID window = nullptr;
@@ -80,4 +80,4 @@ void DismissMessage() {
     ASSERT_EQ(MessageWindow(), nullptr) << "OK did not close the message";
 }
 
-}  // namespace tarnwick_test
+}  // namespace tarnwick::test

@@ -7,7 +7,7 @@
 #include "simhost/driver.h"
 #include "tarnwick/version.h"
 
-namespace tarnwick_test {
+namespace tarnwick::test {
 
 // The control window's title, from the build's product name and version.
 constexpr const char kControlWindowTitle[] = TARNWICK_PRODUCT_NAME " v" TARNWICK_VERSION " by Elmsworth Projects";
@@ -46,4 +46,4 @@ std::string MessageLine(int index);
 // Presses OK on a shown message and lets the flight loop close it.
 void DismissMessage();
 
-}  // namespace tarnwick_test
+}  // namespace tarnwick::test

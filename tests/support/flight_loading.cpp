@@ -2,7 +2,7 @@
 
 #include <XPStandardWidgets.h>
 
-namespace tarnwick_test {
+namespace tarnwick::test {
 
 namespace {
 
@@ -36,4 +36,4 @@ void ConfirmReplaceInSaveDialog() {
     simhost::AdvanceTime(1.0);
 }
 
-}  // namespace tarnwick_test
+}  // namespace tarnwick::test

@@ -5,7 +5,7 @@
 
 #include "support/plugin_fixture.h"
 
-namespace tarnwick_test {
+namespace tarnwick::test {
 
 // Run must have been picked. Dismisses a shown message (it covers the
 // control window's top rows), then types the name into the dialog, presses OK and
@@ -15,4 +15,4 @@ void SaveSegmentThroughDialog(PluginTest &test, XPWidgetID saveSegmentButton, co
 // Presses OK once more in a save dialog that stayed open to ask before
 // replacing a file, and lets the flight loop close it.
 void ConfirmReplaceInSaveDialog();
-}  // namespace tarnwick_test
+}  // namespace tarnwick::test

@@ -1,6 +1,6 @@
 #include "support/host_queries.h"
 
-namespace tarnwick_test {
+namespace tarnwick::test {
 
 std::vector<simhost::HostCall> CallsTo(const std::string &function, const std::string &dataref) {
     std::vector<simhost::HostCall> out;
@@ -45,4 +45,4 @@ bool OverridesAre(int on) {
     return true;
 }
 
-}  // namespace tarnwick_test
+}  // namespace tarnwick::test

@@ -5,7 +5,7 @@
 
 #include "simhost/driver.h"
 
-namespace tarnwick_test {
+namespace tarnwick::test {
 
 // Recorded calls of one function, optionally only those on one dataref.
 std::vector<simhost::HostCall> CallsTo(const std::string &function, const std::string &dataref = "");
@@ -21,4 +21,4 @@ OverrideState ReadOverrides();
 // True when every override reads `on` (planepath 1..7 always 0).
 bool OverridesAre(int on);
 
-}  // namespace tarnwick_test
+}  // namespace tarnwick::test

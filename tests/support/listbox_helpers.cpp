@@ -9,7 +9,7 @@
 
 #include "widgets/list_box.h"
 
-namespace tarnwick_test {
+namespace tarnwick::test {
 
 ScreenRect RectOf(XPWidgetID widget) {
     ScreenRect r;
@@ -176,4 +176,4 @@ void FileDialogTest::WriteDataFiles(const std::vector<std::string> &names, int r
     for (const std::string &name : names) WriteFile(name, RecordBuilder(records).Bytes());
 }
 
-}  // namespace tarnwick_test
+}  // namespace tarnwick::test

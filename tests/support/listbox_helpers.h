@@ -7,7 +7,7 @@
 
 #include "support/plugin_fixture.h"
 
-namespace tarnwick_test {
+namespace tarnwick::test {
 
 struct ScreenRect {
     int Left = 0, Top = 0, Right = 0, Bottom = 0;
@@ -86,4 +86,4 @@ protected:
     void WriteDataFiles(const std::vector<std::string> &names, int records = 3);
 };
 
-}  // namespace tarnwick_test
+}  // namespace tarnwick::test

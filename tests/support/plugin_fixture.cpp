@@ -11,7 +11,7 @@
 #include <random>
 #include <system_error>
 
-namespace tarnwick_test {
+namespace tarnwick::test {
 
 namespace fs = std::filesystem;
 
@@ -102,4 +102,4 @@ RecordBuilder &RecordBuilder::UInt8(int record, int offset, std::uint8_t value) 
     return *this;
 }
 
-}  // namespace tarnwick_test
+}  // namespace tarnwick::test

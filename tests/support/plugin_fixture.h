@@ -10,7 +10,7 @@
 #include "simhost/driver.h"
 #include "support/control_window_driver.h"
 
-namespace tarnwick_test {
+namespace tarnwick::test {
 
 // A simulator folder of its own in a temporary directory, holding
 // Resources/plugins/Tarnwick/.
@@ -61,4 +61,4 @@ private:
     std::vector<unsigned char> bytes_;
 };
 
-}  // namespace tarnwick_test
+}  // namespace tarnwick::test

@@ -2,7 +2,7 @@
 
 #include <XPStandardWidgets.h>
 
-namespace tarnwick_test {
+namespace tarnwick::test {
 
 namespace {
 
@@ -74,4 +74,4 @@ std::vector<int> TransportTest::NextTicks(int count) {
     return records;
 }
 
-}  // namespace tarnwick_test
+}  // namespace tarnwick::test

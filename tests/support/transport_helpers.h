@@ -7,7 +7,7 @@
 
 #include "support/plugin_fixture.h"
 
-namespace tarnwick_test {
+namespace tarnwick::test {
 
 // A file of `count` records whose latitude is the record's index, so the
 // latitude the simulator receives names the record applied.
@@ -38,4 +38,4 @@ protected:
 
 };
 
-}  // namespace tarnwick_test
+}  // namespace tarnwick::test

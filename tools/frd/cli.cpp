@@ -4,9 +4,10 @@
 #include <charconv>
 #include <cstdio>
 
+#include "common/printable.h"
 #include "failure.h"
 
-namespace frd {
+namespace tarnwick::frd {
 
 Arguments::Arguments(std::vector<std::string> args, std::vector<std::string> valueOptions,
                      std::vector<std::string> flags) {
@@ -72,6 +73,6 @@ void Arguments::Finish() const {
     if (nextPositional_ < positional_.size()) throw UsageError("unexpected argument " + positional_[nextPositional_]);
 }
 
-void Warn(const std::string &text) { std::fprintf(stderr, "frd: warning: %s\n", text.c_str()); }
+void Warn(const std::string &text) { std::fprintf(stderr, "frd: warning: %s\n", tarnwick::tools::Printable(text).c_str()); }
 
-}  // namespace frd
+}  // namespace tarnwick::frd

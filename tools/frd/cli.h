@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace frd {
+namespace tarnwick::frd {
 
 class Arguments {
 public:
@@ -40,4 +40,5 @@ private:
 // Warnings go to standard error, one line each.
 void Warn(const std::string &text);
 
-}  // namespace frd
+
+}  // namespace tarnwick::frd

@@ -6,15 +6,17 @@
 #include "commands.h"
 #include "data/data_file_name.h"
 #include "flight_position.h"
-#include "progress.h"
+#include "common/progress.h"
 #include "record_columns.h"
 #include "units.h"
 
-namespace frd {
+namespace tarnwick::frd {
+
+using tarnwick::tools::Progress;
 
 namespace {
 
-using flight_position::kLongestStepMetres;
+using tarnwick::flight_position::kLongestStepMetres;
 // The file dialog's name buffer holds 255 bytes and a terminator.
 constexpr std::size_t kLongestListedName = 255;
 
@@ -28,7 +30,7 @@ struct Finding {
     }
 };
 
-using Position = flight_position::Position;
+using Position = tarnwick::flight_position::Position;
 
 class Checker {
 public:
@@ -42,7 +44,7 @@ public:
         if (std::fabs(p.Latitude) > 90.0) badLatitude_.Note(index, std::fabs(p.Latitude));
         if (std::fabs(p.Longitude) > 180.0) badLongitude_.Note(index, std::fabs(p.Longitude));
         if (havePrevious_ && IsOnTheGlobe(p) && IsOnTheGlobe(previous_)) {
-            const double step = flight_position::StepMetres(previous_, p);
+            const double step = tarnwick::flight_position::StepMetres(previous_, p);
             if (step > kLongestStepMetres) jumps_.Note(index, step);
         }
         previous_ = p;
@@ -118,4 +120,4 @@ int RunCheck(Arguments &args) {
     return problems.empty() ? 0 : 1;
 }
 
-}  // namespace frd
+}  // namespace tarnwick::frd

@@ -1,11 +1,12 @@
 // frd cut: a segment of a data file, as the plug-in's Save Segment writes it.
 #include <cstdio>
 
-#include "atomic_file.h"
 #include "commands.h"
-#include "progress.h"
+#include "common/progress.h"
 
-namespace frd {
+namespace tarnwick::frd {
+
+using tarnwick::tools::Progress;
 
 int RunCut(Arguments &args) {
     const std::string input = args.Positional("FILE");
@@ -13,16 +14,17 @@ int RunCut(Arguments &args) {
     args.Finish();
     RecordFileReader file(input);
     const RecordRange range = PointRange(args, file.Records(), true);
-    AtomicFile out(output);
+    CommandOutput out(args, output);
     Progress progress("cutting " + input, range.Count());
     ForEachChunk(file, range, [&](const unsigned char *chunk, std::int64_t count, std::int64_t at) {
         out.Write(chunk, static_cast<std::size_t>(count) * kRecordSize);
         progress.Update(at + count - range.First);
     });
     out.Commit();
-    std::printf("wrote data points %lld to %lld (%lld records) to %s\n", static_cast<long long>(range.First + 1),
-                static_cast<long long>(range.Last + 1), static_cast<long long>(range.Count()), output.c_str());
+    WarnAboutLength(range.Count());
+    std::fprintf(out.Report(), "wrote data points %lld to %lld (%lld records) to %s\n", static_cast<long long>(range.First + 1),
+                static_cast<long long>(range.Last + 1), static_cast<long long>(range.Count()), out.Name().c_str());
     return 0;
 }
 
-}  // namespace frd
+}  // namespace tarnwick::frd

@@ -3,10 +3,12 @@
 
 #include "commands.h"
 #include "failure.h"
-#include "progress.h"
+#include "common/progress.h"
 #include "record_columns.h"
 
-namespace frd {
+namespace tarnwick::frd {
+
+using tarnwick::tools::Progress;
 
 namespace {
 
@@ -87,7 +89,9 @@ int RunDump(Arguments &args) {
     });
     out.Flush();
     if (std::fflush(stdout) != 0) throw Failure("cannot write standard output");
+    if (file.TrailingBytes() > 0)
+        Warn(std::to_string(file.TrailingBytes()) + " bytes after the last whole record (a partial record) were left out");
     return 0;
 }
 
-}  // namespace frd
+}  // namespace tarnwick::frd

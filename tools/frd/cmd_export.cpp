@@ -3,14 +3,13 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "atomic_file.h"
 #include "commands.h"
 #include "failure.h"
 #include "formats/iso_time.h"
 #include "number_text.h"
 #include "record_columns.h"
 
-namespace frd {
+namespace tarnwick::frd {
 
 namespace {
 
@@ -33,8 +32,8 @@ std::string EscapedForXml(const std::string &text) {
 }
 
 void Append(std::string &text, double value) {
-    char number[number_text::kMaxShortest];
-    text.append(number, number_text::WriteShortest(number, std::isfinite(value) ? value : 0.0));
+    char number[tarnwick::number_text::kMaxShortest];
+    text.append(number, tarnwick::number_text::WriteShortest(number, std::isfinite(value) ? value : 0.0));
 }
 
 struct TrackPoint {
@@ -66,10 +65,13 @@ std::string TimeText(double seconds) {
     return std::string(FormatIsoTime(seconds, text));
 }
 
-void WriteWhole(const std::string &path, const std::string &text) {
-    AtomicFile out(path);
+// Writes the file and says how many points it holds (on standard error when
+// the file itself goes to standard output).
+void WriteWhole(const Arguments &args, const std::string &path, const std::string &text, std::size_t points) {
+    CommandOutput out(args, path);
     out.Write(text.data(), text.size());
     out.Commit();
+    std::fprintf(out.Report(), "wrote %zu points (one a second) to %s\n", points, out.Name().c_str());
 }
 
 }  // namespace
@@ -91,12 +93,12 @@ int RunToKml(Arguments &args) {
         ++points;
     });
     const std::string name = EscapedForXml(std::filesystem::path(input).filename().string());
-    WriteWhole(output, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+    WriteWhole(args, output, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                        "<kml xmlns=\"http://www.opengis.net/kml/2.2\" xmlns:gx=\"http://www.google.com/kml/ext/2.2\">\n"
                        "<Document><name>" + name + "</name>\n<Placemark><name>" + name +
                        "</name>\n<gx:Track><altitudeMode>absolute</altitudeMode>\n" + whens + coords + angles +
-                       "</gx:Track></Placemark></Document></kml>\n");
-    std::printf("wrote %zu points (one a second) to %s\n", points, output.c_str());
+                       "</gx:Track></Placemark></Document></kml>\n",
+               points);
     return 0;
 }
 
@@ -116,9 +118,8 @@ int RunToGpx(Arguments &args) {
         text += "</ele><time>" + TimeText(p.Seconds) + "</time></trkpt>\n";
         ++points;
     });
-    WriteWhole(output, text + "</trkseg></trk>\n</gpx>\n");
-    std::printf("wrote %zu points (one a second) to %s\n", points, output.c_str());
+    WriteWhole(args, output, text + "</trkseg></trk>\n</gpx>\n", points);
     return 0;
 }
 
-}  // namespace frd
+}  // namespace tarnwick::frd

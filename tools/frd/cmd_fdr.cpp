@@ -3,15 +3,16 @@
 #include <filesystem>
 #include <fstream>
 
-#include "atomic_file.h"
 #include "commands.h"
 #include "failure.h"
 #include "fdr_format.h"
+#include "common/progress.h"
 #include "formats/fdr4_format.h"
 #include "formats/format_registry.h"
-#include "progress.h"
 
-namespace frd {
+namespace tarnwick::frd {
+
+using tarnwick::tools::Progress;
 
 
 namespace {
@@ -35,7 +36,7 @@ int RunToFdr(Arguments &args) {
     if (version != 1 && version != 4) throw UsageError("--version takes 4 or 1");
     args.Finish();
     RecordFileReader file(input);
-    AtomicFile out(output);
+    CommandOutput out(args, output);
     const std::string comment = "Tarnwick flight " + std::filesystem::path(input).filename().string();
     const std::string header = version == 4 ? Fdr4HeaderText(comment, aircraft) : FdrHeaderText(comment, aircraft);
     out.Write(header.data(), header.size());
@@ -57,8 +58,8 @@ int RunToFdr(Arguments &args) {
         progress.Update(at + count);
     });
     out.Commit();
-    std::printf("wrote %lld rows (version %lld) to %s\n", static_cast<long long>(file.Records()),
-                static_cast<long long>(version), output.c_str());
+    std::fprintf(out.Report(), "wrote %lld rows (version %lld) to %s\n", static_cast<long long>(file.Records()),
+                 static_cast<long long>(version), out.Name().c_str());
     return 0;
 }
 
@@ -66,16 +67,18 @@ int RunFromFdr(Arguments &args) {
     const std::string input = args.Positional("IN.fdr");
     const std::string output = args.RequiredOption("-o");
     args.Finish();
-    std::ifstream in = OpenInput(input);
+    InputText in = OpenInput(input);
+    CommandOutput out(args, output);
     std::vector<std::string> warnings;
-    const FdrFile fdr = ReadFdr(in, warnings);
-    const Track track = TrackFromFdr(fdr, warnings);
+    const FdrFile fdr = ReadFdr(in.Stream(), warnings);
+    const Track track = TrackFromFdr(fdr, warnings, args.Flag("--lenient"));
     for (const std::string &warning : warnings) Warn(warning);
-    const std::int64_t records = WriteTrackFile(track, output);
+    const std::int64_t records = WriteTrackFile(track, out);
     WarnAboutLength(records);
-    std::printf("read %zu rows into %lld records (%.1f s) in %s\n", fdr.Rows.size(), static_cast<long long>(records),
-                static_cast<double>(records) / kRecordsPerSecond, output.c_str());
+    std::fprintf(out.Report(), "read %zu rows into %lld records (%.1f s) in %s%s\n", fdr.Rows.size(),
+                 static_cast<long long>(records), static_cast<double>(records) / kRecordsPerSecond, out.Name().c_str(),
+                 ReplacedNote(track).c_str());
     return 0;
 }
 
-}  // namespace frd
+}  // namespace tarnwick::frd

@@ -7,7 +7,7 @@
 #include "g1000_import.h"
 #include "g1000_mapping.h"
 
-namespace frd {
+namespace tarnwick::frd {
 
 
 std::string ImportG1000Help() { return "\n" + DescribeG1000Mapping(); }
@@ -16,20 +16,27 @@ int RunImportG1000(Arguments &args) {
     const std::string input = args.Positional("LOG.csv");
     const std::string output = args.RequiredOption("-o");
     args.Finish();
-    std::ifstream in = OpenInput(input);
+    InputText in = OpenInput(input);
+    CommandOutput out(args, output);
     std::vector<std::string> warnings;
-    const G1000Log log = ReadG1000Log(in, warnings);
-    const G1000Import imported = TrackFromG1000Log(log, warnings);
+    const G1000Log log = ReadG1000Log(in.Stream(), warnings);
+    const G1000Import imported = TrackFromG1000Log(log, warnings, args.Flag("--lenient"));
     for (const std::string &warning : warnings) Warn(warning);
-    const std::int64_t records = WriteTrackFile(imported.Flight, output);
+    const std::int64_t records = WriteTrackFile(imported.Flight, out);
     WarnAboutLength(records);
-    std::printf("imported %zu rows of %s%s (from line %d, the first position fix; %d engine%s) into %lld records "
-                "(%.1f s) in %s\n",
+    std::fprintf(out.Report(), "imported %zu rows of %s%s (from line %d, the first position fix; %d engine%s) into %lld records "
+                "(%.1f s) in %s%s\n",
                 imported.Flight.Samples.size(), log.Airframe.empty() ? "the log" : log.Airframe.c_str(),
                 log.Airframe.empty() ? "" : "'s log", imported.Flight.Samples.front().Line, imported.Engines,
                 imported.Engines == 1 ? "" : "s", static_cast<long long>(records),
-                static_cast<double>(records) / kRecordsPerSecond, output.c_str());
+                static_cast<double>(records) / kRecordsPerSecond, out.Name().c_str(),
+                 ReplacedNote(imported.Flight).c_str());
     return 0;
+}
+
+std::string ReplacedNote(const Track &track) {
+    if (track.ReplacedValues == 0) return "";
+    return "; " + std::to_string(track.ReplacedValues) + " bad values took the last good value of their column";
 }
 
 void WarnAboutLength(std::int64_t records) {
@@ -37,4 +44,4 @@ void WarnAboutLength(std::int64_t records) {
         Warn(std::to_string(records) + " records: the plug-in loads only the first " + std::to_string(kPluginRecordLimit));
 }
 
-}  // namespace frd
+}  // namespace tarnwick::frd

@@ -2,12 +2,13 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 
 #include "commands.h"
 #include "failure.h"
 #include "formats/format_registry.h"
 
-namespace frd {
+namespace tarnwick::frd {
 
 namespace {
 
@@ -89,11 +90,16 @@ int RunImport(Arguments &args) {
         for (const ImportedFlight &flight : plan.File.Flights) RequireReasonableLength(flight.Flight);
         plans.push_back(std::move(plan));
     }
+    // Every target is checked before the first is written.
+    std::vector<std::unique_ptr<CommandOutput>> outputs;
+    for (const Planned &plan : plans)
+        for (const std::string &name : plan.Outputs) outputs.push_back(std::make_unique<CommandOutput>(args, name));
+    std::size_t next = 0;
     for (const Planned &plan : plans) {
         const std::size_t count = plan.File.Flights.size();
         for (std::size_t k = 0; k < count; ++k) {
             const ImportedFlight &flight = plan.File.Flights[k];
-            const std::int64_t records = WriteTrackFile(flight.Flight, plan.Outputs[k]);
+            const std::int64_t records = WriteTrackFile(flight.Flight, *outputs[next++]);
             WarnAboutLength(records);
             const int flights = plan.File.Flights.back().Number;
             std::string which;
@@ -109,4 +115,4 @@ int RunImport(Arguments &args) {
     return 0;
 }
 
-}  // namespace frd
+}  // namespace tarnwick::frd

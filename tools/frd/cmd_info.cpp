@@ -5,10 +5,12 @@
 #include <limits>
 
 #include "commands.h"
-#include "progress.h"
+#include "common/progress.h"
 #include "record_columns.h"
 
-namespace frd {
+namespace tarnwick::frd {
+
+using tarnwick::tools::Progress;
 
 namespace {
 
@@ -88,4 +90,4 @@ int RunInfo(Arguments &args) {
     return 0;
 }
 
-}  // namespace frd
+}  // namespace tarnwick::frd

@@ -1,13 +1,16 @@
 // Pieces the subcommands share: data point ranges and writing tracks.
 #include <algorithm>
+#include <filesystem>
+#include <iostream>
 
-#include "atomic_file.h"
 #include "commands.h"
 #include "failure.h"
-#include "progress.h"
+#include "common/progress.h"
 #include "track.h"
 
-namespace frd {
+namespace tarnwick::frd {
+
+using tarnwick::tools::Progress;
 
 RecordRange PointRange(const Arguments &args, std::int64_t records, bool required) {
     if (required) {
@@ -26,17 +29,44 @@ RecordRange PointRange(const Arguments &args, std::int64_t records, bool require
     return {from - 1, to - 1};
 }
 
-std::ifstream OpenInput(const std::string &path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw Failure("cannot open " + path);
-    return in;
+InputText OpenInput(const std::string &path) {
+    InputText input;
+    if (path == "-") {
+        input.IsStandardInput = true;
+        return input;
+    }
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(path, error);
+    if (!error && std::filesystem::is_directory(status)) throw Failure("cannot open " + path + ": it is a folder");
+    input.File.open(path, std::ios::binary);
+    if (!input.File) throw Failure("cannot open " + path);
+    if (!error && std::filesystem::is_regular_file(status)) {
+        const std::uintmax_t size = std::filesystem::file_size(path, error);
+        if (!error) input.Bytes = static_cast<std::int64_t>(size);
+    }
+    return input;
 }
 
-std::int64_t WriteTrackFile(const Track &track, const std::string &path) {
+std::istream &InputText::Stream() { return IsStandardInput ? std::cin : File; }
+
+CommandOutput::CommandOutput(const Arguments &args, const std::string &path)
+    : out_(path, [&] {
+          tarnwick::OutputRules rules;
+          rules.Force = args.Flag("--force");
+          rules.DashIsStandardOutput = true;
+          return rules;
+      }()) {
+    if (!out_.IsOpen()) throw Failure(out_.Error());
+}
+
+void CommandOutput::Commit() {
+    if (!out_.Commit()) throw Failure(out_.Error());
+}
+
+std::int64_t WriteTrackFile(const Track &track, CommandOutput &out) {
     RequireReasonableLength(track);
-    AtomicFile out(path);
     const std::int64_t total = static_cast<std::int64_t>(CountResampledRows(track.Samples));
-    Progress progress("writing " + path, total);
+    Progress progress("writing " + out.Name(), total);
     std::int64_t written = 0;
     WriteTrackRecords(track, [&](const unsigned char *record) {
         out.Write(record, kRecordSize);
@@ -46,4 +76,4 @@ std::int64_t WriteTrackFile(const Track &track, const std::string &path) {
     return written;
 }
 
-}  // namespace frd
+}  // namespace tarnwick::frd

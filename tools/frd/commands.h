@@ -8,9 +8,10 @@
 #include <vector>
 
 #include "cli.h"
+#include "data/safe_output.h"
 #include "record_file.h"
 
-namespace frd {
+namespace tarnwick::frd {
 
 struct Command {
     const char *Name;
@@ -19,7 +20,7 @@ struct Command {
     std::vector<std::string> ValueOptions;
     int (*Run)(Arguments &args);
     std::string (*MoreHelp)();  // appended to Usage, or null
-    std::vector<std::string> Flags;  // options without a value
+    std::vector<std::string> Flags = {};  // options without a value
 };
 
 const std::vector<Command> &Commands();
@@ -59,14 +60,42 @@ void ForEachChunk(RecordFileReader &file, RecordRange range, Visit visit) {
     }
 }
 
-// Opens an input text file; throws Failure when it cannot.
-std::ifstream OpenInput(const std::string &path);
+// An input text file, or standard input for "-"; throws Failure when it
+// cannot be opened. `Bytes` is its size when known (a regular file), else -1.
+struct InputText {
+    std::ifstream File;
+    bool IsStandardInput = false;
+    std::int64_t Bytes = -1;
+    std::istream &Stream();
+};
+InputText OpenInput(const std::string &path);
 
 // Warns when the plug-in would not load all of a file's records.
 void WarnAboutLength(std::int64_t records);
 
+// The output file of a command (-o): a regular file or none, replaced whole
+// when complete; "-" is standard output. --force replaces a read-only or
+// multiply linked file.
+class CommandOutput {
+public:
+    // Throws Failure when the target cannot be written.
+    CommandOutput(const Arguments &args, const std::string &path);
+    void Write(const void *data, std::size_t size) { out_.Write(data, size); }
+    // Puts the file in place; throws Failure.
+    void Commit();
+    // Where the command reports what it wrote: standard error when the
+    // output itself goes to standard output.
+    std::FILE *Report() const { return out_.IsStandardOutput() ? stderr : stdout; }
+    const std::string &Name() const { return out_.Target(); }
+
+private:
+    tarnwick::SafeOutput out_;
+};
+
 // Writes a track's records to a data file; returns how many.
 struct Track;
-std::int64_t WriteTrackFile(const Track &track, const std::string &path);
+// For an import's summary: "; N bad values took ..." when --lenient replaced any.
+std::string ReplacedNote(const Track &track);
+std::int64_t WriteTrackFile(const Track &track, CommandOutput &out);
 
-}  // namespace frd
+}  // namespace tarnwick::frd

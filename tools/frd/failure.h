@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace frd {
+namespace tarnwick::frd {
 
 struct Failure : std::runtime_error {
     using std::runtime_error::runtime_error;
@@ -21,4 +21,4 @@ inline std::string Quoted(std::string_view text, std::size_t longest = 40) {
     return "\"" + std::string(text.substr(0, longest)) + "...\"";
 }
 
-}  // namespace frd
+}  // namespace tarnwick::frd

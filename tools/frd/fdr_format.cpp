@@ -8,7 +8,7 @@
 #include "number_text.h"
 #include "units.h"
 
-namespace frd {
+namespace tarnwick::frd {
 
 namespace {
 
@@ -36,7 +36,7 @@ std::string Where(int line) { return "line " + std::to_string(line); }
 
 bool ParseNumber(std::string_view text, double *value) {
     if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-    return number_text::ReadWhole(text, *value);
+    return tarnwick::number_text::ReadWhole(text, *value);
 }
 
 std::string Upper(std::string text) {
@@ -81,7 +81,7 @@ Sample ReadDataRow(const std::vector<std::string> &cells, int line) {
     Sample row{0.0, std::vector<double>(kFdrColumns), line};
     for (int i = 0; i < kFdrColumns; ++i) {
         const std::string &cell = cells[static_cast<std::size_t>(i) + 1];
-        if (!ParseNumber(cell, &row.Values[static_cast<std::size_t>(i)]) || !std::isfinite(row.Values[static_cast<std::size_t>(i)]))
+        if (!ParseNumber(cell, &row.Values[static_cast<std::size_t>(i)]))
             throw Failure(Where(line) + ", value " + std::to_string(i + 1) + ": \"" + cell + "\" is not a number");
     }
     row.Time = row.Values[0];
@@ -179,6 +179,10 @@ FdrFile ReadFdr(std::istream &in, std::vector<std::string> &warnings) {
         const std::string keyword = Upper(cells[0]);
         if (keyword.empty() && cells.size() == 1) continue;
         if (keyword == "DATA") {
+            // An input that never ends stops at the longest flight a file holds.
+            if (file.Rows.size() == kMostTrackRecords)
+                throw Failure(Where(line) + ": more than " + std::to_string(kMostTrackRecords) +
+                              " DATA rows, more than a flight file holds");
             file.Rows.push_back(ReadDataRow(cells, line));
             continue;
         }
@@ -192,16 +196,14 @@ FdrFile ReadFdr(std::istream &in, std::vector<std::string> &warnings) {
         file.Headers.push_back({keyword, std::vector<std::string>(cells.begin() + 1, cells.end())});
     }
     if (file.Rows.empty()) throw Failure("the file has no DATA rows");
-    if (const int dropped = DropRowsOutOfTimeOrder(file.Rows))
-        warnings.push_back(std::to_string(dropped) + " DATA rows whose time does not follow the row before were left out");
     return file;
 }
 
-Track TrackFromFdr(const FdrFile &file, std::vector<std::string> &warnings) {
+Track TrackFromFdr(const FdrFile &file, std::vector<std::string> &warnings, bool lenient) {
     Track track;
     std::vector<std::pair<int, double>> sources;  // .fdr column index, scale
     ForEachMappedColumn([&](const FdrColumn &column, int index, const std::string &field) {
-        track.AddChannel(field.c_str(), column.Kind);
+        track.AddChannel(field.c_str(), column.Kind, "DATA value " + std::to_string(index + 1));
         sources.emplace_back(index, column.Scale);
     });
     for (const Sample &row : file.Rows) {
@@ -209,11 +211,15 @@ Track TrackFromFdr(const FdrFile &file, std::vector<std::string> &warnings) {
         for (const auto &[index, scale] : sources) sample.Values.push_back(row.Values[static_cast<std::size_t>(index)] / scale);
         track.Samples.push_back(std::move(sample));
     }
+    if (const int replaced = CheckPhysicalValues(track, lenient))
+        warnings.push_back(std::to_string(replaced) + " values that are NaN, infinite or out of range took the last good value");
     // Flaps hold the detent, as the plug-in reads it.
     for (std::size_t c = 0; c < track.Columns.size(); ++c)
         if (track.Columns[c]->Name == "Flaps")
             for (Sample &sample : track.Samples)
                 sample.Values[c] = FlapDetentFromRatio(sample.Values[c] / kFlapDetentPerRatio);
+    if (const int dropped = DropRowsOutOfTimeOrder(track.Samples))
+        warnings.push_back(std::to_string(dropped) + " DATA rows whose time does not follow the row before were left out");
     ReportTimeGaps(track.Samples, warnings);
     track.Neutral = NeutralRecord(CountEngines(file));
     return track;
@@ -241,15 +247,15 @@ std::string FdrHeaderText(const std::string &comment, const std::string &aircraf
 
 std::string FdrDataLine(const double row[kFdrColumns]) {
     std::string line = "DATA,";
-    char number[number_text::kMaxShortest];
+    char number[tarnwick::number_text::kMaxShortest];
     for (int i = 0; i < kFdrColumns; ++i) {
         // Values the text cannot hold (NaN, infinities) become 0.
         const double value = std::isfinite(row[i]) ? row[i] : 0.0;
-        line.append(number, number_text::WriteShortest(number, value));
+        line.append(number, tarnwick::number_text::WriteShortest(number, value));
         line += ',';
     }
     line += '\n';
     return line;
 }
 
-}  // namespace frd
+}  // namespace tarnwick::frd

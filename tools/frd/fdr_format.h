@@ -7,7 +7,7 @@
 
 #include "track.h"
 
-namespace frd {
+namespace tarnwick::frd {
 
 constexpr int kFdrColumns = 118;
 
@@ -32,11 +32,14 @@ struct FdrFile {
 };
 
 // Reads a whole file; throws Failure naming the line on anything it cannot
-// read. Rows out of time order are dropped with a warning.
+// read.
 FdrFile ReadFdr(std::istream &in, std::vector<std::string> &warnings);
 
-// The record columns of an .fdr file's rows, as a track of 25 records a second.
-Track TrackFromFdr(const FdrFile &file, std::vector<std::string> &warnings);
+// The record columns of an .fdr file's rows, as a track of 25 records a
+// second. Bad values are refused or, `lenient`, replaced (see
+// CheckPhysicalValues); rows out of time order are dropped with a warning,
+// up to 1 % of them.
+Track TrackFromFdr(const FdrFile &file, std::vector<std::string> &warnings, bool lenient = false);
 
 // The nearest detent of the plug-in's flap table to a flap handle ratio.
 double FlapDetentFromRatio(double ratio);
@@ -48,4 +51,4 @@ std::string FdrHeaderText(const std::string &comment, const std::string &aircraf
 // "DATA," and the row's numbers, each in its shortest exact text.
 std::string FdrDataLine(const double row[kFdrColumns]);
 
-}  // namespace frd
+}  // namespace tarnwick::frd

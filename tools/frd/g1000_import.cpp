@@ -9,13 +9,13 @@
 #include "g1000_mapping.h"
 #include "number_text.h"
 
-namespace frd {
+namespace tarnwick::frd {
 
 namespace {
 
 bool ParseNumber(std::string_view text, double *value) {
     if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-    return number_text::ReadWhole(text, *value);
+    return tarnwick::number_text::ReadWhole(text, *value);
 }
 
 bool ParseInt(std::string_view text, int *value) {
@@ -154,14 +154,66 @@ struct TimeColumns {
     int Date, Clock, Offset;
 };
 
-double RowTime(const G1000Log &log, const LogRow &row, const TimeColumns &columns) {
+// The order of day and month for the whole log: that of its first date that
+// reads only one way (the units line's "yyy-mm-dd" is no proof of a re-saved
+// log's dates). A later date read the other way only is an error.
+// Without such a date, the order under which the dates run on a day at a
+// time ("07/04" then "07/05" is the fourth and fifth of July, not a month).
+DateOrder LogDateOrder(const G1000Log &log, int dateColumn) {
+    if (dateColumn < 0) return DateOrder::Unknown;
+    const auto date = [&](const LogRow &row) { return row.Cells[static_cast<std::size_t>(dateColumn)]; };
+    for (const LogRow &row : log.Rows) {
+        const DateOrder order = DateOrderOf(date(row));
+        if (order != DateOrder::Unknown) return order;
+    }
+    for (const DateOrder order : {DateOrder::DayFirst, DateOrder::MonthFirst}) {
+        bool daily = true, first = true;
+        long long before = 0;
+        for (std::size_t i = 0; i < log.Rows.size() && daily; ++i) {
+            long long days = 0;
+            if (!ParseLogDate(date(log.Rows[i]), &days, order)) continue;
+            daily = first || days == before || days == before + 1;
+            first = false;
+            before = days;
+        }
+        if (daily) return order;
+    }
+    return DateOrder::DayFirst;
+}
+
+// Times of day run on across midnight: without a date column, a time more
+// than 12 hours before the row before's is on the next day.
+class LogClock {
+public:
+    LogClock(const G1000Log &log, const TimeColumns &columns)
+        : log_(log), columns_(columns), order_(LogDateOrder(log, columns.Date)) {}
+    double RowTime(const LogRow &row);
+
+private:
+    const G1000Log &log_;
+    TimeColumns columns_;
+    DateOrder order_;
+    double lastClock_ = -1.0;
+    long long daysOn_ = 0;
+};
+
+double LogClock::RowTime(const LogRow &row) {
+    const G1000Log &log = log_;
+    const TimeColumns &columns = columns_;
     long long days = 0;
     double seconds = 0.0, offset = 0.0;
     const std::string &clock = row.Cells[static_cast<std::size_t>(columns.Clock)];
     if (!ParseLogClock(clock, &seconds)) BadCell(row.Line, log.Names[static_cast<std::size_t>(columns.Clock)], clock, "a time of day");
     if (columns.Date >= 0) {
         const std::string &date = row.Cells[static_cast<std::size_t>(columns.Date)];
-        if (!ParseLogDate(date, &days)) BadCell(row.Line, log.Names[static_cast<std::size_t>(columns.Date)], date, "a date");
+        if (!ParseLogDate(date, &days, order_))
+            BadCell(row.Line, log.Names[static_cast<std::size_t>(columns.Date)], date,
+                    order_ == DateOrder::MonthFirst ? "a date, month first as the log's first dates"
+                                                    : "a date, day first as the log's first dates");
+    } else {
+        if (lastClock_ >= 0.0 && seconds < lastClock_ - 12 * 3600.0) ++daysOn_;
+        lastClock_ = seconds;
+        days = daysOn_;
     }
     if (columns.Offset >= 0) {
         const std::string &text = row.Cells[static_cast<std::size_t>(columns.Offset)];
@@ -189,14 +241,22 @@ int PlaceRowsSharingASecond(std::vector<Sample> &samples) {
 
 }  // namespace
 
-bool ParseLogDate(const std::string &text, long long *days) {
+DateOrder DateOrderOf(const std::string &text) {
+    int p[3];
+    if (!SplitThree(text, '/', p)) return DateOrder::Unknown;
+    if (p[0] > 12 && p[1] <= 12) return DateOrder::DayFirst;
+    if (p[1] > 12 && p[0] <= 12) return DateOrder::MonthFirst;
+    return DateOrder::Unknown;
+}
+
+bool ParseLogDate(const std::string &text, long long *days, DateOrder order) {
     int p[3];
     int year, month, day;
     if (SplitThree(text, '-', p)) {
         year = p[0], month = p[1], day = p[2];
     } else if (SplitThree(text, '/', p)) {
-        // Spreadsheets re-save dates in their locale: day first unless that cannot be.
-        const bool monthFirst = p[0] <= 12 && p[1] > 12;
+        const bool monthFirst =
+            order == DateOrder::MonthFirst || (order == DateOrder::Unknown && p[0] <= 12 && p[1] > 12);
         year = p[2], month = monthFirst ? p[0] : p[1], day = monthFirst ? p[1] : p[0];
         if (year < 100) year += 2000;
     } else {
@@ -227,7 +287,7 @@ bool ParseLogOffset(const std::string &text, double *seconds) {
     return true;
 }
 
-G1000Import TrackFromG1000Log(const G1000Log &log, std::vector<std::string> &warnings) {
+G1000Import TrackFromG1000Log(const G1000Log &log, std::vector<std::string> &warnings, bool lenient) {
     const int latitude = log.Column({"Latitude"});
     const int longitude = log.Column({"Longitude"});
     if (latitude < 0 || longitude < 0) throw Failure("the log has no position columns (Latitude and Longitude)");
@@ -237,6 +297,7 @@ G1000Import TrackFromG1000Log(const G1000Log &log, std::vector<std::string> &war
 
     G1000Import result;
     std::vector<Channel> channels = ResolveChannels(log);
+    LogClock clock(log, time);
     int lostFix = 0;
     for (const LogRow &row : log.Rows) {
         const bool fixed = !row.Cells[static_cast<std::size_t>(latitude)].empty() &&
@@ -245,7 +306,7 @@ G1000Import TrackFromG1000Log(const G1000Log &log, std::vector<std::string> &war
             (result.Flight.Samples.empty() ? result.SkippedBeforeFix : lostFix) += 1;
             continue;
         }
-        Sample sample{RowTime(log, row, time), {}, row.Line};
+        Sample sample{clock.RowTime(row), {}, row.Line};
         for (Channel &channel : channels) {
             if (!channel.Seen) channel.FirstSample = result.Flight.Samples.size();
             UpdateChannel(log, row, channel);
@@ -267,7 +328,7 @@ G1000Import TrackFromG1000Log(const G1000Log &log, std::vector<std::string> &war
         if (!keep[c]) continue;
         kept.push_back(static_cast<int>(c));
         result.Flight.AddChannel(WithEngine(channels[c].Mapping->Field, channels[c].Engine).c_str(),
-                                 channels[c].Mapping->Kind);
+                                 channels[c].Mapping->Kind, WithEngine(channels[c].Mapping->Source, channels[c].Engine));
     }
     // Rows before a column's first value take that value: no jump from 0.
     auto &samples = result.Flight.Samples;
@@ -280,6 +341,8 @@ G1000Import TrackFromG1000Log(const G1000Log &log, std::vector<std::string> &war
         }
         samples[s].Values = std::move(values);
     }
+    if (const int replaced = CheckPhysicalValues(result.Flight, lenient))
+        warnings.push_back(std::to_string(replaced) + " values that are NaN, infinite or out of range took the last good value");
     if (const int placed = PlaceRowsSharingASecond(result.Flight.Samples))
         warnings.push_back(std::to_string(placed) +
                            " rows carried the time of the row before and were placed between their neighbours");
@@ -290,4 +353,4 @@ G1000Import TrackFromG1000Log(const G1000Log &log, std::vector<std::string> &war
     return result;
 }
 
-}  // namespace frd
+}  // namespace tarnwick::frd

@@ -2,8 +2,9 @@
 
 #include "csv_reader.h"
 #include "failure.h"
+#include "track.h"
 
-namespace frd {
+namespace tarnwick::frd {
 
 namespace {
 
@@ -29,7 +30,27 @@ bool AllEmpty(const std::vector<std::string> &cells, std::size_t from) {
 
 std::string Where(int line) { return "line " + std::to_string(line); }
 
+// A log row a second, a quarter more for rows sharing a second: a log of
+// more rows is longer than any flight a file holds, and is not read on.
+constexpr std::size_t kMostLogRows = kMostTrackRecords / 25 + kMostTrackRecords / 100;
+
 }  // namespace
+
+LogCells::LogCells(const std::vector<std::string> &cells) {
+    std::size_t size = 0;
+    for (const std::string &cell : cells) size += cell.size();
+    text_.reserve(size);
+    ends_.reserve(cells.size());
+    for (const std::string &cell : cells) {
+        text_ += cell;
+        ends_.push_back(static_cast<std::uint32_t>(text_.size()));  // a row is at most a megabyte long
+    }
+}
+
+std::string LogCells::operator[](std::size_t index) const {
+    const std::uint32_t begin = index == 0 ? 0 : ends_[index - 1];
+    return text_.substr(begin, ends_[index] - begin);
+}
 
 int G1000Log::Column(std::initializer_list<const char *> names) const {
     for (const char *name : names)
@@ -60,13 +81,14 @@ G1000Log ReadG1000Log(std::istream &in, std::vector<std::string> &warnings) {
         if (AllEmpty(cells, 0)) continue;
         break;
     }
-    log.Names = cells;
+    // Names and cells are compared and read without the blanks a quoted cell keeps.
+    for (const std::string &name : cells) log.Names.emplace_back(TrimBlanks(name));
     while (!log.Names.empty() && log.Names.back().empty()) log.Names.pop_back();
 
     while (reader.Next(cells)) {
         if (AllEmpty(cells, 0)) continue;
         const int line = reader.LineNumber();
-        if (cells.size() < log.Names.size() || !reader.QuotesBalanced()) {
+        if (cells.size() < log.Names.size()) {
             // Only the last line of a log may be cut off.
             std::vector<std::string> next;
             while (reader.Next(next))
@@ -80,9 +102,14 @@ G1000Log ReadG1000Log(std::istream &in, std::vector<std::string> &warnings) {
         if (cells.size() > log.Names.size() && !AllEmpty(cells, log.Names.size()))
             throw Failure(Where(line) + " has more cells than there are column names");
         cells.resize(log.Names.size());
-        log.Rows.push_back({line, cells});
+        for (std::string &cell : cells)
+            if (!cell.empty() && (cell.front() == ' ' || cell.back() == ' ')) cell = std::string(TrimBlanks(cell));
+        if (log.Rows.size() == kMostLogRows)
+            throw Failure(Where(line) + ": more than " + std::to_string(kMostLogRows) +
+                          " rows, longer than any flight a file holds");
+        log.Rows.push_back({line, LogCells(cells)});
     }
     return log;
 }
 
-}  // namespace frd
+}  // namespace tarnwick::frd

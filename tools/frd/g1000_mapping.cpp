@@ -5,7 +5,7 @@
 #include "track.h"
 #include "units.h"
 
-namespace frd {
+namespace tarnwick::frd {
 
 namespace {
 
@@ -77,4 +77,4 @@ std::string DescribeG1000Mapping() {
     return text + DescribeNeutralValues();
 }
 
-}  // namespace frd
+}  // namespace tarnwick::frd

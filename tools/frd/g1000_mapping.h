@@ -5,7 +5,7 @@
 
 #include "resampler.h"
 
-namespace frd {
+namespace tarnwick::frd {
 
 struct G1000Mapping {
     const char *Field;   // record column; '#' stands for the engine number
@@ -27,4 +27,4 @@ constexpr int kLogEngines = 2;
 // The table as text, for `frd import-g1000 --help`.
 std::string DescribeG1000Mapping();
 
-}  // namespace frd
+}  // namespace tarnwick::frd

@@ -5,11 +5,14 @@
 #include <string>
 
 #include "commands.h"
+#include "common/printable.h"
+#include "data/safe_output.h"
+#include "flight_position.h"
 #include "failure.h"
 #include "record_columns.h"
 #include "tarnwick/version.h"
 
-namespace frd {
+namespace tarnwick::frd {
 
 namespace {
 
@@ -28,7 +31,23 @@ std::string FieldList() {
 
 }  // namespace
 
+// What every command that writes a file says about -o.
+#define OUTPUT_HELP                                                                                      \
+    "-o names a regular file or one that does not exist yet (- writes to standard output); it is\n"     \
+    "written beside its place and put there whole. A read-only file, or one with several hard links,\n" \
+    "is replaced only with --force.\n"
+#define LENIENT_AND_OUTPUT_HELP \
+    "--lenient  replace bad values by the last good one of their column.\n" OUTPUT_HELP
+
 const std::vector<Command> &Commands() {
+    static const std::string checkUsage =
+        "usage: frd check FILE\n"
+        "Reports a partial record at the end, more records than the plug-in loads (250000), NaN or\n"
+        "infinite values, latitudes or longitudes out of range, position jumps farther than an aircraft\n"
+        "flies in 1/25 s (" +
+        std::to_string(static_cast<int>(tarnwick::flight_position::kLongestStepMetres)) +
+        " m), and a file name the file dialog does not list. Exit code 0 only when\n"
+        "the file is clean.\n";
     static const std::vector<Command> commands = {
         {"info", "what a data file holds",
          "usage: frd info FILE\n"
@@ -46,28 +65,30 @@ const std::vector<Command> &Commands() {
          "usage: frd make CSV -o FILE\n"
          "The reverse of dump: the CSV's first line names the columns (any subset of the fields, in any\n"
          "order); fields it does not name are 0. A bad value, an unknown column or a short row is an\n"
-         "error naming the line and column, and nothing is written.\n",
-         {"-o"}, RunMake, FieldList, {}},
+         "error naming the line and column, and nothing is written. CSV as RFC 4180 has it: quoted\n"
+         "cells may hold commas, doubled quotes and line breaks. CSV - reads standard input.\n"
+         OUTPUT_HELP,
+         {"-o"}, RunMake, FieldList, {"--force"}},
         {"cut", "a segment of a data file",
          "usage: frd cut FILE --from N --to M -o OUT\n"
          "Writes data points N to M (counted from 1, as the control window counts them) record for\n"
-         "record, as the plug-in's Save Segment writes the segment marked from N to M.\n",
-         {"--from", "--to", "-o"}, RunCut, nullptr, {}},
-        {"check", "what would make playback misbehave",
-         "usage: frd check FILE\n"
-         "Reports a partial record at the end, more records than the plug-in loads (250000), NaN or\n"
-         "infinite values, latitudes or longitudes out of range, position jumps farther than an aircraft\n"
-         "flies in 1/25 s (48 m), and a file name the file dialog does not list. Exit code 0 only when\n"
-         "the file is clean.\n",
-         {}, RunCheck, nullptr, {}},
+         "record, as the plug-in's Save Segment writes the segment marked from N to M.\n"
+         OUTPUT_HELP,
+         {"--from", "--to", "-o"}, RunCut, nullptr, {"--force"}},
+        {"check", "what would make playback misbehave", checkUsage.c_str(), {}, RunCheck, nullptr},
         {"import-g1000", "a G1000 / Perspective data log as a data file",
-         "usage: frd import-g1000 LOG.csv -o FILE\n"
+         "usage: frd import-g1000 LOG.csv -o FILE [--lenient] [--force]\n"
          "Reads a Garmin G1000 / Perspective data log (log_*.csv: #airframe_info line, units line,\n"
          "column names, one row a second), finds its columns by name, skips the rows before the first\n"
          "position fix and resamples the rest to 25 records a second (linear; headings the short way\n"
          "round; gaps longer than 5 s are reported). A log cut off in the middle of a line keeps its\n"
-         "whole rows, with a warning.\n",
-         {"-o"}, RunImportG1000, ImportG1000Help, {}},
+         "whole rows, with a warning. The order of day and month in dates is decided once for the\n"
+         "whole log, by its first date that can be read only one way; times after midnight follow on\n"
+         "the next day, with or without a date column. A value that is NaN, infinite or out of its\n"
+         "physical range is an error naming its line and column; with --lenient it takes the last\n"
+         "good value of its column instead and the summary counts them.\n"
+         LENIENT_AND_OUTPUT_HELP,
+         {"-o"}, RunImportG1000, ImportG1000Help, {"--force", "--lenient"}},
         {"import", "flights of other formats as data files",
          "usage: frd import FILE... -o OUT [--format FORMAT] [--no-estimate] [--altitude msl|ellipsoid]\n"
          "                  [--alt-unit ft|m] [--columns NAME=FIELD,...] [--date YYYY-MM-DD]\n"
@@ -80,8 +101,9 @@ const std::vector<Command> &Commands() {
          "5 s are reported; a cut-off last line is left out with a warning). Nothing is written unless\n"
          "every input reads.\n"
          "--no-estimate leaves what the source lacks at its defaults; --altitude ellipsoid takes GPX ele\n"
-         "as above the WGS-84 ellipsoid.\n",
-         {"-o", "--format", "--altitude", "--alt-unit", "--columns", "--date"}, RunImport, ImportHelp, {"--no-estimate"}},
+         "as above the WGS-84 ellipsoid.\n"
+         OUTPUT_HELP,
+         {"-o", "--format", "--altitude", "--alt-unit", "--columns", "--date"}, RunImport, ImportHelp, {"--no-estimate", "--force"}},
         {"to-fdr", "a data file as an X-Plane .fdr file",
          "usage: frd to-fdr FILE -o OUT.fdr [--version 4|1] [--aircraft PATH]\n"
          "Writes X-Plane's flight-data-recorder text format. Version 4 (the default, what X-Plane 11 and\n"
@@ -90,24 +112,29 @@ const std::vector<Command> &Commands() {
          "trim and the engines' datarefs). Version 1: one DATA row per record: time, position,\n"
          "attitude, speeds, controls (as ratios of a nominal 20 degree travel), flaps, gear, trim,\n"
          "markers and the engine columns; columns the record has no value for hold 0 (OAT 15 C,\n"
-         "altimeter 29.92). --aircraft names the ACFT line (a path from the X-Plane folder, one line).\n",
-         {"-o", "--aircraft", "--version"}, RunToFdr, nullptr, {}},
+         "altimeter 29.92). --aircraft names the ACFT line (a path from the X-Plane folder, one line).\n"
+         OUTPUT_HELP,
+         {"-o", "--aircraft", "--version"}, RunToFdr, nullptr, {"--force"}},
         {"to-kml", "a data file as a KML track (Google Earth)",
          "usage: frd to-kml FILE -o OUT.kml\n"
          "Writes a KML 2.2 gx:Track of the records, one point a second (every 25th record): time from\n"
          "1970-01-01 (the record holds no date), position, altitude absolute (metres MSL), and\n"
-         "gx:angles heading, tilt (pitch) and roll.\n",
-         {"-o"}, RunToKml, nullptr, {}},
+         "gx:angles heading, tilt (pitch) and roll.\n"
+         OUTPUT_HELP,
+         {"-o"}, RunToKml, nullptr, {"--force"}},
         {"to-gpx", "a data file as a GPX 1.1 track",
          "usage: frd to-gpx FILE -o OUT.gpx\n"
          "Writes a GPX 1.1 track of the records, one point a second (every 25th record): lat, lon, ele\n"
-         "(metres MSL) and time from 1970-01-01 (the record holds no date).\n",
-         {"-o"}, RunToGpx, nullptr, {}},
+         "(metres MSL) and time from 1970-01-01 (the record holds no date).\n"
+         OUTPUT_HELP,
+         {"-o"}, RunToGpx, nullptr, {"--force"}},
         {"from-fdr", "an X-Plane .fdr file as a data file",
-         "usage: frd from-fdr IN.fdr -o FILE\n"
+         "usage: frd from-fdr IN.fdr -o FILE [--lenient] [--force]\n"
          "Reads X-Plane's flight-data-recorder text format, version 1, and resamples its rows to 25\n"
-         "records a second, the columns to-fdr writes going back to their fields.\n",
-         {"-o"}, RunFromFdr, nullptr, {}},
+         "records a second, the columns to-fdr writes going back to their fields. A value that is\n"
+         "NaN, infinite or out of its physical range is an error naming its line and column.\n"
+         LENIENT_AND_OUTPUT_HELP,
+         {"-o"}, RunFromFdr, nullptr, {"--force", "--lenient"}},
     };
     return commands;
 }
@@ -117,10 +144,8 @@ namespace {
 // An error message as one line of reasonable length, whatever input it quotes.
 std::string OneLine(const char *text) {
     constexpr std::size_t kLongest = 400;
-    std::string line;
-    for (const char *c = text; *c != '\0' && line.size() < kLongest; ++c)
-        line += static_cast<unsigned char>(*c) < 0x20 ? ' ' : *c;
-    if (std::strlen(text) > kLongest) line += "...";
+    std::string line = tarnwick::tools::Printable(text);
+    if (line.size() > kLongest) line = line.substr(0, kLongest) + "...";
     return line;
 }
 
@@ -129,7 +154,8 @@ void PrintOverview() {
                 "Makes, inspects, checks, cuts and converts Tarnwick flight data files (.frd: records of\n"
                 "772 bytes, 25 a second).\n\nCommands:\n");
     for (const Command &command : Commands()) std::printf("  %-13s %s\n", command.Name, command.Summary);
-    std::printf("\nOutput files are written beside their target and renamed into place.\n"
+    std::printf("\nOutput files are written beside their target and put in its place whole; an interrupted\n"
+                "command leaves nothing behind.\n"
                 "Exit codes: 0 success, 1 failure (or problems found by check), 2 a wrong command line.\n");
 }
 
@@ -155,24 +181,25 @@ int RunCommand(const Command &command, std::vector<std::string> args) {
 
 }  // namespace
 
-}  // namespace frd
+}  // namespace tarnwick::frd
 
 int main(int argc, char **argv) {
+    tarnwick::RemoveTemporaryFilesOnSignals();
     if (argc < 2) {
-        frd::PrintOverview();
+        tarnwick::frd::PrintOverview();
         return 2;
     }
     const std::string name = argv[1];
     if (name == "--help" || name == "-h" || name == "help") {
-        frd::PrintOverview();
+        tarnwick::frd::PrintOverview();
         return 0;
     }
     if (name == "--version") {
         std::printf("frd %s\n", TARNWICK_VERSION);
         return 0;
     }
-    for (const frd::Command &command : frd::Commands())
-        if (name == command.Name) return frd::RunCommand(command, std::vector<std::string>(argv + 2, argv + argc));
-    std::fprintf(stderr, "frd: unknown command \"%s\" (frd --help lists them)\n", name.c_str());
+    for (const tarnwick::frd::Command &command : tarnwick::frd::Commands())
+        if (name == command.Name) return tarnwick::frd::RunCommand(command, std::vector<std::string>(argv + 2, argv + argc));
+    std::fprintf(stderr, "frd: unknown command \"%s\" (frd --help lists them)\n", tarnwick::tools::Printable(name).c_str());
     return 2;
 }

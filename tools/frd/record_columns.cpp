@@ -8,7 +8,7 @@
 
 #include "number_text.h"
 
-namespace frd {
+namespace tarnwick::frd {
 
 using tarnwick::DataPointField;
 using tarnwick::FieldType;
@@ -76,7 +76,7 @@ char *FormatReal(const unsigned char *at, char *out) {
     Real value;
     std::memcpy(&value, &bits, sizeof value);
     if (std::isnan(value)) return FormatNan<Real>(bits, out);
-    return number_text::WriteShortest(out, value);
+    return tarnwick::number_text::WriteShortest(out, value);
 }
 
 template <typename Real, typename Bits>
@@ -100,15 +100,15 @@ bool ParseNanBits(std::string_view text, Bits *bits) {
 
 template <typename Real, typename Bits>
 bool ParseReal(std::string_view text, unsigned char *at) {
-    Bits bits = 0;
-    if (text.find("nan") != std::string_view::npos) {
-        if (!ParseNanBits<Real>(text, &bits)) return false;
-        StoreBits(bits, at);
+    Real value;
+    if (tarnwick::number_text::ReadWhole(text, value) && !std::isnan(value)) {
+        std::memcpy(at, &value, sizeof value);
         return true;
     }
-    Real value;
-    if (!number_text::ReadWhole(text, value)) return false;
-    std::memcpy(at, &value, sizeof value);
+    // NaNs keep the bits the text names ("nan", "-nan", "nan(0xBITS)").
+    Bits bits = 0;
+    if (!ParseNanBits<Real>(text, &bits)) return false;
+    StoreBits(bits, at);
     return true;
 }
 
@@ -185,6 +185,75 @@ bool ParseValue(const RecordColumn &column, std::string_view text, unsigned char
     return false;
 }
 
+namespace {
+
+template <typename Real>
+const char *LeadingReal(const char *first, const char *last, unsigned char *at) {
+    Real value;
+#if defined(__cpp_lib_to_chars)
+    // The C++ library's own parse, inline: this is the loop over every cell.
+    const auto result = std::from_chars(first, last, value);
+    const char *end = result.ec == std::errc() ? result.ptr : nullptr;
+#else
+    const char *end = tarnwick::number_text::ReadLeading(first, last, value);
+#endif
+    if (end == nullptr || std::isnan(value)) return nullptr;
+    std::memcpy(at, &value, sizeof value);
+    return end;
+}
+
+// Digits, after a '-' for a signed type, as from_chars reads them; null for
+// anything else (more than 12 digits included): ParseValue then decides.
+template <typename Int>
+const char *LeadingInteger(const char *first, const char *last, unsigned char *at) {
+    const char *p = first;
+    const bool negative = std::numeric_limits<Int>::is_signed && p < last && *p == '-';
+    if (negative) ++p;
+    const char *const digits = p;
+    std::int64_t value = 0;
+    while (p < last && *p >= '0' && *p <= '9' && p - digits < 12) value = value * 10 + (*p++ - '0');
+    if (p == digits || (p < last && *p >= '0' && *p <= '9')) return nullptr;
+    if (negative) value = -value;
+    if (value < std::numeric_limits<Int>::min() || value > std::numeric_limits<Int>::max()) return nullptr;
+    StoreBits(static_cast<Int>(value), at);
+    return p;
+}
+
+const char *ParseLeadingValue(PlainCell cell, const char *first, const char *last, unsigned char *record) {
+    unsigned char *at = record + cell.Offset;
+    switch (cell.Type) {
+        case FieldType::Double: return LeadingReal<double>(first, last, at);
+        case FieldType::Float: return LeadingReal<float>(first, last, at);
+        case FieldType::Int32: return LeadingInteger<std::int32_t>(first, last, at);
+        case FieldType::Int16: return LeadingInteger<std::int16_t>(first, last, at);
+        case FieldType::UInt8: return LeadingInteger<std::uint8_t>(first, last, at);
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+PlainRowLayout MakePlainRowLayout(const std::vector<const RecordColumn *> &columns) {
+    PlainRowLayout layout;
+    for (const RecordColumn *column : columns) layout.push_back({column->Field->Type, column->Offset});
+    return layout;
+}
+
+bool ParsePlainRow(std::string_view row, const PlainRowLayout &layout, unsigned char *record) {
+    const char *at = row.data();
+    const char *const end = at + row.size();
+    const std::size_t count = layout.size();
+    for (std::size_t c = 0; c < count; ++c) {
+        at = ParseLeadingValue(layout[c], at, end, record);
+        if (at == nullptr) return false;
+        if (c + 1 < count) {
+            if (at == end || *at != ',') return false;
+            ++at;
+        }
+    }
+    return at == end;
+}
+
 double ReadValue(const RecordColumn &column, const unsigned char *record) {
     const unsigned char *at = record + column.Offset;
     switch (column.Field->Type) {
@@ -208,4 +277,4 @@ void WriteValue(const RecordColumn &column, double value, unsigned char *record)
     }
 }
 
-}  // namespace frd
+}  // namespace tarnwick::frd

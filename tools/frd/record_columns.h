@@ -10,7 +10,7 @@
 
 #include "data/data_point.h"
 
-namespace frd {
+namespace tarnwick::frd {
 
 struct RecordColumn {
     std::string Name;
@@ -33,9 +33,23 @@ char *FormatValue(const RecordColumn &column, const unsigned char *record, char 
 // not a number of the column's type or out of its range.
 bool ParseValue(const RecordColumn &column, std::string_view text, unsigned char *record);
 
+// The quick form of ParseValue for a whole CSV row of plain values, each
+// followed by a comma, the last by the row's end, one per column: parses
+// them into the record in one pass. False when the row is not that simple
+// (blanks, quotes, a wrong count, a value out of range, a NaN whose bits only
+// ParseValue keeps): ParseValue must then decide cell by cell.
+// The columns are given as a PlainRowLayout, made once for all rows.
+struct PlainCell {
+    tarnwick::FieldType Type;
+    int Offset;
+};
+using PlainRowLayout = std::vector<PlainCell>;
+PlainRowLayout MakePlainRowLayout(const std::vector<const RecordColumn *> &columns);
+bool ParsePlainRow(std::string_view row, const PlainRowLayout &layout, unsigned char *record);
+
 // The value as a double (integers widen exactly).
 double ReadValue(const RecordColumn &column, const unsigned char *record);
 // Stores a double in the column's type (integers rounded and clamped).
 void WriteValue(const RecordColumn &column, double value, unsigned char *record);
 
-}  // namespace frd
+}  // namespace tarnwick::frd

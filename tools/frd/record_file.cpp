@@ -6,7 +6,7 @@
 
 #include "failure.h"
 
-namespace frd {
+namespace tarnwick::frd {
 
 namespace fs = std::filesystem;
 
@@ -55,4 +55,4 @@ std::int64_t RecordFileReader::Read(std::int64_t count, std::vector<unsigned cha
     return count;
 }
 
-}  // namespace frd
+}  // namespace tarnwick::frd

@@ -8,7 +8,7 @@
 
 #include "data/data_point.h"
 
-namespace frd {
+namespace tarnwick::frd {
 
 constexpr int kRecordSize = tarnwick::DataPointSize;
 constexpr int kRecordsPerSecond = 25;
@@ -44,4 +44,4 @@ private:
 // Records per chunk when streaming a file.
 constexpr std::int64_t kChunkRecords = 4096;
 
-}  // namespace frd
+}  // namespace tarnwick::frd

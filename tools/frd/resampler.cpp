@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstddef>
 
-namespace frd {
+namespace tarnwick::frd {
 
 namespace {
 
@@ -48,7 +48,11 @@ std::vector<TimeGap> FindTimeGaps(const std::vector<Sample> &samples) {
 std::size_t CountResampledRows(const std::vector<Sample> &samples) {
     if (samples.empty()) return 0;
     const double span = samples.back().Time - samples.front().Time;
-    return static_cast<std::size_t>(std::floor(span * kRate + 1e-6)) + 1;
+    const double rows = std::floor(span * kRate + 1e-6) + 1.0;
+    // Checked before it becomes an integer: a time far off (1e300 s) or not
+    // a number at all counts as more rows than anything may hold.
+    if (!(rows >= 1.0) || rows > static_cast<double>(kUncountableRows)) return kUncountableRows;
+    return static_cast<std::size_t>(rows);
 }
 
 void ResampleTo25PerSecond(const std::vector<Sample> &samples, const std::vector<Interpolation> &channels,
@@ -69,4 +73,4 @@ void ResampleTo25PerSecond(const std::vector<Sample> &samples, const std::vector
     }
 }
 
-}  // namespace frd
+}  // namespace tarnwick::frd

@@ -2,10 +2,11 @@
 // Resampling a time series of rows of values to the plug-in's 25 records a
 // second: linear between rows, angles the short way round, discrete values
 // held from the earlier row.
+#include <cstddef>
 #include <functional>
 #include <vector>
 
-namespace frd {
+namespace tarnwick::frd {
 
 enum class Interpolation {
     Linear,
@@ -30,6 +31,9 @@ struct TimeGap {
 
 // The stretches between rows longer than kLongestQuietGapSeconds.
 std::vector<TimeGap> FindTimeGaps(const std::vector<Sample> &samples);
+// What CountResampledRows says of samples whose times span more than this
+// many rows, or whose times are not numbers.
+constexpr std::size_t kUncountableRows = std::size_t{1} << 52;
 // Number of rows ResampleTo25PerSecond gives.
 std::size_t CountResampledRows(const std::vector<Sample> &samples);
 // Hands `row` the values at the first sample's time and every 1/25 s after
@@ -40,4 +44,4 @@ void ResampleTo25PerSecond(const std::vector<Sample> &samples, const std::vector
 // One value between a and b at weight w in [0, 1].
 double Interpolate(Interpolation kind, double a, double b, double w);
 
-}  // namespace frd
+}  // namespace tarnwick::frd

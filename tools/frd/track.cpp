@@ -5,7 +5,7 @@
 
 #include "failure.h"
 
-namespace frd {
+namespace tarnwick::frd {
 
 const NeutralValue kNeutralValues[] = {
     {"LandingGear", 1.0, "gear handle down, gear down and locked (fixed gear)"},
@@ -33,16 +33,20 @@ std::string DescribeNeutralValues() {
                   "  levers closed, switches and lights off, no weights.\n";
 }
 
-int Track::AddChannel(const char *column, Interpolation kind) {
+int Track::AddChannel(const char *column, Interpolation kind, const std::string &source) {
     const RecordColumn *found = FindRecordColumn(column);
     if (found == nullptr) throw Failure(std::string("no record field ") + column);
     Columns.push_back(found);
     Kinds.push_back(kind);
+    Sources.push_back(source.empty() ? std::string(column) : source);
     return static_cast<int>(Columns.size()) - 1;
 }
 
 void RequireReasonableLength(const Track &track) {
     const std::size_t records = CountResampledRows(track.Samples);
+    if (records >= kUncountableRows)
+        throw Failure("the times of line " + std::to_string(track.Samples.front().Line) + " and line " +
+                      std::to_string(track.Samples.back().Line) + " lie further apart than any flight");
     if (records > kMostTrackRecords)
         throw Failure("the rows span " + std::to_string(records / 25) + " s (from line " +
                       std::to_string(track.Samples.front().Line) + " to line " + std::to_string(track.Samples.back().Line) +
@@ -57,14 +61,86 @@ void WriteTrackRecords(const Track &track, const std::function<void(const unsign
     });
 }
 
+namespace {
+
+// Times of a flight: within about 3,000 years of 1970.
+constexpr double kLatestTimeSeconds = 1e11;
+// No value of a record, in its unit, comes near this.
+constexpr double kLargestValue = 1e9;
+
+struct Range {
+    double Low, High;
+};
+
+Range PhysicalRange(const RecordColumn &column) {
+    if (column.Name == "Latitude") return {-90.0, 90.0};
+    if (column.Name == "Longitude") return {-180.0, 180.0};
+    return {-kLargestValue, kLargestValue};
+}
+
+bool InRange(double value, Range range) { return value >= range.Low && value <= range.High; }  // false for NaN
+
+std::string Number(double value) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.17g", value);
+    return text;
+}
+
+}  // namespace
+
+int CheckPhysicalValues(Track &track, bool lenient) {
+    for (const Sample &sample : track.Samples)
+        if (!InRange(sample.Time, {-kLatestTimeSeconds, kLatestTimeSeconds}))
+            throw Failure("line " + std::to_string(sample.Line) + ": the time " + Number(sample.Time) +
+                          " s is not a time of a flight");
+    int replaced = 0;
+    for (std::size_t c = 0; c < track.Columns.size(); ++c) {
+        const Range range = PhysicalRange(*track.Columns[c]);
+        const Sample *firstGood = nullptr;
+        for (const Sample &sample : track.Samples)
+            if (InRange(sample.Values[c], range)) {
+                firstGood = &sample;
+                break;
+            }
+        double lastGood = firstGood != nullptr ? firstGood->Values[c] : 0.0;
+        for (Sample &sample : track.Samples) {
+            double &value = sample.Values[c];
+            if (InRange(value, range)) {
+                lastGood = value;
+                continue;
+            }
+            if (!lenient || firstGood == nullptr)
+                throw Failure("line " + std::to_string(sample.Line) + ", column \"" + track.Sources[c] + "\": " +
+                              Number(value) + " is not a possible value of " + track.Columns[c]->Name +
+                              (lenient ? " (and the column has no good value to take instead)"
+                                       : " (--lenient takes the last good value instead)"));
+            value = lastGood;
+            ++replaced;
+        }
+    }
+    track.ReplacedValues += replaced;
+    return replaced;
+}
+
 int DropRowsOutOfTimeOrder(std::vector<Sample> &samples) {
     std::vector<Sample> kept;
     kept.reserve(samples.size());
-    for (Sample &sample : samples)
-        if (kept.empty() || sample.Time > kept.back().Time) kept.push_back(std::move(sample));
-    const int dropped = static_cast<int>(samples.size() - kept.size());
+    int firstDropped = 0;
+    const std::size_t rows = samples.size();
+    for (Sample &sample : samples) {
+        if (kept.empty() || sample.Time > kept.back().Time) {
+            kept.push_back(std::move(sample));
+        } else if (firstDropped == 0) {
+            firstDropped = sample.Line;
+        }
+    }
+    const std::size_t dropped = rows - kept.size();
+    if (dropped * 100 > rows)
+        throw Failure(std::to_string(dropped) + " of " + std::to_string(rows) +
+                      " rows have a time that does not follow the row before (the first at line " +
+                      std::to_string(firstDropped) + "): the times are wrong, so nothing was written");
     samples = std::move(kept);
-    return dropped;
+    return static_cast<int>(dropped);
 }
 
 void ReportTimeGaps(const std::vector<Sample> &samples, std::vector<std::string> &warnings) {
@@ -76,4 +152,4 @@ void ReportTimeGaps(const std::vector<Sample> &samples, std::vector<std::string>
     }
 }
 
-}  // namespace frd
+}  // namespace tarnwick::frd

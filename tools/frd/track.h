@@ -2,22 +2,26 @@
 // A flight read from another format: rows of values over time, where each
 // value goes in the record, and the record the values are written over.
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "record_columns.h"
 #include "resampler.h"
 
-namespace frd {
+namespace tarnwick::frd {
 
 struct Track {
     std::vector<const RecordColumn *> Columns;  // one per channel
     std::vector<Interpolation> Kinds;           // one per channel
+    std::vector<std::string> Sources;           // one per channel: the input's column, for messages
     std::vector<Sample> Samples;
     std::vector<unsigned char> Neutral;          // a whole record: the values of fields with no source
+    int ReplacedValues = 0;                      // bad values that took the last good one (--lenient)
 
-    // Adds a channel; returns its index.
-    int AddChannel(const char *column, Interpolation kind);
+    // Adds a channel read from the input's column `source` (the field's name
+    // when empty); returns its index.
+    int AddChannel(const char *column, Interpolation kind, const std::string &source = "");
 };
 
 // Fields no source fills keep 0 except these.
@@ -41,9 +45,18 @@ void RequireReasonableLength(const Track &track);
 // Resamples the track to 25 records a second and hands out each record.
 void WriteTrackRecords(const Track &track, const std::function<void(const unsigned char *)> &record);
 
-// Drops rows whose time does not come after the row before; returns how many.
+// Refuses a time or value that is NaN, infinite or beyond any physical range
+// (a latitude beyond 90 degrees, a value beyond 1e9 in the record's unit),
+// throwing Failure with its line and column. With `lenient` a bad value
+// takes the last good value of its channel (the first good one at the start)
+// instead; returns how many were replaced. Times are never replaced.
+int CheckPhysicalValues(Track &track, bool lenient);
+
+// Drops rows whose time does not come after the row before; returns how
+// many. Throws Failure when that would drop more than 1 % of the rows: the
+// times are then wrong, and a file of what is left would mislead.
 int DropRowsOutOfTimeOrder(std::vector<Sample> &samples);
 // Appends warnings for the gaps between rows.
 void ReportTimeGaps(const std::vector<Sample> &samples, std::vector<std::string> &warnings);
 
-}  // namespace frd
+}  // namespace tarnwick::frd

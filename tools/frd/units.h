@@ -2,7 +2,7 @@
 // Unit conversions between flight logs, X-Plane's flight-data-recorder files
 // and the record. The record holds feet for altitudes and otherwise the unit
 // of the dataref its field is written to, before the plug-in's own scaling.
-namespace frd {
+namespace tarnwick::frd {
 
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kMetresPerSecondPerKnot = 1852.0 / 3600.0;
@@ -29,4 +29,4 @@ constexpr double kNominalControlTravelDegrees = 20.0;
 inline double CelsiusFromFahrenheit(double f) { return (f - 32.0) * 5.0 / 9.0; }
 inline double Degrees(double radians) { return radians * 180.0 / kPi; }
 
-}  // namespace frd
+}  // namespace tarnwick::frd

@@ -1,6 +1,6 @@
 #include "checks.h"
 
-namespace tarnwick_play {
+namespace tarnwick::play {
 
 std::string CheckedName(const CheckedDataref &dataref) {
     std::string name = dataref.name;
@@ -40,4 +40,4 @@ void Checker::Fail(std::uint64_t tick, long dataPoint, const std::string &what, 
     byValue_.emplace_back(what, 1);
 }
 
-}  // namespace tarnwick_play
+}  // namespace tarnwick::play

@@ -9,7 +9,7 @@
 
 #include "simulator_values.h"
 
-namespace tarnwick_play {
+namespace tarnwick::play {
 
 struct CheckFailure {
     std::uint64_t tick = 0;
@@ -51,4 +51,4 @@ private:
 // "sim/flightmodel/engine/ENGN_N1_[2]", or the plain name of a scalar.
 std::string CheckedName(const CheckedDataref &dataref);
 
-}  // namespace tarnwick_play
+}  // namespace tarnwick::play

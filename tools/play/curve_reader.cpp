@@ -5,7 +5,7 @@
 
 #include "simulator_values.h"
 
-namespace tarnwick_play {
+namespace tarnwick::play {
 namespace {
 
 constexpr double kEarthRadiusMetres = 6371000.0;
@@ -123,4 +123,4 @@ AngleVerdict CheckAngleBetween(double before, double from, double to, double aft
     return verdict;
 }
 
-}  // namespace tarnwick_play
+}  // namespace tarnwick::play

@@ -16,7 +16,7 @@
 // records.
 #include "flight_file.h"
 
-namespace tarnwick_play {
+namespace tarnwick::play {
 
 struct PositionVerdict {
     // From the received position to the curve between the two records: to
@@ -43,4 +43,4 @@ PositionVerdict CheckPositionOnCurve(const RecordedValues *previous, const Recor
 // An angle (degrees) between two records' values the short way round.
 AngleVerdict CheckAngleBetween(double before, double from, double to, double after, double received);
 
-}  // namespace tarnwick_play
+}  // namespace tarnwick::play

@@ -9,7 +9,7 @@
 
 namespace fs = std::filesystem;
 
-namespace tarnwick_play {
+namespace tarnwick::play {
 namespace {
 
 // Record offsets (bytes) of the fields read here.
@@ -96,4 +96,4 @@ FlightFile FlightFile::Read(const std::string &path) {
     return FlightFile(path, std::move(bytes), size);
 }
 
-}  // namespace tarnwick_play
+}  // namespace tarnwick::play

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace tarnwick_play {
+namespace tarnwick::play {
 
 constexpr std::size_t kRecordSize = 772;
 constexpr int kEngines = 4;
@@ -47,4 +47,4 @@ private:
     std::uint64_t fileSize_ = 0;
 };
 
-}  // namespace tarnwick_play
+}  // namespace tarnwick::play

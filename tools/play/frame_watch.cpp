@@ -1,6 +1,6 @@
 #include "frame_watch.h"
 
-namespace tarnwick_play {
+namespace tarnwick::play {
 
 void FrameWatch::Resolve() {
     const char *const names[] = {"sim/flightmodel/position/local_x", "sim/flightmodel/position/local_y",
@@ -24,4 +24,4 @@ void FrameWatch::Frame(bool recordsMove) {
     seen_ = true;
 }
 
-}  // namespace tarnwick_play
+}  // namespace tarnwick::play

@@ -6,7 +6,7 @@
 
 #include "simhost/driver.h"
 
-namespace tarnwick_play {
+namespace tarnwick::play {
 
 class FrameWatch {
 public:
@@ -24,4 +24,4 @@ private:
     std::uint64_t frames_ = 0, repeated_ = 0;
 };
 
-}  // namespace tarnwick_play
+}  // namespace tarnwick::play

@@ -6,12 +6,13 @@
 #include <vector>
 
 #include "options.h"
+#include "output_folders.h"
 #include "platform.h"
 #include "player.h"
 #include "tarnwick/version.h"
 
 int main(int argc, char **argv) {
-    using namespace tarnwick_play;
+    using namespace tarnwick::play;
     WatchForInterrupt();
     Options options;
     try {
@@ -28,18 +29,22 @@ int main(int argc, char **argv) {
         std::printf("tarnwick-play (%s) %s\n", TARNWICK_PRODUCT_NAME, TARNWICK_VERSION);
         return kAllHeld;
     }
-    const std::string plugin = options.plugin.empty() ? DefaultPluginPath() : options.plugin;
+    const std::string given = options.plugin.empty() ? DefaultPluginPath() : options.plugin;
     std::error_code error;
-    if (!std::filesystem::is_regular_file(plugin, error)) {
+    if (!std::filesystem::is_regular_file(given, error)) {
         std::fprintf(stderr, "tarnwick-play: no plug-in binary at %s (build it, or name it with --plugin)\n",
-                     plugin.c_str());
+                     given.c_str());
         return kCannotPlay;
     }
+    // A bare name is a file in the current folder, not one the loader searches for.
+    const std::string plugin = std::filesystem::absolute(given, error).string();
     int worst = kAllHeld;
-    for (const std::string &flight : options.flights) {
-        const PlayOutcome outcome = PlayFlightFile(options, flight, plugin);
+    OutputFolders folders(options);
+    for (std::size_t index = 0; index < options.flights.size() && !Interrupted(); ++index) {
+        const PlayOutcome outcome = PlayFlightFile(options, index, plugin, folders);
         if (outcome.exitCode > worst) worst = outcome.exitCode;
         if (outcome.stopAll) break;
     }
+    if (Interrupted()) EndAsInterrupted();
     return worst;
 }

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 
-namespace tarnwick_play {
+namespace tarnwick::play {
 namespace {
 
 constexpr int kMaxSpeed = 10000;
@@ -130,7 +130,9 @@ Options:
   --realtime        pace playback at 25 ticks per wall second, for watching
   --out DIR         where the files go (default: a folder named after the
                     flight in the current folder; with several flights, one
-                    folder per flight inside DIR)
+                    folder per flight inside DIR; a second flight of one
+                    name gets NAME-2). A folder another run of the tool is
+                    writing into is refused.
   --keep            keep the simulated X-Plane folder and say where it is
   --quiet           no progress, one line per flight
   --help            this text
@@ -148,4 +150,4 @@ cannot be played (missing, a folder, empty, or not a plausible flight).
 )";
 }
 
-}  // namespace tarnwick_play
+}  // namespace tarnwick::play

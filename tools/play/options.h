@@ -6,7 +6,7 @@
 
 #include "simhost/driver.h"
 
-namespace tarnwick_play {
+namespace tarnwick::play {
 
 // The simulator played in when --sim is not given: one of "legacy", "xp11", "xp12".
 constexpr const char *kDefaultSimulator = "xp12";
@@ -39,4 +39,4 @@ struct UsageError : std::runtime_error {
 Options ParseOptions(const std::vector<std::string> &arguments);
 std::string HelpText();
 
-}  // namespace tarnwick_play
+}  // namespace tarnwick::play

@@ -8,7 +8,7 @@
 
 #include "simhost/driver.h"
 
-namespace tarnwick_play {
+namespace tarnwick::play {
 
 constexpr int kScreenWidth = 1024, kScreenHeight = 768;
 constexpr int kPlotWidth = 1200, kPlotHeight = 800;
@@ -29,4 +29,4 @@ void WriteScreenPicture(const std::vector<simhost::DrawOp> &screen, const Screen
 void WriteFlightPlot(const std::vector<FlightSample> &samples, const std::string &title,
                      const std::filesystem::path &path);
 
-}  // namespace tarnwick_play
+}  // namespace tarnwick::play

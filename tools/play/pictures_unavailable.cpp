@@ -3,7 +3,7 @@
 
 #include "pictures.h"
 
-namespace tarnwick_play {
+namespace tarnwick::play {
 
 bool PicturesAvailable() { return false; }
 
@@ -15,4 +15,4 @@ void WriteFlightPlot(const std::vector<FlightSample> &, const std::string &, con
     throw std::runtime_error("pictures are not available in this build");
 }
 
-}  // namespace tarnwick_play
+}  // namespace tarnwick::play

@@ -2,33 +2,61 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <system_error>
 
 #ifdef _WIN32
 #include <io.h>
 #include <windows.h>
 #else
+#include <signal.h>
 #include <unistd.h>
 #endif
 
-namespace tarnwick_play {
+#include "data/safe_output.h"
+
+namespace tarnwick::play {
 namespace {
 
-volatile std::sig_atomic_t interrupted = 0;
+volatile std::sig_atomic_t interruptedBy = 0;
 
-extern "C" void OnInterrupt(int) { interrupted = 1; }
+// The first signal asks the tool to stop and clean up; a second one removes
+// what is registered for removal at once and ends the tool.
+extern "C" void OnInterrupt(int signal) {
+    if (interruptedBy != 0) {
+        tarnwick::RemoveRegisteredPathsNow();
+        std::signal(signal, SIG_DFL);
+        std::raise(signal);
+        return;
+    }
+    interruptedBy = signal;
+#ifdef _WIN32
+    std::signal(signal, OnInterrupt);  // Windows resets the handler at each signal
+#endif
+}
 
 }  // namespace
 
-void WatchForInterrupt() { std::signal(SIGINT, OnInterrupt); }
-bool Interrupted() { return interrupted != 0; }
-
-bool StandardErrorIsTerminal() {
+void WatchForInterrupt() {
 #ifdef _WIN32
-    return _isatty(_fileno(stderr)) != 0;
+    std::signal(SIGINT, OnInterrupt);
+    std::signal(SIGTERM, OnInterrupt);
 #else
-    return isatty(STDERR_FILENO) != 0;
+    struct sigaction action {};
+    action.sa_handler = OnInterrupt;
+    sigemptyset(&action.sa_mask);
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) sigaction(signal, &action, nullptr);
 #endif
+}
+
+bool Interrupted() { return interruptedBy != 0; }
+
+void EndAsInterrupted() {
+    const int signal = interruptedBy;
+    std::fflush(nullptr);
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+    std::exit(128 + signal);
 }
 
 std::filesystem::path ProgramPath() {
@@ -44,4 +72,4 @@ std::filesystem::path ProgramPath() {
 #endif
 }
 
-}  // namespace tarnwick_play
+}  // namespace tarnwick::play

@@ -3,15 +3,16 @@
 // library, in one place.
 #include <filesystem>
 
-namespace tarnwick_play {
+namespace tarnwick::play {
 
-// Whether standard error is a terminal (progress bar) or a pipe or file (lines).
-bool StandardErrorIsTerminal();
 // The running program's own file, or an empty path when it cannot be told.
 std::filesystem::path ProgramPath();
-// Ctrl-C sets a flag the playing loop looks at, so the tool stops cleanly and
-// removes its temporary folder.
+// Ctrl-C, SIGTERM and SIGHUP (a closed terminal) set a flag the tool looks
+// at, so that it stops cleanly and removes its temporary files and folder; a
+// second signal removes them at once and ends the tool.
 void WatchForInterrupt();
 bool Interrupted();
+// After the cleanup: ends the tool by the signal that interrupted it.
+[[noreturn]] void EndAsInterrupted();
 
-}  // namespace tarnwick_play
+}  // namespace tarnwick::play

@@ -6,7 +6,7 @@
 #include "flight_position.h"
 #include "simulator_values.h"
 
-namespace tarnwick_play {
+namespace tarnwick::play {
 namespace {
 
 std::string Describe(std::size_t point, const char *what, double value) {
@@ -24,7 +24,7 @@ std::string PositionFault(std::size_t point, const RecordedValues &record) {
     return "";
 }
 
-flight_position::Position PositionOf(const RecordedValues &record) {
+tarnwick::flight_position::Position PositionOf(const RecordedValues &record) {
     return {record.latitude, record.longitude, record.altitudeFeet};
 }
 
@@ -37,8 +37,8 @@ std::string FindImplausibility(const FlightFile &flight) {
         std::string fault = PositionFault(point, record);
         if (!fault.empty()) return fault;
         if (point > 0) {
-            const double step = flight_position::StepMetres(PositionOf(previous), PositionOf(record));
-            if (step > flight_position::kLongestStepMetres) {
+            const double step = tarnwick::flight_position::StepMetres(PositionOf(previous), PositionOf(record));
+            if (step > tarnwick::flight_position::kLongestStepMetres) {
                 char text[200];
                 std::snprintf(text, sizeof text,
                               "data point %zu lies %.0f m from the one before: no aircraft flies that in 1/25 s",
@@ -51,4 +51,4 @@ std::string FindImplausibility(const FlightFile &flight) {
     return "";
 }
 
-}  // namespace tarnwick_play
+}  // namespace tarnwick::play

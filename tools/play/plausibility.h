@@ -7,9 +7,9 @@
 
 #include "flight_file.h"
 
-namespace tarnwick_play {
+namespace tarnwick::play {
 
 // "" for a plausible flight, else the first reason it is not, naming the data point.
 std::string FindImplausibility(const FlightFile &flight);
 
-}  // namespace tarnwick_play
+}  // namespace tarnwick::play

@@ -6,7 +6,11 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "common/printable.h"
+#include "common/progress.h"
+#include "data/safe_output.h"
 #include "flight_file.h"
+#include "output_folders.h"
 #include "pictures.h"
 #include "plausibility.h"
 #include "platform.h"
@@ -17,7 +21,7 @@
 
 namespace fs = std::filesystem;
 
-namespace tarnwick_play {
+namespace tarnwick::play {
 namespace {
 
 struct CannotPlay : std::runtime_error {
@@ -40,18 +44,14 @@ void CheckSegmentFits(const Options &options, const FlightFile &flight) {
                          std::to_string(last));
 }
 
-fs::path OutputFolder(const Options &options, const fs::path &flight) {
-    const fs::path named = flight.stem().empty() ? fs::path("flight") : flight.stem();
-    if (options.out.empty()) return fs::current_path() / named;
-    return options.flights.size() > 1 ? fs::path(options.out) / named : fs::path(options.out);
-}
-
 template <typename Write>
 void MakePicture(const fs::path &path, FlightReport &report, Write write) {
     const auto start = std::chrono::steady_clock::now();
-    OutputFile file(path);
-    write(file.PartialPath());
-    file.Commit();
+    tarnwick::SafeOutput file(path.string(), tarnwick::OutputRules{});
+    file.CloseForWriter();
+    if (!file.IsOpen()) throw std::runtime_error(file.Error());
+    write(fs::path(file.TemporaryPath()));
+    if (!file.Commit()) throw std::runtime_error(file.Error());
     report.pictureSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     report.written.push_back(path.string());
 }
@@ -73,23 +73,21 @@ void WritePictures(const FlightResult &result, const fs::path &folder, const std
                     [&](const fs::path &to) { WriteFlightPlot(result.samples, title, to); });
 }
 
-PlayOutcome Play(const Options &options, const std::string &given, const std::string &pluginPath) {
+PlayOutcome Play(const Options &options, std::size_t index, const std::string &pluginPath, OutputFolders &folders) {
+    const std::string &given = options.flights.at(index);
     const FlightFile flight = FlightFile::Read(given);
     const std::string implausible = FindImplausibility(flight);
     if (!implausible.empty()) throw CannotPlay("not a plausible flight: " + implausible);
     CheckSegmentFits(options, flight);
+    const fs::path folder = folders.Claim(index);
 
     FlightReport report;
     report.flight = given;
-    const fs::path folder = OutputFolder(options, given);
-    std::error_code error;
-    fs::create_directories(folder, error);
-    if (error) throw CannotPlay("cannot make the output folder " + folder.string() + ": " + error.message());
-
     SimulatorFolder simulator;
     const std::string fileName = fs::path(given).filename().string();
     const std::string listed = ListedName(fileName);
     simulator.AddFlight(given, listed);
+    if (Interrupted()) return {kInterrupted, true};
     if (listed != fileName)
         report.notes.push_back("the file dialog lists only names like NAME.frd, so the flight is played as " + listed);
     if (options.keep) {
@@ -98,7 +96,7 @@ PlayOutcome Play(const Options &options, const std::string &given, const std::st
     }
 
     TraceWriter trace(folder / "trace.csv");
-    Session session(options, flight, simulator, listed, pluginPath, &trace, StandardErrorIsTerminal());
+    Session session(options, flight, simulator, listed, pluginPath, &trace, tarnwick::tools::StandardErrorIsTerminal());
     const FlightResult result = session.Play();
     trace.Commit();
     report.written.push_back((folder / "trace.csv").string());
@@ -122,16 +120,19 @@ std::string DefaultPluginPath() {
     return (base / "Tarnwick" / "64" / kPluginFile).string();
 }
 
-PlayOutcome PlayFlightFile(const Options &options, const std::string &flight, const std::string &pluginPath) {
+PlayOutcome PlayFlightFile(const Options &options, std::size_t index, const std::string &pluginPath,
+                           OutputFolders &folders) {
+    const std::string &flight = options.flights.at(index);
     try {
-        return Play(options, flight, pluginPath);
+        return Play(options, index, pluginPath, folders);
     } catch (const PluginLoadError &error) {
         std::fprintf(stderr, "tarnwick-play: %s\n", error.what());
         return {kCannotPlay, true};
     } catch (const std::exception &error) {
-        std::fprintf(stderr, "tarnwick-play: %s: %s\n", flight.c_str(), error.what());
+        std::fprintf(stderr, "tarnwick-play: %s: %s\n", tarnwick::tools::Printable(flight).c_str(),
+                     tarnwick::tools::Printable(error.what()).c_str());
         return {kCannotPlay, false};
     }
 }
 
-}  // namespace tarnwick_play
+}  // namespace tarnwick::play

@@ -5,7 +5,7 @@
 #include <climits>
 #include <cstdlib>
 
-namespace tarnwick_play {
+namespace tarnwick::play {
 namespace {
 
 struct Rect {
@@ -88,4 +88,4 @@ std::string MessageWatcher::TakeNew() {
     return text.empty() ? "(a message without text)" : text;
 }
 
-}  // namespace tarnwick_play
+}  // namespace tarnwick::play

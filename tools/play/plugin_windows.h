@@ -7,7 +7,7 @@
 
 #include "simhost/driver.h"
 
-namespace tarnwick_play {
+namespace tarnwick::play {
 
 constexpr const char *kMessageTitle = "Tarnwick Plugin Error";
 constexpr const char *kLoadDialogTitle = "Load Flight Data File";
@@ -38,4 +38,4 @@ private:
     XPWidgetID taken_ = nullptr;
 };
 
-}  // namespace tarnwick_play
+}  // namespace tarnwick::play

@@ -5,7 +5,7 @@
 
 #include "curve_reader.h"
 
-namespace tarnwick_play {
+namespace tarnwick::play {
 namespace {
 
 using simhost::Profile;
@@ -132,4 +132,4 @@ void ProfileChecks::Check(Checker &checker, std::uint64_t tick, long dataPoint, 
     }
 }
 
-}  // namespace tarnwick_play
+}  // namespace tarnwick::play

@@ -18,7 +18,7 @@
 #include "simhost/driver.h"
 #include "simulator_values.h"
 
-namespace tarnwick_play {
+namespace tarnwick::play {
 
 class ProfileChecks {
 public:
@@ -85,4 +85,4 @@ struct RateRange {
 RateRange ClimbRatesAround(const RecordedValues *previous, const RecordedValues &from, const RecordedValues &to,
                            const RecordedValues *afterNext);
 
-}  // namespace tarnwick_play
+}  // namespace tarnwick::play

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-namespace tarnwick_play {
+namespace tarnwick::play {
 namespace {
 
 constexpr int kMostElements = 16;
@@ -43,4 +43,4 @@ SimulatorValues ReceivedReader::Read() const {
     return values;
 }
 
-}  // namespace tarnwick_play
+}  // namespace tarnwick::play

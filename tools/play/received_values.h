@@ -7,7 +7,7 @@
 #include "simhost/driver.h"
 #include "simulator_values.h"
 
-namespace tarnwick_play {
+namespace tarnwick::play {
 
 class ReceivedReader {
 public:
@@ -26,4 +26,4 @@ private:
     std::vector<Source> sources_;
 };
 
-}  // namespace tarnwick_play
+}  // namespace tarnwick::play

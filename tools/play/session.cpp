@@ -5,13 +5,15 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <thread>
 
+#include "list_picking.h"
 #include "platform.h"
 #include "trace_writer.h"
 
-namespace tarnwick_play {
+namespace tarnwick::play {
 namespace {
 
 // Half a playback tick: every flight-loop call falls into a step of its own.
@@ -44,21 +46,6 @@ ScreenArea AreaAround(XPWidgetID window) {
     int left = 0, top = 0, right = 0, bottom = 0;
     simhost::Geometry(window, &left, &top, &right, &bottom);
     return {left - kPictureMargin, bottom - kPictureMargin, right + kPictureMargin, top + kPictureMargin};
-}
-
-// Where the list shows this text: the drawn string inside the list's rectangle.
-bool FindListEntry(XPWidgetID list, const std::string &text, int *x, int *y) {
-    int left = 0, top = 0, right = 0, bottom = 0;
-    simhost::Geometry(list, &left, &top, &right, &bottom);
-    for (const simhost::DrawOp &op : simhost::DrawScreen()) {
-        if (op.Kind != "string" || op.Text != text || op.Ints.size() < 2) continue;
-        if (op.Ints[0] >= left && op.Ints[0] <= right && op.Ints[1] >= bottom && op.Ints[1] <= top) {
-            *x = op.Ints[0];
-            *y = op.Ints[1];
-            return true;
-        }
-    }
-    return false;
 }
 
 }  // namespace
@@ -134,16 +121,8 @@ void Session::OpenTheFlight() {
     Press(ButtonIn(control_, " Open File"), false);
     XPWidgetID dialog = simhost::FindWindow(kLoadDialogTitle);
     if (dialog == nullptr) throw WindowError("Open File did not show the file dialog");
-    int x = 0, y = 0;
-    if (!FindListEntry(ListBoxIn(dialog), result_.listedName, &x, &y))
-        throw WindowError("the file dialog does not list " + result_.listedName);
-    // Inside the entry's row, a little above the text's baseline.
-    simhost::MouseDown(x + 3, y + 3);
-    simhost::MouseUp(x + 3, y + 3);
+    PickInFileDialog(dialog, result_.listedName);
     Observe(false);
-    XPWidgetID nameField = simhost::FindWidget(xpWidgetClass_TextField, nullptr, dialog);
-    if (nameField == nullptr || simhost::Descriptor(nameField) != result_.listedName)
-        throw WindowError("a click on " + result_.listedName + " in the file dialog did not put its name into the field");
     if (PicturesAvailable()) {
         result_.pictures.fileDialog = simhost::DrawScreen();
         result_.pictures.fileDialogArea = AreaAround(dialog);
@@ -192,8 +171,13 @@ double Session::PlannedSeconds() const {
 
 void Session::PlayUntilDone() {
     shotAt_ = options_.shotAt >= 0 ? options_.shotAt : PlannedSeconds() / 2;
-    progress_ = std::make_unique<Progress>(result_.listedName, static_cast<long>(flight_.DataPoints()) - 1,
-                                           PlannedSeconds(), terminal_, options_.quiet);
+    tarnwick::tools::Progress::Settings shown;
+    shown.Terminal = terminal_;
+    shown.LinesElsewhere = true;
+    shown.Quiet = options_.quiet;
+    shown.ShowAfter = std::chrono::milliseconds(0);
+    progress_ = std::make_unique<tarnwick::tools::Progress>(result_.listedName, static_cast<long>(flight_.DataPoints()) - 1,
+                                                           shown);
     playTicks_ = 0;
     playStart_ = simhost::Now();
     wallStart_ = std::chrono::steady_clock::now();
@@ -340,7 +324,12 @@ void Session::CheckTick() {
     if (progress_ == nullptr) return;
     if (PicturesAvailable() && result_.pictures.screen.empty() && now - firstTick_ >= shotAt_ - 1e-9)
         result_.pictures.screen = simhost::DrawScreen();
-    progress_->Update(point, now - playStart_);
+    progress_->Update(point, [&] {
+        char text[96];
+        std::snprintf(text, sizeof text, "data point %ld of %ld, %.1f of %.1f s simulated", point,
+                      static_cast<long>(flight_.DataPoints()) - 1, now - playStart_, PlannedSeconds());
+        return std::string(text);
+    });
 }
 
-}  // namespace tarnwick_play
+}  // namespace tarnwick::play

@@ -17,12 +17,12 @@
 #include "options.h"
 #include "pictures.h"
 #include "plugin_windows.h"
+#include "common/progress.h"
 #include "profile_checks.h"
-#include "progress.h"
 #include "received_values.h"
 #include "simulator_folder.h"
 
-namespace tarnwick_play {
+namespace tarnwick::play {
 
 class TraceWriter;
 
@@ -111,7 +111,7 @@ private:
     long firstPoint_ = -1;
     double firstShown_ = 0;  // when the data point shown now was first shown
     MessageWatcher messages_;
-    std::unique_ptr<Progress> progress_;
+    std::unique_ptr<tarnwick::tools::Progress> progress_;
 };
 
-}  // namespace tarnwick_play
+}  // namespace tarnwick::play

@@ -5,10 +5,11 @@
 #include <system_error>
 
 #include "data/data_file_name.h"
+#include "data/safe_output.h"
 
 namespace fs = std::filesystem;
 
-namespace tarnwick_play {
+namespace tarnwick::play {
 namespace {
 
 // Room for the simulator's path in front: the plug-in builds paths of at most 255 bytes.
@@ -50,6 +51,10 @@ SimulatorFolder::SimulatorFolder() {
         if (error) throw std::runtime_error("cannot make a folder in " + temporary.string() + ": " + error.message());
     }
     if (root_.empty()) throw std::runtime_error("cannot find a free folder name in " + temporary.string());
+    RemoveOnSignal(root_);
+    RemoveOnSignal(root_ / "Resources");
+    RemoveOnSignal(root_ / "Resources" / "plugins");
+    RemoveOnSignal(PluginFolder());
     fs::create_directories(PluginFolder(), error);
     if (error) {
         fs::remove_all(root_, error);
@@ -57,7 +62,13 @@ SimulatorFolder::SimulatorFolder() {
     }
 }
 
+void SimulatorFolder::RemoveOnSignal(const fs::path &path) {
+    const int slot = tarnwick::RemoveOnSignal(path.string());
+    if (slot >= 0) onSignal_.push_back(slot);
+}
+
 SimulatorFolder::~SimulatorFolder() {
+    for (int slot : onSignal_) tarnwick::ForgetOnSignal(slot);
     if (keep_) return;
     std::error_code ignored;
     fs::remove_all(root_, ignored);
@@ -71,10 +82,11 @@ std::string SimulatorFolder::SystemPath() const {
 
 fs::path SimulatorFolder::PluginFolder() const { return root_ / "Resources" / "plugins" / "Tarnwick"; }
 
-void SimulatorFolder::AddFlight(const fs::path &flight, const std::string &name) const {
+void SimulatorFolder::AddFlight(const fs::path &flight, const std::string &name) {
     std::error_code error;
+    RemoveOnSignal(PluginFolder() / name);
     fs::copy_file(flight, PluginFolder() / name, fs::copy_options::overwrite_existing, error);
     if (error) throw std::runtime_error("cannot copy it into the simulated X-Plane folder: " + error.message());
 }
 
-}  // namespace tarnwick_play
+}  // namespace tarnwick::play

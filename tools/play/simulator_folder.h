@@ -1,11 +1,13 @@
 #pragma once
 // A simulated X-Plane folder of the tool's own in the temporary directory,
 // with the plug-in's folder Resources/plugins/Tarnwick/ holding the flight.
-// Removed when the object goes, also on failure, unless kept.
+// Removed when the object goes, also on failure and on a second interrupt
+// (see platform.h), unless kept.
 #include <filesystem>
 #include <string>
+#include <vector>
 
-namespace tarnwick_play {
+namespace tarnwick::play {
 
 // The name under which the file dialog lists a file: one dot, then ".frd".
 // Names that do not have that shape (another extension, capitals, more dots,
@@ -24,12 +26,15 @@ public:
     std::filesystem::path PluginFolder() const;
     const std::filesystem::path &Root() const { return root_; }
     // Copies the flight into the plug-in's folder under this name.
-    void AddFlight(const std::filesystem::path &flight, const std::string &name) const;
+    void AddFlight(const std::filesystem::path &flight, const std::string &name);
     void Keep() { keep_ = true; }
 
 private:
+    void RemoveOnSignal(const std::filesystem::path &path);
+
     std::filesystem::path root_;
     bool keep_ = false;
+    std::vector<int> onSignal_;  // registrations for the signal cleanup
 };
 
-}  // namespace tarnwick_play
+}  // namespace tarnwick::play

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdint>
 
-namespace tarnwick_play {
+namespace tarnwick::play {
 
 const std::array<CheckedDataref, kCheckedCount> kCheckedDatarefs = {{
     {"sim/flightmodel/position/latitude", -1, ValueKind::Double},
@@ -83,4 +83,4 @@ SimulatorValues ExpectedValues(const RecordedValues &record, const ThrottleLimit
 }
 
 
-}  // namespace tarnwick_play
+}  // namespace tarnwick::play

@@ -6,7 +6,7 @@
 
 #include "flight_file.h"
 
-namespace tarnwick_play {
+namespace tarnwick::play {
 
 enum class ValueKind { Double, Float, Int };
 
@@ -52,4 +52,4 @@ inline bool SameValue(double expected, double received) {
     return expected == received;
 }
 
-}  // namespace tarnwick_play
+}  // namespace tarnwick::play

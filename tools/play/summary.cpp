@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-namespace tarnwick_play {
+namespace tarnwick::play {
 namespace {
 
 std::string Format(const char *format, double a, double b = 0, double c = 0, double d = 0) {
@@ -99,4 +99,4 @@ std::string SummaryLine(const FlightReport &report, const FlightResult &result) 
     return line + "\n";
 }
 
-}  // namespace tarnwick_play
+}  // namespace tarnwick::play

@@ -5,7 +5,7 @@
 
 #include "session.h"
 
-namespace tarnwick_play {
+namespace tarnwick::play {
 
 struct FlightReport {
     std::string flight;              // the path as given
@@ -20,4 +20,4 @@ std::string SummaryText(const FlightReport &report, const FlightResult &result);
 // One line, for --quiet.
 std::string SummaryLine(const FlightReport &report, const FlightResult &result);
 
-}  // namespace tarnwick_play
+}  // namespace tarnwick::play

@@ -7,29 +7,24 @@
 #include "checks.h"
 #include "number_text.h"
 
-namespace tarnwick_play {
+namespace tarnwick::play {
 namespace {
 
 // Shortest text that reads back as the same value.
 void AppendNumber(std::string &row, double value, ValueKind kind) {
-    char text[number_text::kMaxShortest];
-    row.append(text, kind == ValueKind::Float ? number_text::WriteShortest(text, static_cast<float>(value))
-                                              : number_text::WriteShortest(text, value));
+    char text[tarnwick::number_text::kMaxShortest];
+    row.append(text, kind == ValueKind::Float ? tarnwick::number_text::WriteShortest(text, static_cast<float>(value))
+                                              : tarnwick::number_text::WriteShortest(text, value));
 }
 
 }  // namespace
 
-TraceWriter::TraceWriter(const std::filesystem::path &path) : file_(path) {
-    stream_ = std::fopen(file_.PartialPath().string().c_str(), "wb");
-    if (stream_ == nullptr) throw std::runtime_error("cannot write " + path.string());
+TraceWriter::TraceWriter(const std::filesystem::path &path) : file_(path.string(), tarnwick::OutputRules{}) {
+    if (!file_.IsOpen()) throw std::runtime_error(file_.Error());
     std::string header = "time_s,data_point";
     for (const CheckedDataref &dataref : kCheckedDatarefs) header += "," + CheckedName(dataref);
     header += "\n";
-    std::fputs(header.c_str(), stream_);
-}
-
-TraceWriter::~TraceWriter() {
-    if (stream_ != nullptr) std::fclose(stream_);
+    file_.Write(header.data(), header.size());
 }
 
 void TraceWriter::AddRow(double seconds, long dataPoint, const SimulatorValues &received) {
@@ -51,15 +46,11 @@ void TraceWriter::AddRow(double seconds, long dataPoint, const SimulatorValues &
         row_ += last.text;
     }
     row_ += '\n';
-    std::fwrite(row_.data(), 1, row_.size(), stream_);
+    file_.Write(row_.data(), row_.size());
 }
 
 void TraceWriter::Commit() {
-    const bool written = std::ferror(stream_) == 0;
-    const bool closed = std::fclose(stream_) == 0;
-    stream_ = nullptr;
-    if (!written || !closed) throw std::runtime_error("cannot write " + file_.PartialPath().string());
-    file_.Commit();
+    if (!file_.Commit()) throw std::runtime_error(file_.Error());
 }
 
-}  // namespace tarnwick_play
+}  // namespace tarnwick::play

@@ -7,21 +7,19 @@
 #include <memory>
 #include <string>
 
-#include "output_file.h"
+#include "data/safe_output.h"
 #include "simulator_values.h"
 
-namespace tarnwick_play {
+namespace tarnwick::play {
 
 class TraceWriter {
 public:
     explicit TraceWriter(const std::filesystem::path &path);  // throws std::runtime_error
-    ~TraceWriter();
     void AddRow(double seconds, long dataPoint, const SimulatorValues &received);
     void Commit();  // flushes, closes and renames into place
 
 private:
-    OutputFile file_;
-    std::FILE *stream_ = nullptr;
+    tarnwick::SafeOutput file_;
     std::string row_;
     // Most values repeat from row to row: their text is made once.
     struct LastText {
@@ -32,4 +30,4 @@ private:
     std::array<LastText, kCheckedCount> last_;
 };
 
-}  // namespace tarnwick_play
+}  // namespace tarnwick::play

@@ -6,7 +6,7 @@
 #include "geo/geodesy.h"
 #include "units.h"
 
-namespace frd {
+namespace tarnwick::frd {
 
 namespace {
 
@@ -372,4 +372,4 @@ std::string DescribeEstimates() {
            "flaps up, no engine.\n";
 }
 
-}  // namespace frd
+}  // namespace tarnwick::frd

@@ -9,7 +9,7 @@
 
 #include "flight/position_flight.h"
 
-namespace frd {
+namespace tarnwick::frd {
 
 // The state of the aircraft at one fix.
 struct FlightState {
@@ -40,4 +40,4 @@ FlightEstimate EstimateFlight(const PositionFlight &flight, bool estimate);
 // How each estimated value is made, for --help.
 std::string DescribeEstimates();
 
-}  // namespace frd
+}  // namespace tarnwick::frd

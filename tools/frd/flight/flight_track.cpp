@@ -7,7 +7,7 @@
 #include "fdr_format.h"
 #include "units.h"
 
-namespace frd {
+namespace tarnwick::frd {
 
 namespace {
 
@@ -201,4 +201,4 @@ std::string DescribePositionFields() {
            "  LandingGear, FlapRatio, Flaps, Engine1.Throttle, .EngineSpeed, .PropSpeed (rad/s): estimated.\n";
 }
 
-}  // namespace frd
+}  // namespace tarnwick::frd

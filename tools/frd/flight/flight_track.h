@@ -8,7 +8,7 @@
 #include "flight/position_flight.h"
 #include "track.h"
 
-namespace frd {
+namespace tarnwick::frd {
 
 struct FlightTrack {
     Track Flight;
@@ -27,4 +27,4 @@ std::vector<Track> SplitAtRecordLimit(const Track &track, std::size_t records);
 // The fields a position flight fills and where each comes from, for --help.
 std::string DescribePositionFields();
 
-}  // namespace frd
+}  // namespace tarnwick::frd

@@ -6,7 +6,7 @@
 #include "failure.h"
 #include "track.h"
 
-namespace frd {
+namespace tarnwick::frd {
 
 std::string WhereFix(const PositionFlight &flight, const Fix &fix) {
     return (flight.Unit.empty() ? std::string("line") : flight.Unit) + " " + std::to_string(fix.Line);
@@ -69,4 +69,4 @@ void PutFixesInOrder(PositionFlight &flight, std::vector<std::string> &warnings)
                       WhereFix(flight, fixes.front()) + " to " + WhereFix(flight, fixes.back()) + "), more than a flight file holds");
 }
 
-}  // namespace frd
+}  // namespace tarnwick::frd

@@ -7,7 +7,7 @@
 
 #include "resampler.h"
 
-namespace frd {
+namespace tarnwick::frd {
 
 constexpr double kNoValue = std::numeric_limits<double>::quiet_NaN();
 
@@ -52,4 +52,4 @@ void PutFixesInOrder(PositionFlight &flight, std::vector<std::string> &warnings)
 // "line 12" / "point 12"
 std::string WhereFix(const PositionFlight &flight, const Fix &fix);
 
-}  // namespace frd
+}  // namespace tarnwick::frd

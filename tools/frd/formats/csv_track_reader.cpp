@@ -8,7 +8,7 @@
 #include "number_text.h"
 #include "record_columns.h"
 
-namespace frd {
+namespace tarnwick::frd {
 
 namespace {
 
@@ -158,7 +158,7 @@ public:
         double value = 0.0;
         std::string_view text(cell);
         if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-        if (!number_text::ReadWhole(text, value) || !std::isfinite(value))
+        if (!tarnwick::number_text::ReadWhole(text, value) || !std::isfinite(value))
             throw Failure("line " + std::to_string(line_) + ", column \"" + headers_[static_cast<std::size_t>(index)] +
                           "\": " + Quoted(cell) + " is not a number");
         return value;
@@ -271,4 +271,4 @@ std::string DescribeCsvFields() {
            "    track, pitch, roll, gs, ias, or a record field name as frd dump lists them, in its unit).\n";
 }
 
-}  // namespace frd
+}  // namespace tarnwick::frd

@@ -8,10 +8,10 @@
 #include "flight/position_flight.h"
 #include "formats/import_options.h"
 
-namespace frd {
+namespace tarnwick::frd {
 
 PositionFlight ReadCsvTrack(std::istream &in, const ImportOptions &options, std::vector<std::string> &warnings);
 
 std::string DescribeCsvFields();
 
-}  // namespace frd
+}  // namespace tarnwick::frd

@@ -12,7 +12,7 @@
 #include "record_columns.h"
 #include "units.h"
 
-namespace frd {
+namespace tarnwick::frd {
 
 namespace {
 
@@ -49,7 +49,7 @@ std::string Upper(std::string_view text) {
 
 bool Number(std::string_view text, double *value) {
     if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-    return number_text::ReadWhole(text, *value) && std::isfinite(*value);
+    return tarnwick::number_text::ReadWhole(text, *value) && std::isfinite(*value);
 }
 
 double CellNumber(std::string_view cell, int line, int column) {
@@ -290,12 +290,12 @@ void ForEachWrittenDref(Visit visit) {
 void AppendValue(std::string &line, const RecordColumn &column, const unsigned char *record, double divisor) {
     double value = ReadValue(column, record) / divisor;
     if (!std::isfinite(value)) value = 0.0;
-    char number[number_text::kMaxShortest];
+    char number[tarnwick::number_text::kMaxShortest];
     line += ", ";
     if (column.Field->Type == tarnwick::FieldType::Float && divisor == 1.0)
-        line.append(number, number_text::WriteShortest(number, static_cast<float>(value)));
+        line.append(number, tarnwick::number_text::WriteShortest(number, static_cast<float>(value)));
     else
-        line.append(number, number_text::WriteShortest(number, value));
+        line.append(number, tarnwick::number_text::WriteShortest(number, value));
 }
 
 }  // namespace
@@ -338,4 +338,4 @@ std::string DescribeFdrFields() {
     return text + "    (engines 2 to 4 from the elements [1] to [3]); other DREF columns are left out with a warning.\n";
 }
 
-}  // namespace frd
+}  // namespace tarnwick::frd

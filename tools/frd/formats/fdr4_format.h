@@ -8,7 +8,7 @@
 
 #include "flight/position_flight.h"
 
-namespace frd {
+namespace tarnwick::frd {
 
 // One DREF column's dataref and the record field it fills.
 struct DrefField {
@@ -35,4 +35,4 @@ std::string DescribeFdrFields();
 std::string Fdr4HeaderText(const std::string &comment, const std::string &aircraft);
 std::string Fdr4RowLine(const unsigned char *record, double seconds);
 
-}  // namespace frd
+}  // namespace tarnwick::frd

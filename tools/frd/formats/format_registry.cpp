@@ -20,7 +20,7 @@
 #include "formats/readsb_reader.h"
 #endif
 
-namespace frd {
+namespace tarnwick::frd {
 
 namespace {
 
@@ -223,4 +223,4 @@ std::string DescribeImportFormats() {
     return text;
 }
 
-}  // namespace frd
+}  // namespace tarnwick::frd

@@ -7,7 +7,7 @@
 #include "formats/import_options.h"
 #include "track.h"
 
-namespace frd {
+namespace tarnwick::frd {
 
 // One flight of an input, ready to be written.
 struct ImportedFlight {
@@ -39,4 +39,4 @@ ImportedFile ImportBytes(std::string bytes, const std::string &name, const Impor
 // and which formats this build cannot read.
 std::string DescribeImportFormats();
 
-}  // namespace frd
+}  // namespace tarnwick::frd

@@ -7,7 +7,7 @@
 #include "formats/iso_time.h"
 #include "geo/geoid.h"
 
-namespace frd {
+namespace tarnwick::frd {
 
 namespace {
 
@@ -220,4 +220,4 @@ std::string DescribeIgcFields() {
            "    hundredths), TRT true track and HDT true heading (degrees). Fixes marked V are left out.\n";
 }
 
-}  // namespace frd
+}  // namespace tarnwick::frd

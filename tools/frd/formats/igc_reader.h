@@ -8,11 +8,11 @@
 
 #include "flight/position_flight.h"
 
-namespace frd {
+namespace tarnwick::frd {
 
 // Throws Failure naming the line on a file that cannot be read as IGC.
 std::vector<PositionFlight> ReadIgc(std::string_view text, std::vector<std::string> &warnings);
 
 std::string DescribeIgcFields();
 
-}  // namespace frd
+}  // namespace tarnwick::frd

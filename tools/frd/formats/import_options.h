@@ -2,7 +2,7 @@
 // What the user told frd import about the inputs.
 #include <string>
 
-namespace frd {
+namespace tarnwick::frd {
 
 struct ImportOptions {
     std::string Format;          // "" to detect
@@ -13,4 +13,4 @@ struct ImportOptions {
     bool Estimate = true;        // --no-estimate clears it
 };
 
-}  // namespace frd
+}  // namespace tarnwick::frd

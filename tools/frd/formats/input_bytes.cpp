@@ -13,7 +13,7 @@
 #include <unzip.h>
 #endif
 
-namespace frd {
+namespace tarnwick::frd {
 
 namespace {
 
@@ -193,4 +193,4 @@ bool TextLines::Next(std::string_view &line) {
     return true;
 }
 
-}  // namespace frd
+}  // namespace tarnwick::frd

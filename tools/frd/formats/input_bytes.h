@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace frd {
+namespace tarnwick::frd {
 
 constexpr std::size_t kMostInputBytes = std::size_t(512) << 20;
 // Text packs to a tenth or so of its size; more than this many times its
@@ -46,4 +46,4 @@ private:
     bool ended_ = true;
 };
 
-}  // namespace frd
+}  // namespace tarnwick::frd

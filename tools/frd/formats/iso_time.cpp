@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
-namespace frd {
+namespace tarnwick::frd {
 
 namespace {
 
@@ -123,4 +123,4 @@ std::string_view FormatIsoTime(double seconds, char (&out)[40]) {
     return std::string_view(out, n > 0 ? static_cast<std::size_t>(n) : 0);
 }
 
-}  // namespace frd
+}  // namespace tarnwick::frd

@@ -2,7 +2,7 @@
 // Times as track formats write them.
 #include <string_view>
 
-namespace frd {
+namespace tarnwick::frd {
 
 // Days since 1970-01-01 of a Gregorian date; false when it is no date.
 bool DaysOfDate(int year, int month, int day, long long *days);
@@ -14,4 +14,4 @@ bool ParseClockTime(std::string_view text, double *seconds);
 // The ISO 8601 text of seconds since 1970 UTC, with milliseconds when not whole.
 std::string_view FormatIsoTime(double seconds, char (&out)[40]);
 
-}  // namespace frd
+}  // namespace tarnwick::frd

@@ -6,7 +6,7 @@
 #include "failure.h"
 #include "geo/geoid.h"
 
-namespace frd {
+namespace tarnwick::frd {
 
 namespace {
 
@@ -141,4 +141,4 @@ std::string DescribeReadsbFields() {
            "    (degrees); Heading: true_heading of the point's details; each where given.\n";
 }
 
-}  // namespace frd
+}  // namespace tarnwick::frd

@@ -8,10 +8,10 @@
 
 #include "flight/position_flight.h"
 
-namespace frd {
+namespace tarnwick::frd {
 
 std::vector<PositionFlight> ReadReadsbTrace(std::string_view text, std::vector<std::string> &warnings);
 
 std::string DescribeReadsbFields();
 
-}  // namespace frd
+}  // namespace tarnwick::frd

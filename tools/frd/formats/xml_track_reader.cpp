@@ -9,7 +9,7 @@
 #include "geo/geoid.h"
 #include "number_text.h"
 
-namespace frd {
+namespace tarnwick::frd {
 
 namespace {
 
@@ -54,7 +54,7 @@ std::string Trimmed(const char *text) {
     return std::string(view);
 }
 
-bool ReadNumber(const std::string &text, double *value) { return number_text::ReadWhole(text, *value) && std::isfinite(*value); }
+bool ReadNumber(const std::string &text, double *value) { return tarnwick::number_text::ReadWhole(text, *value) && std::isfinite(*value); }
 
 // Line of a node in the text, for messages.
 int LineOf(const std::string &text, const pugi::xml_node &node) {
@@ -290,4 +290,4 @@ std::string DescribeKmlFields() {
            "  Without gx:Track: placemarks with a TimeStamp and a Point, in document order.\n";
 }
 
-}  // namespace frd
+}  // namespace tarnwick::frd

@@ -5,7 +5,7 @@
 
 #include "flight/position_flight.h"
 
-namespace frd {
+namespace tarnwick::frd {
 
 enum class GpxAltitude { MeanSeaLevel, Ellipsoid };
 
@@ -17,4 +17,4 @@ std::vector<PositionFlight> ReadKml(std::string &text);
 std::string DescribeGpxFields();
 std::string DescribeKmlFields();
 
-}  // namespace frd
+}  // namespace tarnwick::frd

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-namespace frd::geo {
+namespace tarnwick::frd::geo {
 
 namespace {
 
@@ -52,4 +52,4 @@ void MoveBy(double lat, double lon, LocalOffset offset, double *latOut, double *
     *lonOut = moved;
 }
 
-}  // namespace frd::geo
+}  // namespace tarnwick::frd::geo

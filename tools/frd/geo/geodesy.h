@@ -2,7 +2,7 @@
 // Distances and directions on the WGS-84 ellipsoid over the short steps
 // between the fixes of a track: the ellipsoid's radii of curvature at the
 // step's middle latitude.
-namespace frd::geo {
+namespace tarnwick::frd::geo {
 
 struct LocalOffset {
     double East, North;  // metres
@@ -15,4 +15,4 @@ double DistanceMetres(double lat1, double lon1, double lat2, double lon2);
 // The point `offset` from (lat, lon).
 void MoveBy(double lat, double lon, LocalOffset offset, double *latOut, double *lonOut);
 
-}  // namespace frd::geo
+}  // namespace tarnwick::frd::geo

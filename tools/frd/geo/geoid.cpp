@@ -8,7 +8,7 @@
 #include <proj.h>
 #endif
 
-namespace frd::geo {
+namespace tarnwick::frd::geo {
 
 #if defined(FRD_WITH_PROJ)
 
@@ -69,4 +69,4 @@ double GeoidHeightMetres(double, double) {
 
 #endif
 
-}  // namespace frd::geo
+}  // namespace tarnwick::frd::geo

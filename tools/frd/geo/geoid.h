@@ -1,7 +1,7 @@
 #pragma once
 // The EGM96 geoid: how far mean sea level lies above the WGS-84 ellipsoid,
 // from PROJ and the grid of Debian's proj-data (egm96_15.gtx).
-namespace frd::geo {
+namespace tarnwick::frd::geo {
 
 // Whether this build has PROJ.
 bool HaveGeoid();
@@ -13,4 +13,4 @@ inline double MeanSeaLevelFromEllipsoid(double ellipsoidMetres, double latitude,
     return ellipsoidMetres - GeoidHeightMetres(latitude, longitude);
 }
 
-}  // namespace frd::geo
+}  // namespace tarnwick::frd::geo

@@ -10,7 +10,7 @@
 
 #include "pictures.h"
 
-namespace tarnwick_play {
+namespace tarnwick::play {
 namespace {
 
 constexpr std::size_t kMostPoints = 4000;  // enough for the eye, quick to draw
@@ -155,4 +155,4 @@ void WriteFlightPlot(const std::vector<FlightSample> &samples, const std::string
     if (!plotError.empty()) throw std::runtime_error("cannot draw flight.png: " + plotError);
 }
 
-}  // namespace tarnwick_play
+}  // namespace tarnwick::play

@@ -5,7 +5,7 @@
 #include "pictures.h"
 #include "simhost/render.h"
 
-namespace tarnwick_play {
+namespace tarnwick::play {
 
 bool PicturesAvailable() { return true; }
 
@@ -16,4 +16,4 @@ void WriteScreenPicture(const std::vector<simhost::DrawOp> &screen, const Screen
     simhost::render::WritePng(image, path.string());
 }
 
-}  // namespace tarnwick_play
+}  // namespace tarnwick::play

@@ -11,7 +11,7 @@
 #include "simulator_folder.h"
 #include "simulator_values.h"
 
-namespace tarnwick_play {
+namespace tarnwick::play {
 namespace {
 
 void PutFloat(std::vector<unsigned char> &record, std::size_t offset, float value) {
@@ -129,4 +129,4 @@ TEST(ListedName, GivesEveryFileANameTheDialogLists) {
 }
 
 }  // namespace
-}  // namespace tarnwick_play
+}  // namespace tarnwick::play

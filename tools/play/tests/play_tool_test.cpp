@@ -34,7 +34,7 @@ std::vector<std::string> Lines(const std::string &text) {
     return lines;
 }
 
-using test_process::ProgramRun;
+using tarnwick::test::ProgramRun;
 
 class PlayTool : public ::testing::Test {
 protected:
@@ -42,20 +42,20 @@ protected:
 
     // The tool in the work folder, with a temporary folder of its own.
     ProgramRun Play(const std::vector<std::string> &arguments) {
-        return test_process::RunProgram(TARNWICK_PLAY_TOOL, arguments, {work_, work_ / "tmp"});
+        return tarnwick::test::RunProgram(TARNWICK_PLAY_TOOL, arguments, {work_, work_ / "tmp"});
     }
 
     fs::path Flight(const std::string &name, std::size_t records) {
-        auto flight = tarnwick_tools::MakeSampleFlight();
+        auto flight = tarnwick::tools::MakeSampleFlight();
         flight.resize(records);
         const fs::path path = work_ / name;
-        EXPECT_TRUE(tarnwick_tools::WriteDataFile(path.string(), flight));
+        EXPECT_TRUE(tarnwick::tools::WriteDataFile(path.string(), flight));
         return path;
     }
 
     bool TemporaryFolderEmpty() const { return fs::is_empty(work_ / "tmp"); }
 
-    const test_process::TemporaryFolder folder_;
+    const tarnwick::test::TemporaryFolder folder_;
     const fs::path work_ = folder_.Root();
 };
 

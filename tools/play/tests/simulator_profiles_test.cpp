@@ -17,7 +17,7 @@
 #include "simhost/driver.h"
 #include "simulator_values.h"
 
-namespace tarnwick_play {
+namespace tarnwick::play {
 namespace {
 
 constexpr double kMetresPerDegree = 6371000.0 * 3.14159265358979323846 / 180.0;
@@ -213,14 +213,14 @@ class PlayInTwelve : public ::testing::Test {
 protected:
     void SetUp() override {
         std::filesystem::create_directories(work_ / "tmp");
-        auto flight = tarnwick_tools::MakeSampleFlight();
+        auto flight = tarnwick::tools::MakeSampleFlight();
         flight.resize(150);
-        ASSERT_TRUE(tarnwick_tools::WriteDataFile((work_ / "circuit.frd").string(), flight));
+        ASSERT_TRUE(tarnwick::tools::WriteDataFile((work_ / "circuit.frd").string(), flight));
     }
-    test_process::ProgramRun Play(const std::vector<std::string> &arguments) {
-        return test_process::RunProgram(TARNWICK_PLAY_TOOL, arguments, {work_, work_ / "tmp"});
+    tarnwick::test::ProgramRun Play(const std::vector<std::string> &arguments) {
+        return tarnwick::test::RunProgram(TARNWICK_PLAY_TOOL, arguments, {work_, work_ / "tmp"});
     }
-    const test_process::TemporaryFolder folder_;
+    const tarnwick::test::TemporaryFolder folder_;
     const std::filesystem::path work_ = folder_.Root();
 };
 
@@ -229,7 +229,7 @@ protected:
 TEST_F(PlayInTwelve, EveryCheckHoldsInElevenAndTwelveAtAnyFrameRate) {
     for (const char *simulator : {"xp12", "xp11"}) {
         for (const char *fps : {"24", "30", "144"}) {
-            const test_process::ProgramRun run = Play({"--sim", simulator, "--fps", fps, "circuit.frd"});
+            const tarnwick::test::ProgramRun run = Play({"--sim", simulator, "--fps", fps, "circuit.frd"});
             const std::string where = std::string(simulator) + " at " + fps + "\n" + run.Out + run.Err;
             // Exit 0 also says the played time held to the flight's within a record.
             EXPECT_EQ(run.ExitCode, 0) << where;
@@ -243,11 +243,11 @@ TEST_F(PlayInTwelve, EveryCheckHoldsInElevenAndTwelveAtAnyFrameRate) {
 TEST_F(PlayInTwelve, RefusesAnUnknownSimulatorOrFrameRate) {
     for (const std::vector<std::string> &arguments :
          {std::vector<std::string>{"--sim", "xp10", "circuit.frd"}, {"--fps", "0", "circuit.frd"}}) {
-        const test_process::ProgramRun run = Play(arguments);
+        const tarnwick::test::ProgramRun run = Play(arguments);
         EXPECT_EQ(run.ExitCode, 2) << run.Err;
         EXPECT_NE(run.Err.find(arguments[0] + " takes"), std::string::npos) << run.Err;
     }
 }
 
 }  // namespace
-}  // namespace tarnwick_play
+}  // namespace tarnwick::play
