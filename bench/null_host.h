@@ -11,5 +11,15 @@ extern void (*NullHostNumberWritten)(double value);
 extern float NullHostValueRead;
 extern int NullHostSimulatorVersion;
 
+// How often each host function a playback step may call was called, so that
+// a benchmark can check that its bare calls are the step's calls.
+struct NullHostCallCounts {
+    long FindDataRef, GetDatai, SetDatai, GetDataf, SetDataf, GetDatad, SetDatad, GetDatavi, SetDatavi, GetDatavf,
+        SetDatavf, WorldToLocal, SetWidgetDescriptor, GetWidgetDescriptor, SetWidgetProperty, GetWidgetProperty;
+};
+// The counts so far; they stay 0 unless the host is built with
+// TARNWICK_NULL_HOST_COUNTS_CALLS.
+extern NullHostCallCounts NullHostCalls;
+
 // Starts the plug-in as the host does and builds its windows as Run does.
 void StartPluginInNullHost();
