@@ -78,7 +78,7 @@ void PlaybackStep() {
 }
 
 // The host calls one step makes, alone: the two host readings, the writer's
-// 117 calls, the 75 data window texts, the Goto field and the progress bar.
+// 111 calls, the 75 data window texts, the Goto field and the progress bar.
 // CheckBareCallsAreTheStepsCalls holds the counts to the step's.
 struct BareCalls {
     XPLMDataRef Ref;
