@@ -79,7 +79,8 @@ void PlaybackStep() {
 
 // The host calls one step makes, alone: the two host readings, the writer's
 // 111 calls, the 75 data window texts, the Goto field and the progress bar.
-// CheckBareCallsAreTheStepsCalls holds the counts to the step's.
+// BareCallsAreTheStepsCalls (the PlaybackBenchBareCallsAreTheStepsCalls test)
+// holds the counts to the step's.
 struct BareCalls {
     XPLMDataRef Ref;
     XPWidgetID Widget;
