@@ -1,6 +1,7 @@
 // A host whose calls cost next to nothing, so that a benchmark measures the
 // plug-in's own work. Handles are distinct non-null tokens; every value read
-// is NullHostValueRead (1) and every write is dropped (after the observer, if any, has seen it).
+// is NullHostValueRead (1) and every write is dropped (after the observer, if any, has seen it);
+// built with TARNWICK_NULL_HOST_COUNTS_CALLS, it counts the calls a playback step may make.
 #include "null_host.h"
 
 #include <GL/gl.h>
@@ -22,7 +23,18 @@ PLUGIN_API int XPluginStart(char *outName, char *outSignature, char *outDescript
 
 void (*NullHostNumberWritten)(double value) = nullptr;
 float NullHostValueRead = 1.0f;
-int NullHostSimulatorVersion = 11550;
+int NullHostSimulatorVersion = 10510;
+NullHostCallCounts NullHostCalls = {};
+
+namespace {
+// One more call of a function. Only the build for the benchmark's call check
+// counts: the benchmark's own host calls must cost nothing, on either side.
+inline void Count([[maybe_unused]] long NullHostCallCounts::*count) {
+#ifdef TARNWICK_NULL_HOST_COUNTS_CALLS
+    ++(NullHostCalls.*count);
+#endif
+}
+}  // namespace
 
 void StartPluginInNullHost() {
     char name[256], signature[256], description[256];
@@ -36,21 +48,42 @@ int nextToken = 0;
 void *NewToken() { return &tokens[(nextToken++) % sizeof tokens]; }
 }  // namespace
 
-XPLMDataRef XPLMFindDataRef(const char *) { return NewToken(); }
-int XPLMGetDatai(XPLMDataRef) { return 1; }
-void XPLMSetDatai(XPLMDataRef, int) {}
-float XPLMGetDataf(XPLMDataRef) { return NullHostValueRead; }
+XPLMDataRef XPLMFindDataRef(const char *) {
+    Count(&NullHostCallCounts::FindDataRef);
+    return NewToken();
+}
+int XPLMGetDatai(XPLMDataRef) {
+    Count(&NullHostCallCounts::GetDatai);
+    return 1;
+}
+void XPLMSetDatai(XPLMDataRef, int) { Count(&NullHostCallCounts::SetDatai); }
+float XPLMGetDataf(XPLMDataRef) {
+    Count(&NullHostCallCounts::GetDataf);
+    return NullHostValueRead;
+}
 void XPLMSetDataf(XPLMDataRef, float value) {
+    Count(&NullHostCallCounts::SetDataf);
     if (NullHostNumberWritten) NullHostNumberWritten(value);
 }
-double XPLMGetDatad(XPLMDataRef) { return NullHostValueRead; }
+double XPLMGetDatad(XPLMDataRef) {
+    Count(&NullHostCallCounts::GetDatad);
+    return NullHostValueRead;
+}
 void XPLMSetDatad(XPLMDataRef, double value) {
+    Count(&NullHostCallCounts::SetDatad);
     if (NullHostNumberWritten) NullHostNumberWritten(value);
 }
-int XPLMGetDatavi(XPLMDataRef, int *, int, int) { return 0; }
-void XPLMSetDatavi(XPLMDataRef, int *, int, int) {}
-int XPLMGetDatavf(XPLMDataRef, float *, int, int) { return 0; }
+int XPLMGetDatavi(XPLMDataRef, int *, int, int) {
+    Count(&NullHostCallCounts::GetDatavi);
+    return 0;
+}
+void XPLMSetDatavi(XPLMDataRef, int *, int, int) { Count(&NullHostCallCounts::SetDatavi); }
+int XPLMGetDatavf(XPLMDataRef, float *, int, int) {
+    Count(&NullHostCallCounts::GetDatavf);
+    return 0;
+}
 void XPLMSetDatavf(XPLMDataRef, float *values, int, int count) {
+    Count(&NullHostCallCounts::SetDatavf);
     if (NullHostNumberWritten && values)
         for (int i = 0; i < count; ++i) NullHostNumberWritten(values[i]);
 }
@@ -82,6 +115,7 @@ void XPLMSetGraphicsState(int, int, int, int, int, int, int) {}
 void XPLMBindTexture2d(int, int) {}
 int XPLMGetTexture(XPLMTextureID) { return 1; }
 void XPLMWorldToLocal(double lat, double lon, double alt, double *x, double *y, double *z) {
+    Count(&NullHostCallCounts::WorldToLocal);
     *x = lon;
     *y = alt;
     *z = -lat;
@@ -119,13 +153,15 @@ void XPGetWidgetGeometry(XPWidgetID, int *l, int *t, int *r, int *b) {
 }
 void XPSetWidgetGeometry(XPWidgetID, int, int, int, int) {}
 XPWidgetID XPGetWidgetForLocation(XPWidgetID, int, int, int, int) { return nullptr; }
-void XPSetWidgetDescriptor(XPWidgetID, const char *) {}
+void XPSetWidgetDescriptor(XPWidgetID, const char *) { Count(&NullHostCallCounts::SetWidgetDescriptor); }
 int XPGetWidgetDescriptor(XPWidgetID, char *out, int max) {
+    Count(&NullHostCallCounts::GetWidgetDescriptor);
     if (out && max > 1) std::strcpy(out, "1");
     return 1;
 }
-void XPSetWidgetProperty(XPWidgetID, XPWidgetPropertyID, intptr_t) {}
+void XPSetWidgetProperty(XPWidgetID, XPWidgetPropertyID, intptr_t) { Count(&NullHostCallCounts::SetWidgetProperty); }
 intptr_t XPGetWidgetProperty(XPWidgetID, XPWidgetPropertyID, int *exists) {
+    Count(&NullHostCallCounts::GetWidgetProperty);
     if (exists) *exists = 0;
     return 0;
 }

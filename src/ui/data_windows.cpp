@@ -90,37 +90,94 @@ const EngineRow EngineRows[EngineRowCount] = {
     {"Throttle", &EngineGauges::Throttle},
 };
 
+// Every value field, in the order a refresh sets them: the Flight Data rows,
+// then the Engine Data rows of engine 1 to 4.
+constexpr int ValueCount = FlightRowCount + EngineColumnCount * EngineRowCount;
+
+int FlightValueIndex(int row) { return row; }
+int EngineValueIndex(int engine, int row) { return FlightRowCount + EngineRowCount * engine + row; }
+
 // The windows and the value field of every row; the sub windows and the
 // label captions are never touched after creation and are not kept.
 struct DataWindowWidgets {
     XPWidgetID FlightWindow, EngineWindow;
-    XPWidgetID FlightValueFields[FlightRowCount];
-    XPWidgetID EngineValueFields[EngineColumnCount][EngineRowCount];
+    XPWidgetID ValueFields[ValueCount];
     bool FlightShown, EngineShown;  // the user has the window shown
 };
 DataWindowWidgets DataWidgets = {};
 
-// The layout rows of FlightRows' fields, found once.
-const DataPointField *const *FlightRowLayout() {
-    static const DataPointField *layout[FlightRowCount];
-    static bool found = false;
-    if (!found) {
-        for (int row = 0; row < FlightRowCount; ++row) layout[row] = FindDataPointField(FlightRows[row].Field);
-        found = true;
+// The value fields whose values are of one type: each field's place in
+// the refresh order and where its value lives in the shown record.
+struct ValuesOfAType {
+    int Count;
+    int Index[ValueCount];
+    std::size_t Offset[ValueCount];
+
+    void Add(int index, std::size_t offset) {
+        Index[Count] = index;
+        Offset[Count] = offset;
+        ++Count;
     }
-    return layout;
+};
+
+// Every value field, grouped by the type of its value, so that taking the
+// values needs no test of the type.
+struct ShownValueTable {
+    ValuesOfAType Doubles, Floats, Int32s, Int16s, UInt8s;
+
+    ValuesOfAType &OfType(FieldType type) {
+        switch (type) {
+            case FieldType::Double: return Doubles;
+            case FieldType::Float: return Floats;
+            case FieldType::Int32: return Int32s;
+            case FieldType::Int16: return Int16s;
+            case FieldType::UInt8: return UInt8s;
+        }
+        return Floats;
+    }
+};
+
+ShownValueTable MakeShownValueTable() {
+    ShownValueTable table{};
+    for (int row = 0; row < FlightRowCount; ++row) {
+        const DataPointField *field = FindDataPointField(FlightRows[row].Field);
+        table.OfType(field->Type).Add(FlightValueIndex(row), field->ValueOffset);
+    }
+    const DataPointValues probe{};
+    const unsigned char *start = reinterpret_cast<const unsigned char *>(&probe);
+    for (int engine = 0; engine < EngineColumnCount; ++engine)
+        for (int row = 0; row < EngineRowCount; ++row) {
+            const float &gauge = probe.Engine[engine].*EngineRows[row].Gauge;
+            const auto offset = static_cast<std::size_t>(reinterpret_cast<const unsigned char *>(&gauge) - start);
+            table.Floats.Add(EngineValueIndex(engine, row), offset);
+        }
+    return table;
 }
 
-// The text a value field shows and the value it is the text of: a value
-// unchanged since the last refresh is not formatted again (most of a
-// recorded flight's values hold from one record to the next).
-struct FieldText {
-    std::uint64_t Bits;  // the value's bits
-    bool Formatted;      // Text holds the text of Bits
-    char Text[ValueTextSize];
+const ShownValueTable &ShownValues() {
+    static const ShownValueTable table = MakeShownValueTable();
+    return table;
+}
+
+// The text each value field shows and the bits of the value (as a double) it
+// is the text of: a value unchanged since the last refresh is not formatted
+// again (most of a recorded flight's values hold from one record to the
+// next). They start as the text of 0.0.
+struct ValueTexts {
+    std::uint64_t Bits[ValueCount];
+    char Text[ValueCount][ValueTextSize];
 };
-FieldText FlightTexts[FlightRowCount] = {};
-FieldText EngineTexts[EngineColumnCount][EngineRowCount] = {};
+
+ValueTexts MakeZeroTexts() {
+    ValueTexts texts{};
+    for (int i = 0; i < ValueCount; ++i) FormatValue(0.0, texts.Text[i], ValueTextSize);
+    return texts;
+}
+
+ValueTexts &Texts() {
+    static ValueTexts texts = MakeZeroTexts();
+    return texts;
+}
 
 template <typename T>
 double ReadAs(const unsigned char *bytes) {
@@ -129,27 +186,34 @@ double ReadAs(const unsigned char *bytes) {
     return static_cast<double>(value);
 }
 
-double FlightRowValue(const DataPointValues &record, const DataPointField &field) {
-    const unsigned char *bytes = reinterpret_cast<const unsigned char *>(&record) + field.ValueOffset;
-    switch (field.Type) {
-        case FieldType::Double: return ReadAs<double>(bytes);
-        case FieldType::Float: return ReadAs<float>(bytes);
-        case FieldType::Int32: return ReadAs<std::int32_t>(bytes);
-        case FieldType::Int16: return ReadAs<std::int16_t>(bytes);
-        case FieldType::UInt8: return ReadAs<std::uint8_t>(bytes);
+// Takes the values of one type from the record into texts.Bits (as
+// doubles) and appends to changed the fields whose value differs from the one
+// their text shows; returns the new length of changed. No branch depends on
+// the values, so that the few that change from one record to the next cost
+// no mispredictions.
+template <typename T>
+int TakeValues(const unsigned char *record, const ValuesOfAType &values, ValueTexts &texts, int *changed, int count) {
+    for (int k = 0; k < values.Count; ++k) {
+        const int i = values.Index[k];
+        const double value = ReadAs<T>(record + values.Offset[k]);
+        std::uint64_t bits;
+        std::memcpy(&bits, &value, sizeof bits);
+        changed[count] = i;
+        count += bits != texts.Bits[i] ? 1 : 0;
+        texts.Bits[i] = bits;
     }
-    return 0.0;
+    return count;
 }
 
-void ShowValue(XPWidgetID field, FieldText &text, double value) {
-    std::uint64_t bits;
-    std::memcpy(&bits, &value, sizeof bits);
-    if (!text.Formatted || bits != text.Bits) {
-        FormatValue(value, text.Text, ValueTextSize);
-        text.Bits = bits;
-        text.Formatted = true;
-    }
-    XPSetWidgetDescriptor(field, text.Text);
+// Takes every value of the record; returns how many fields changed, listed in changed.
+int TakeAllValues(const DataPointValues &shown, ValueTexts &texts, int (&changed)[ValueCount]) {
+    const unsigned char *record = reinterpret_cast<const unsigned char *>(&shown);
+    const ShownValueTable &table = ShownValues();
+    int count = TakeValues<double>(record, table.Doubles, texts, changed, 0);
+    count = TakeValues<float>(record, table.Floats, texts, changed, count);
+    count = TakeValues<std::int32_t>(record, table.Int32s, texts, changed, count);
+    count = TakeValues<std::int16_t>(record, table.Int16s, texts, changed, count);
+    return TakeValues<std::uint8_t>(record, table.UInt8s, texts, changed, count);
 }
 
 // Top edge of row i: rows are 22 pixels tall on a 15-pixel pitch, so each
@@ -181,8 +245,8 @@ void CreateFlightDataWindow(int left, int top, int width, int height) {
     XPWidgetID window = CreateDataWindowFrame("Flight Data", left, top, width, height);
     DataWidgets.FlightWindow = window;
     for (int row = 0; row < FlightRowCount; ++row)
-        DataWidgets.FlightValueFields[row] = CreateDataRow(window, RowTop(top, row), left + 20, left + 75,
-                                                           left + 95, left + 175, FlightRows[row].Label);
+        DataWidgets.ValueFields[FlightValueIndex(row)] =
+            CreateDataRow(window, RowTop(top, row), left + 20, left + 75, left + 95, left + 175, FlightRows[row].Label);
     XPAddWidgetCallback(window, DataWindowHandler);
 }
 
@@ -194,7 +258,7 @@ void CreateEngineDataWindow(int left, int top, int width, int height) {
         for (int row = 0; row < EngineRowCount; ++row) {
             char label[EngineLabelSize];
             std::snprintf(label, sizeof label, "%s %d", EngineRows[row].Label, engine + 1);
-            DataWidgets.EngineValueFields[engine][row] =
+            DataWidgets.ValueFields[EngineValueIndex(engine, row)] =
                 CreateDataRow(window, RowTop(top, row), column + 20, column + 75, column + 80, column + 140, label);
         }
     }
@@ -227,16 +291,16 @@ void DestroyDataWindows() {
 void RefreshDataWindows() {
     // Nothing to show into before the first Run builds the windows.
     if (DataWidgets.FlightWindow == nullptr || DataWidgets.EngineWindow == nullptr) return;
-    const DataPointField *const *layout = FlightRowLayout();
-    const DataPointValues &shown = ShownRecord();
-    for (int row = 0; row < FlightRowCount; ++row)
-        ShowValue(DataWidgets.FlightValueFields[row], FlightTexts[row], FlightRowValue(shown, *layout[row]));
-    for (int engine = 0; engine < EngineColumnCount; ++engine) {
-        const EngineGauges &gauges = shown.Engine[engine];
-        for (int row = 0; row < EngineRowCount; ++row)
-            ShowValue(DataWidgets.EngineValueFields[engine][row], EngineTexts[engine][row],
-                      static_cast<double>(gauges.*EngineRows[row].Gauge));
+    ValueTexts &texts = Texts();
+    int changed[ValueCount];
+    const int changedCount = TakeAllValues(ShownRecord(), texts, changed);
+    for (int c = 0; c < changedCount; ++c) {
+        const int i = changed[c];
+        double value;
+        std::memcpy(&value, &texts.Bits[i], sizeof value);
+        FormatValue(value, texts.Text[i], ValueTextSize);
     }
+    for (int i = 0; i < ValueCount; ++i) XPSetWidgetDescriptor(DataWidgets.ValueFields[i], texts.Text[i]);
 }
 
 void ToggleFlightData() { ToggleWindow(DataWidgets.FlightShown, DataWidgets.FlightWindow); }

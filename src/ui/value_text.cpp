@@ -54,6 +54,38 @@ int CountDigits(std::uint64_t value) {
 
 constexpr std::uint64_t Micro = 1000000;
 
+// Units rounded up when what is cut below them (rest) is above half a unit,
+// or exactly half and the units are odd.
+template <typename Rest>
+std::uint64_t RoundHalfToEven(std::uint64_t units, Rest rest, Rest half) {
+    return units + ((rest > half || (rest == half && (units & 1) != 0)) ? 1 : 0);
+}
+
+// Rounded millionths of a million carry into the whole part.
+void TakeRoundedMillionths(std::uint64_t units, std::uint64_t &whole, std::uint64_t &millionths) {
+    if (units == Micro) {
+        ++whole;
+        units = 0;
+    }
+    millionths = units;
+}
+
+// SplitMillionths for mantissa * 2^-shift with shift from 1 to 63, where the
+// fraction's millionths and what is left below them fit in 64 bits each:
+// one wide multiplication, no wide shifts.
+void SplitBelow64(std::uint64_t mantissa, int shift, std::uint64_t &whole, std::uint64_t &millionths) {
+    const std::uint64_t mask = (std::uint64_t{1} << shift) - 1;
+    whole = mantissa >> shift;
+    __extension__ typedef unsigned __int128 Wide;
+    const Wide scaled = static_cast<Wide>(mantissa & mask) * Micro;  // below 2^(shift + 20)
+    const auto low = static_cast<std::uint64_t>(scaled);
+    const auto high = static_cast<std::uint64_t>(scaled >> 64);
+    const std::uint64_t units = (low >> shift) | (high << (64 - shift));
+    const std::uint64_t rest = low & mask;
+    const std::uint64_t half = std::uint64_t{1} << (shift - 1);
+    TakeRoundedMillionths(RoundHalfToEven(units, rest, half), whole, millionths);
+}
+
 // The magnitude of a finite double below 2^63 as whole part and millionths,
 // rounded to the nearest millionth of the exact binary value, an exact half
 // to the even neighbour, as the C library rounds "%f". False when the
@@ -70,8 +102,12 @@ bool SplitMillionths(std::uint64_t bits, std::uint64_t &whole, std::uint64_t &mi
         return true;
     }
     const int shift = -exponent;  // 1 to 1074
-    whole = shift >= 64 ? 0 : mantissa >> shift;
-    const std::uint64_t below = shift >= 64 ? mantissa : mantissa & ((std::uint64_t{1} << shift) - 1);
+    if (shift < 64) {
+        SplitBelow64(mantissa, shift, whole, millionths);
+        return true;
+    }
+    whole = 0;
+    const std::uint64_t below = mantissa;
     // below < 2^53, so below * 10^6 < 2^73: with a shift above 120 the
     // fraction is less than half a millionth and rounds to 0.
     if (shift > 120) {
@@ -80,15 +116,10 @@ bool SplitMillionths(std::uint64_t bits, std::uint64_t &whole, std::uint64_t &mi
     }
     __extension__ typedef unsigned __int128 Wide;
     const Wide scaled = static_cast<Wide>(below) * Micro;
-    std::uint64_t units = static_cast<std::uint64_t>(scaled >> shift);
+    const auto units = static_cast<std::uint64_t>(scaled >> shift);
     const Wide rest = scaled & ((static_cast<Wide>(1) << shift) - 1);
     const Wide half = static_cast<Wide>(1) << (shift - 1);
-    if (rest > half || (rest == half && (units & 1) != 0)) ++units;
-    if (units == Micro) {
-        ++whole;
-        units = 0;
-    }
-    millionths = units;
+    TakeRoundedMillionths(RoundHalfToEven(units, rest, half), whole, millionths);
     return true;
 }
 

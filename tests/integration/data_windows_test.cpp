@@ -1,6 +1,7 @@
 // The Flight Data and Engine Data windows: their rows as Run builds them,
 // and the text each value field shows for an applied record.
 #include <XPStandardWidgets.h>
+#include <XPWidgets.h>
 
 #include <cmath>
 #include <cstdint>
@@ -227,6 +228,39 @@ TEST_F(DataWindowsTest, EveryTickRefreshesTheFields) {
     EXPECT_EQ(simhost::Descriptor(FlightField(0)), "1.000000");
     EXPECT_EQ(NextTick(), 2);
     EXPECT_EQ(simhost::Descriptor(FlightField(0)), "2.000000");
+}
+
+// Every refresh sets every field, also one whose value held: text a user typed
+// into a field is replaced on the next record. A value that changes and
+// comes back, or only flips its sign at zero, shows as its own text each time.
+TEST_F(DataWindowsTest, EachRefreshSetsEveryFieldAndFollowsEveryChange) {
+    const float headings[7] = {0.0f, 2.5f, 2.5f, -0.0f, 0.0f, 2.5f, 0.0f};
+    const float engineN1[7] = {0.0f, 0.0f, 7.25f, 7.25f, 0.0f, 7.25f, 0.0f};
+    const char *const headingTexts[7] = {"", "2.500000", "2.500000", "-0.000000", "0.000000", "2.500000", ""};
+    const char *const n1Texts[7] = {"", "0.000000", "7.250000", "7.250000", "0.000000", "7.250000", ""};
+    RecordBuilder records(7);
+    // The latitude names the record applied; the longitude holds.
+    for (int r = 0; r < 7; ++r)
+        records.Double(r, 0, r).Double(r, 8, 1.0).Float(r, 48, headings[r]).Float(r, 112, engineN1[r]);
+    LoadFlight(records.Bytes());
+    GoTo("1");
+    EXPECT_EQ(simhost::Descriptor(FlightField(1)), "1.000000");
+    EXPECT_EQ(simhost::Descriptor(FlightField(3)), headingTexts[1]);
+    EXPECT_EQ(simhost::Descriptor(EngineField(0, 0)), n1Texts[1]);
+
+    // What a user's typing leaves in the fields.
+    XPSetWidgetDescriptor(FlightField(1), "typed");
+    XPSetWidgetDescriptor(EngineField(0, 0), "typed");
+    ASSERT_EQ(simhost::Descriptor(FlightField(1)), "typed");
+    ASSERT_EQ(simhost::Descriptor(EngineField(0, 0)), "typed");
+    Press(" >");
+    for (int record = 2; record <= 5; ++record) {
+        SCOPED_TRACE("record " + std::to_string(record));
+        ASSERT_EQ(NextTick(), record);
+        EXPECT_EQ(simhost::Descriptor(FlightField(1)), "1.000000") << "longitude held";
+        EXPECT_EQ(simhost::Descriptor(FlightField(3)), headingTexts[record]);
+        EXPECT_EQ(simhost::Descriptor(EngineField(0, 0)), n1Texts[record]);
+    }
 }
 
 }  // namespace
