@@ -153,7 +153,12 @@ void Session::PrepareSegment() {
 
 void Session::GoTo(long dataPoint) {
     simhost::TypeInto(gotoField_, std::to_string(dataPoint));
-    Press(ButtonIn(control_, " Goto DP"), true);
+    simhost::Click(ButtonIn(control_, " Goto DP"));
+    // In a simulator with frames, what the press wrote is what the simulator
+    // holds after the next frame's model step: look then.
+    const double frames = simhost::FramesPerSecond();
+    if (frames > 0) simhost::AdvanceTime(1.0 / frames);
+    Observe(true);
 }
 
 void Session::Press(XPWidgetID button, bool checking) {

@@ -93,6 +93,17 @@ TEST_F(PlayTool, PlaysASegmentThroughGotoAndTheMarks) {
     EXPECT_NE(rows.back().find(",200,"), std::string::npos);
 }
 
+// In a simulator with frames, the position a Goto writes holds only after the
+// frame's model step has derived latitude and longitude from it.
+TEST_F(PlayTool, PlaysASegmentInTheXPlaneProfiles) {
+    Flight("circuit.frd", 400);
+    for (const char *sim : {"xp12", "xp11"}) {
+        const ProgramRun run = Play({"--sim", sim, "--from", "100", "--to", "200", "--quiet", "circuit.frd"});
+        EXPECT_EQ(run.ExitCode, 0) << sim << run.Out << run.Err;
+        EXPECT_NE(run.Out.find(", 0 of "), std::string::npos) << sim << run.Out;
+    }
+}
+
 TEST_F(PlayTool, LoopsTheSegmentForTheSecondsAsked) {
     Flight("circuit.frd", 400);
     const ProgramRun run =
