@@ -86,10 +86,10 @@ fs::path FiveHourIgc() {
         lon += 25.0 * std::sin(heading) / 66000.0;
         const int t = 36000 + s;
         char line[96];
-        std::snprintf(line, sizeof line, "B%02d%02d%02d%02d%05dN%03d%05dEA%05d%05d%03d%03d%05d\n", t / 3600 % 24, t / 60 % 60,
-                      t % 60, static_cast<int>(lat), static_cast<int>((lat - std::floor(lat)) * 60000), static_cast<int>(lon),
-                      static_cast<int>((lon - std::floor(lon)) * 60000), static_cast<int>(height), static_cast<int>(height) + 30,
-                      10, 0, 9000);
+        std::snprintf(line, sizeof line, "B%02d%02d%02d%02d%05dN%03d%05dEA%05d%05d%03d%03d%05d\n", t / 3600 % 24,
+                      t / 60 % 60, t % 60, static_cast<int>(lat), static_cast<int>((lat - std::floor(lat)) * 60000),
+                      static_cast<int>(lon), static_cast<int>((lon - std::floor(lon)) * 60000),
+                      static_cast<int>(height), static_cast<int>(height) + 30, 10, 0, 9000);
         out << line;
     }
     return file;
@@ -111,9 +111,10 @@ fs::path HundredThousandPointGpx() {
         lon += 6.0 * std::sin(heading) / 69000.0;
         const int tenths = i, seconds = 50000 + tenths / 10;
         char line[160];
-        std::snprintf(line, sizeof line,
-                      "<trkpt lat=\"%.7f\" lon=\"%.7f\"><ele>%.1f</ele><time>2021-06-23T%02d:%02d:%02d.%dZ</time></trkpt>\n", lat,
-                      lon, 300.0 + 50.0 * std::sin(i / 3000.0), seconds / 3600, seconds / 60 % 60, seconds % 60, tenths % 10);
+        std::snprintf(
+            line, sizeof line,
+            "<trkpt lat=\"%.7f\" lon=\"%.7f\"><ele>%.1f</ele><time>2021-06-23T%02d:%02d:%02d.%dZ</time></trkpt>\n", lat,
+            lon, 300.0 + 50.0 * std::sin(i / 3000.0), seconds / 3600, seconds / 60 % 60, seconds % 60, tenths % 10);
         out << line;
     }
     out << "</trkseg></trk></gpx>\n";
@@ -123,8 +124,8 @@ fs::path HundredThousandPointGpx() {
 void ImportInto(benchmark::State &state, const fs::path &input) {
     const fs::path out = kFolder / "import-out";
     fs::create_directories(out);
-    const std::string import = std::string("'") + FRD_PATH + "' import '" + input.string() + "' -o '" + out.string() +
-                               "' >/dev/null 2>&1";
+    const std::string import =
+        std::string("'") + FRD_PATH + "' import '" + input.string() + "' -o '" + out.string() + "' >/dev/null 2>&1";
     for (auto _ : state) Shell(import, state);
     fs::remove_all(out);
 }
@@ -145,7 +146,9 @@ double OwnSeconds() {
 double ChildrenSeconds() {
     rusage usage{};
     getrusage(RUSAGE_CHILDREN, &usage);
-    const auto seconds = [](const timeval &t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6; };
+    const auto seconds = [](const timeval &t) {
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6;
+    };
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 

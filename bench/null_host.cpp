@@ -127,9 +127,7 @@ void XPLMGetFontDimensions(XPLMFontID, int *w, int *h, int *d) {
     if (d) *d = 0;
 }
 
-XPWidgetID XPCreateWidget(int, int, int, int, int, const char *, int, XPWidgetID, XPWidgetClass) {
-    return NewToken();
-}
+XPWidgetID XPCreateWidget(int, int, int, int, int, const char *, int, XPWidgetID, XPWidgetClass) { return NewToken(); }
 XPWidgetID XPCreateCustomWidget(int, int, int, int, int, const char *, int, XPWidgetID, XPWidgetFunc_t) {
     return NewToken();
 }

@@ -34,9 +34,7 @@ void Require(bool condition, const char *what) {
 
 void RequireFinite(double value) { Require(std::isfinite(value), "a number written into the simulator is finite"); }
 
-std::string TemporaryPath(const char *suffix) {
-    return "/tmp/tarnwick-data-fuzz-" + std::to_string(getpid()) + suffix;
-}
+std::string TemporaryPath(const char *suffix) { return "/tmp/tarnwick-data-fuzz-" + std::to_string(getpid()) + suffix; }
 
 void StartOnce() {
     static bool started = false;
@@ -76,15 +74,15 @@ void GiveCommand(FuzzedDataProvider &input) {
     const int amount = input.ConsumeIntegralInRange<int>(-3, 30);
     const bool looping = input.ConsumeBool();
     switch (input.ConsumeIntegralInRange<int>(0, 8)) {
-        case 0: tarnwick::GoToFirst(); break;
-        case 1: tarnwick::GoToLast(); break;
-        case 2: tarnwick::StepBack(amount); break;
-        case 3: tarnwick::StepForward(amount); break;
-        case 4: tarnwick::GoToDataPoint(input.ConsumeIntegralInRange<int>(-2, last + 2)); break;
-        case 5: tarnwick::PlayForward(looping); break;
-        case 6: tarnwick::PlayBackward(looping); break;
-        case 7: tarnwick::MarkSegmentStart(); break;
-        default: tarnwick::MarkSegmentEnd(); break;
+    case 0: tarnwick::GoToFirst(); break;
+    case 1: tarnwick::GoToLast(); break;
+    case 2: tarnwick::StepBack(amount); break;
+    case 3: tarnwick::StepForward(amount); break;
+    case 4: tarnwick::GoToDataPoint(input.ConsumeIntegralInRange<int>(-2, last + 2)); break;
+    case 5: tarnwick::PlayForward(looping); break;
+    case 6: tarnwick::PlayBackward(looping); break;
+    case 7: tarnwick::MarkSegmentStart(); break;
+    default: tarnwick::MarkSegmentEnd(); break;
     }
     if (tarnwick::CurrentPosition().Running) tarnwick::PlaybackTick(amount, looping);
 }
@@ -148,7 +146,8 @@ std::vector<std::uint8_t> DataFileBytes(FuzzedDataProvider &input) {
     if (input.ConsumeBool()) return input.ConsumeRemainingBytes<std::uint8_t>();
     const int records = input.ConsumeIntegralInRange<int>(0, 12);
     const int tail = input.ConsumeBool() ? input.ConsumeIntegralInRange<int>(1, tarnwick::DataPointSize - 1) : 0;
-    const std::vector<std::uint8_t> pattern = input.ConsumeBytes<std::uint8_t>(input.ConsumeIntegralInRange<int>(0, 4096));
+    const std::vector<std::uint8_t> pattern =
+        input.ConsumeBytes<std::uint8_t>(input.ConsumeIntegralInRange<int>(0, 4096));
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(records) * tarnwick::DataPointSize + tail);
     for (std::size_t i = 0; i < bytes.size() && !pattern.empty(); ++i) bytes[i] = pattern[i % pattern.size()];
     return bytes;

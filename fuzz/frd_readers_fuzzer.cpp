@@ -49,8 +49,8 @@ void ReadFdr(std::istream &in) {
 
 // The names an input can come by: the extension picks the reader where the
 // content does not, and .gz and .kmz are unpacked.
-const char *const kImportNames[] = {"in.igc", "in.gpx", "in.kml", "in.kmz", "in.fdr", "in.json",
-                                    "in.json.gz", "in.csv", "in"};
+const char *const kImportNames[] = {"in.igc",  "in.gpx",     "in.kml", "in.kmz", "in.fdr",
+                                    "in.json", "in.json.gz", "in.csv", "in"};
 constexpr int kImportNameCount = sizeof kImportNames / sizeof kImportNames[0];
 
 void Import(const std::uint8_t *data, std::size_t size, int pick) {
@@ -59,7 +59,8 @@ void Import(const std::uint8_t *data, std::size_t size, int pick) {
     options.Date = "2021-06-23";
     std::vector<std::string> warnings;
     const tarnwick::frd::ImportedFile file =
-        tarnwick::frd::ImportBytes(std::string(reinterpret_cast<const char *>(data), size), kImportNames[pick % kImportNameCount], options, warnings);
+        tarnwick::frd::ImportBytes(std::string(reinterpret_cast<const char *>(data), size),
+                                   kImportNames[pick % kImportNameCount], options, warnings);
     for (const tarnwick::frd::ImportedFlight &flight : file.Flights) Resample(flight.Flight);
 }
 
@@ -70,10 +71,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     std::istringstream in(std::string(reinterpret_cast<const char *>(data) + 1, size - 1));
     try {
         switch (data[0] % 4) {
-            case 0: ReadCsv(in); break;
-            case 1: ReadLog(in); break;
-            case 2: ReadFdr(in); break;
-            default: Import(data + 1, size - 1, data[0] / 4); break;
+        case 0: ReadCsv(in); break;
+        case 1: ReadLog(in); break;
+        case 2: ReadFdr(in); break;
+        default: Import(data + 1, size - 1, data[0] / 4); break;
         }
     } catch (const tarnwick::frd::Failure &) {
         // A clear refusal is the expected answer to bad input.

@@ -87,44 +87,44 @@ void FuzzStore(FuzzedDataProvider &in) {
         const char *cText = text.c_str();  // the store sees the text up to its first NUL
         const std::int32_t width = in.ConsumeIntegralInRange<std::int32_t>(-20, 400);
         switch (in.ConsumeIntegralInRange(0, 6)) {
-            case 0:
-                store.AddItem(cText, width);
-                model.push_back({cText, width});
-                break;
-            case 1:
-                store.AddItems(cText, width);
-                for (std::string &piece : SplitLikeTheStore(cText)) model.push_back({std::move(piece), width});
-                break;
-            case 2: {
-                const std::int32_t index = Index(in, model.size());
-                store.InsertItem(cText, width, index);
-                if (index >= 0 && static_cast<std::size_t>(index) <= model.size())
-                    model.insert(model.begin() + index, {cText, width});
-                break;
-            }
-            case 3: {
-                const std::int32_t index = Index(in, model.size());
-                store.DeleteItem(index);
-                if (index >= 0 && static_cast<std::size_t>(index) < model.size()) model.erase(model.begin() + index);
-                break;
-            }
-            case 4:
-                store.Clear();
-                model.clear();
-                break;
-            case 5: {
-                const std::int32_t index = Index(in, model.size());
-                const bool inside = index >= 0 && static_cast<std::size_t>(index) < model.size();
-                Require(store.ItemAt(index) == (inside ? model[index].Text : std::string()), "ItemAt");
-                break;
-            }
-            default: {
-                const std::int32_t x = in.ConsumeIntegralInRange<std::int32_t>(-5, 405);
-                const std::uint32_t y = in.ConsumeBool() ? in.ConsumeIntegral<std::uint32_t>()
-                                                         : in.ConsumeIntegralInRange<std::uint32_t>(0, 12 * 40);
-                Require(store.HitTest(x, y) == ModelHitTest(model, x, y), "HitTest");
-                break;
-            }
+        case 0:
+            store.AddItem(cText, width);
+            model.push_back({cText, width});
+            break;
+        case 1:
+            store.AddItems(cText, width);
+            for (std::string &piece : SplitLikeTheStore(cText)) model.push_back({std::move(piece), width});
+            break;
+        case 2: {
+            const std::int32_t index = Index(in, model.size());
+            store.InsertItem(cText, width, index);
+            if (index >= 0 && static_cast<std::size_t>(index) <= model.size())
+                model.insert(model.begin() + index, {cText, width});
+            break;
+        }
+        case 3: {
+            const std::int32_t index = Index(in, model.size());
+            store.DeleteItem(index);
+            if (index >= 0 && static_cast<std::size_t>(index) < model.size()) model.erase(model.begin() + index);
+            break;
+        }
+        case 4:
+            store.Clear();
+            model.clear();
+            break;
+        case 5: {
+            const std::int32_t index = Index(in, model.size());
+            const bool inside = index >= 0 && static_cast<std::size_t>(index) < model.size();
+            Require(store.ItemAt(index) == (inside ? model[index].Text : std::string()), "ItemAt");
+            break;
+        }
+        default: {
+            const std::int32_t x = in.ConsumeIntegralInRange<std::int32_t>(-5, 405);
+            const std::uint32_t y = in.ConsumeBool() ? in.ConsumeIntegral<std::uint32_t>()
+                                                     : in.ConsumeIntegralInRange<std::uint32_t>(0, 12 * 40);
+            Require(store.HitTest(x, y) == ModelHitTest(model, x, y), "HitTest");
+            break;
+        }
         }
         RequireStoreMatches(store, model);
     }
@@ -140,8 +140,8 @@ int SelectionReports = 0;
 int WatchSelection(XPWidgetMessage message, XPWidgetID, intptr_t param1, intptr_t param2) {
     if (message != tarnwick::ListBoxItemSelected) return 0;
     Require(reinterpret_cast<XPWidgetID>(param1) == WatchedListBox, "report names the list box");
-    const auto *store = reinterpret_cast<const ListBoxData *>(
-        XPGetWidgetProperty(WatchedListBox, tarnwick::ListBoxItemStore, nullptr));
+    const auto *store =
+        reinterpret_cast<const ListBoxData *>(XPGetWidgetProperty(WatchedListBox, tarnwick::ListBoxItemStore, nullptr));
     Require(store != nullptr && store->ItemCount() > 0, "reports come only from a list with items");
     Require(simhost::Descriptor(WatchedListBox) == store->ItemAt(static_cast<std::int32_t>(param2)),
             "descriptor holds the reported item");
@@ -175,9 +175,9 @@ std::string ConsumeDescriptor(FuzzedDataProvider &in) {
 
 intptr_t ConsumePropertyValue(FuzzedDataProvider &in) {
     switch (in.ConsumeIntegralInRange(0, 3)) {
-        case 0: return in.ConsumeIntegral<std::int32_t>();
-        case 1: return static_cast<intptr_t>(in.ConsumeIntegral<std::int64_t>());
-        default: return in.ConsumeIntegralInRange(-3, 40);
+    case 0: return in.ConsumeIntegral<std::int32_t>();
+    case 1: return static_cast<intptr_t>(in.ConsumeIntegral<std::int64_t>());
+    default: return in.ConsumeIntegralInRange(-3, 40);
     }
 }
 
@@ -203,43 +203,43 @@ void FuzzWidget(FuzzedDataProvider &in) {
     // A second window over part of the first: clicks there raise one or the other.
     XPWidgetID other = XPCreateWidget(300, 300, 700, 100, 1, "In front", 1, nullptr, xpWidgetClass_MainWindow);
     Box box = ConsumeBox(in);
-    WatchedListBox = tarnwick::CreateListBox(box.Left, box.Top, box.Right, box.Bottom, 1,
-                                             ConsumeDescriptor(in).c_str(), window);
+    WatchedListBox =
+        tarnwick::CreateListBox(box.Left, box.Top, box.Right, box.Bottom, 1, ConsumeDescriptor(in).c_str(), window);
     const int steps = in.ConsumeIntegralInRange(0, 120);
     for (int step = 0; step < steps && in.remaining_bytes() > 0; ++step) {
         int x = 0, y = 0;
         ConsumePoint(in, box, &x, &y);
         switch (in.ConsumeIntegralInRange(0, 8)) {
-            case 0: simhost::MouseDown(x, y); break;
-            case 1: simhost::MouseDrag(x, y); break;
-            case 2: simhost::MouseUp(x, y); break;
-            case 3: {
-                simhost::MouseDown(x, y);
-                const int drags = in.ConsumeIntegralInRange(0, 4);
-                for (int i = 0; i < drags; ++i) {
-                    ConsumePoint(in, box, &x, &y);
-                    simhost::MouseDrag(x, y);
-                }
-                simhost::MouseUp(x, y);
-                break;
+        case 0: simhost::MouseDown(x, y); break;
+        case 1: simhost::MouseDrag(x, y); break;
+        case 2: simhost::MouseUp(x, y); break;
+        case 3: {
+            simhost::MouseDown(x, y);
+            const int drags = in.ConsumeIntegralInRange(0, 4);
+            for (int i = 0; i < drags; ++i) {
+                ConsumePoint(in, box, &x, &y);
+                simhost::MouseDrag(x, y);
             }
-            case 4: {
-                XPSetWidgetDescriptor(WatchedListBox, ConsumeDescriptor(in).c_str());
-                if (in.ConsumeBool())
-                    XPSetWidgetProperty(WatchedListBox, tarnwick::ListBoxCurrentItem, ConsumePropertyValue(in));
-                const int command = in.ConsumeIntegralInRange<int>(tarnwick::ListBoxAddItem, tarnwick::ListBoxDeleteItem);
-                XPSetWidgetProperty(WatchedListBox, command, in.ConsumeBool() ? 1 : ConsumePropertyValue(in));
-                break;
-            }
-            case 5: XPSetWidgetProperty(WatchedListBox, ConsumeUserProperty(in), ConsumePropertyValue(in)); break;
-            case 6: simhost::DrawScreen(); break;
-            case 7:
-                XPDestroyWidget(WatchedListBox, 1);
-                box = ConsumeBox(in);
-                WatchedListBox = tarnwick::CreateListBox(box.Left, box.Top, box.Right, box.Bottom, 1,
-                                                         ConsumeDescriptor(in).c_str(), window);
-                break;
-            default: simhost::Click(in.ConsumeBool() ? other : window); break;
+            simhost::MouseUp(x, y);
+            break;
+        }
+        case 4: {
+            XPSetWidgetDescriptor(WatchedListBox, ConsumeDescriptor(in).c_str());
+            if (in.ConsumeBool())
+                XPSetWidgetProperty(WatchedListBox, tarnwick::ListBoxCurrentItem, ConsumePropertyValue(in));
+            const int command = in.ConsumeIntegralInRange<int>(tarnwick::ListBoxAddItem, tarnwick::ListBoxDeleteItem);
+            XPSetWidgetProperty(WatchedListBox, command, in.ConsumeBool() ? 1 : ConsumePropertyValue(in));
+            break;
+        }
+        case 5: XPSetWidgetProperty(WatchedListBox, ConsumeUserProperty(in), ConsumePropertyValue(in)); break;
+        case 6: simhost::DrawScreen(); break;
+        case 7:
+            XPDestroyWidget(WatchedListBox, 1);
+            box = ConsumeBox(in);
+            WatchedListBox = tarnwick::CreateListBox(box.Left, box.Top, box.Right, box.Bottom, 1,
+                                                     ConsumeDescriptor(in).c_str(), window);
+            break;
+        default: simhost::Click(in.ConsumeBool() ? other : window); break;
         }
     }
     // Destroying the window destroys the list box, which must free its store

@@ -3,18 +3,15 @@
 #include "XPLMDefs.h"
 
 /* The result is the delay to the next call: above 0 seconds, below 0 frames, 0 stops. */
-typedef float (*XPLMFlightLoop_f)(float inElapsedSinceLastCall, float inElapsedTimeSinceLastFlightLoop,
-                                  int inCounter, void *inRefcon);
+typedef float (*XPLMFlightLoop_f)(float inElapsedSinceLastCall, float inElapsedTimeSinceLastFlightLoop, int inCounter,
+                                  void *inRefcon);
 
 XPLM_API void XPLMRegisterFlightLoopCallback(XPLMFlightLoop_f inFlightLoop, float inInterval, void *inRefcon);
 XPLM_API void XPLMUnregisterFlightLoopCallback(XPLMFlightLoop_f inFlightLoop, void *inRefcon);
 
 /* SDK 2.1: flight loops made, scheduled and destroyed by id, run before or after the flight model. */
 typedef int XPLMFlightLoopPhaseType;
-enum {
-    xplm_FlightLoop_Phase_BeforeFlightModel = 0,
-    xplm_FlightLoop_Phase_AfterFlightModel = 1
-};
+enum { xplm_FlightLoop_Phase_BeforeFlightModel = 0, xplm_FlightLoop_Phase_AfterFlightModel = 1 };
 
 typedef void *XPLMFlightLoopID;
 

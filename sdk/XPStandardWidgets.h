@@ -15,13 +15,7 @@ enum { xpProperty_SubWindowType = 1200 };
 
 /* Button */
 #define xpWidgetClass_Button 3
-enum {
-    xpPushButton = 0,
-    xpRadioButton = 1,
-    xpWindowCloseBox = 3,
-    xpLittleDownArrow = 5,
-    xpLittleUpArrow = 6
-};
+enum { xpPushButton = 0, xpRadioButton = 1, xpWindowCloseBox = 3, xpLittleDownArrow = 5, xpLittleUpArrow = 6 };
 enum { xpButtonBehaviorPushButton = 0, xpButtonBehaviorCheckBox = 1, xpButtonBehaviorRadioButton = 2 };
 enum { xpProperty_ButtonType = 1300, xpProperty_ButtonBehavior = 1301, xpProperty_ButtonState = 1302 };
 enum { xpMsg_PushButtonPressed = 1300, xpMsg_ButtonStateChanged = 1301 };

@@ -46,13 +46,7 @@ typedef struct {
 } XPWidgetGeometryChange_t;
 
 typedef int XPDispatchMode;
-enum {
-    xpMode_Direct = 0,
-    xpMode_UpChain = 1,
-    xpMode_Recursive = 2,
-    xpMode_DirectAllCallbacks = 3,
-    xpMode_Once = 4
-};
+enum { xpMode_Direct = 0, xpMode_UpChain = 1, xpMode_Recursive = 2, xpMode_DirectAllCallbacks = 3, xpMode_Once = 4 };
 
 typedef int XPWidgetClass;
 #define xpWidgetClass_None 0
@@ -85,7 +79,6 @@ enum {
 };
 
 /* Returns 1 when the message was handled, 0 to let the host go on. */
-typedef int (*XPWidgetFunc_t)(XPWidgetMessage inMessage, XPWidgetID inWidget, intptr_t inParam1,
-                              intptr_t inParam2);
+typedef int (*XPWidgetFunc_t)(XPWidgetMessage inMessage, XPWidgetID inWidget, intptr_t inParam1, intptr_t inParam2);
 
 #endif

@@ -25,11 +25,10 @@ WIDGET_API XPWidgetID XPFindRootWidget(XPWidgetID inWidget);
 WIDGET_API void XPBringRootWidgetToFront(XPWidgetID inWidget);
 WIDGET_API int XPIsWidgetInFront(XPWidgetID inWidget);
 
-WIDGET_API void XPGetWidgetGeometry(XPWidgetID inWidget, int *outLeft, int *outTop, int *outRight,
-                                    int *outBottom);
+WIDGET_API void XPGetWidgetGeometry(XPWidgetID inWidget, int *outLeft, int *outTop, int *outRight, int *outBottom);
 WIDGET_API void XPSetWidgetGeometry(XPWidgetID inWidget, int inLeft, int inTop, int inRight, int inBottom);
-WIDGET_API XPWidgetID XPGetWidgetForLocation(XPWidgetID inContainer, int inXOffset, int inYOffset,
-                                             int inRecursive, int inVisibleOnly);
+WIDGET_API XPWidgetID XPGetWidgetForLocation(XPWidgetID inContainer, int inXOffset, int inYOffset, int inRecursive,
+                                             int inVisibleOnly);
 
 WIDGET_API void XPSetWidgetDescriptor(XPWidgetID inWidget, const char *inDescriptor);
 /* Copies like strncpy: a text that does not fit is NOT terminated. Returns the full length. */

@@ -22,8 +22,8 @@ double StepMetres(const Position &from, const Position &to) {
     const double dLat = (to.Latitude - from.Latitude) * kRadiansPerDegree;
     const double dLon = (to.Longitude - from.Longitude) * kRadiansPerDegree;
     const double a = std::sin(dLat / 2) * std::sin(dLat / 2) + std::cos(from.Latitude * kRadiansPerDegree) *
-                                                                    std::cos(to.Latitude * kRadiansPerDegree) *
-                                                                    std::sin(dLon / 2) * std::sin(dLon / 2);
+                                                                   std::cos(to.Latitude * kRadiansPerDegree) *
+                                                                   std::sin(dLon / 2) * std::sin(dLon / 2);
     const double ground = 2.0 * kEarthRadiusMetres * std::asin(std::sqrt(std::min(1.0, a)));
     const double climb = (to.AltitudeFeet - from.AltitudeFeet) * kMetresPerFoot;
     return std::sqrt(ground * ground + climb * climb);

@@ -54,7 +54,8 @@ char *Shortest(char *out, Real value) {
         fixed = "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + digitText;
     }
     const std::size_t scientificLength = std::strlen(scientific);
-    if (fixed.size() <= scientificLength) return static_cast<char *>(std::memcpy(out, fixed.data(), fixed.size())) + fixed.size();
+    if (fixed.size() <= scientificLength)
+        return static_cast<char *>(std::memcpy(out, fixed.data(), fixed.size())) + fixed.size();
     return static_cast<char *>(std::memcpy(out, scientific, scientificLength)) + scientificLength;
 }
 

@@ -13,7 +13,7 @@ enum class Face { Sans, SansBold, Mono };
 struct Glyph {
     int left = 0, top = 0;  // from the pen position to the bitmap's top-left (top: upward)
     int width = 0, rows = 0;
-    int advance = 0;        // pixels
+    int advance = 0;  // pixels
     std::vector<std::uint8_t> coverage;
 };
 

@@ -3,7 +3,8 @@
 namespace simhost::render {
 
 Image::Image(int width, int height, Color fill)
-    : width_(width > 0 ? width : 1), height_(height > 0 ? height : 1),
+    : width_(width > 0 ? width : 1),
+      height_(height > 0 ? height : 1),
       rgb_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 3) {
     for (std::size_t at = 0; at < rgb_.size(); at += 3) {
         rgb_[at] = fill.r;
@@ -13,13 +14,15 @@ Image::Image(int width, int height, Color fill)
 }
 
 Color Image::At(int x, int y) const {
-    const std::size_t at = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)) * 3;
+    const std::size_t at =
+        (static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)) * 3;
     return {rgb_[at], rgb_[at + 1], rgb_[at + 2]};
 }
 
 void Image::Set(int x, int y, Color color) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
-    const std::size_t at = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)) * 3;
+    const std::size_t at =
+        (static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)) * 3;
     rgb_[at] = color.r;
     rgb_[at + 1] = color.g;
     rgb_[at + 2] = color.b;

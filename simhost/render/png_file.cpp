@@ -62,7 +62,8 @@ bool Decode(std::FILE *in, std::vector<std::uint8_t> *rgb, png_uint_32 *width, p
     if (png_get_rowbytes(png, info) != static_cast<std::size_t>(*width) * 3 || *width > 1u << 15 || *height > 1u << 15)
         png_error(png, "unexpected layout");
     rgb->resize(static_cast<std::size_t>(*width) * *height * 3);
-    for (png_uint_32 row = 0; row < *height; ++row) png_read_row(png, rgb->data() + static_cast<std::size_t>(row) * *width * 3, nullptr);
+    for (png_uint_32 row = 0; row < *height; ++row)
+        png_read_row(png, rgb->data() + static_cast<std::size_t>(row) * *width * 3, nullptr);
     png_read_end(png, nullptr);
     png_destroy_read_struct(&png, &info, nullptr);
     return true;

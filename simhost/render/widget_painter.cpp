@@ -132,7 +132,9 @@ void PaintButton(Raster &raster, const DrawOp &op) {
     }
     raster.Frame(box, kButtonEdge);
     // Rounded corners: the corner pixels take the window's colour.
-    for (const auto &[x, y] : {std::pair{box.left, box.bottom}, {box.right - 1, box.bottom}, {box.left, box.top - 1},
+    for (const auto &[x, y] : {std::pair{box.left, box.bottom},
+                               {box.right - 1, box.bottom},
+                               {box.left, box.top - 1},
                                {box.right - 1, box.top - 1}})
         raster.Plot(x, y, kWindowBody);
     const int width = Fonts::Shared().TextWidth(Face::Sans, kWidgetTextSize, op.Text);
@@ -197,7 +199,8 @@ void PaintTrack(Raster &raster, const DrawOp &op) {
         MeasureTrack(box.left, box.bottom, box.right, box.top, op.Ints[4], op.Ints[5], op.Ints[6], style);
     if (style == xpTrack_Progress) {
         raster.Fill(box, kTrackGroove);
-        const Box filled = TrackPart(box.Inset(2), metrics.vertical, 0, metrics.downPage - (metrics.downPage > 4 ? 4 : 0));
+        const Box filled =
+            TrackPart(box.Inset(2), metrics.vertical, 0, metrics.downPage - (metrics.downPage > 4 ? 4 : 0));
         raster.Fill(filled, kProgressFill);
         raster.Bevel(box, kPanelLight, kPanelDark, true);
         return;
@@ -227,9 +230,11 @@ void PaintPrimitive(Raster &raster, const DrawOp &op, std::size_t first) {
     const float alpha = AlphaOf(op.Floats);
     const unsigned mode = first == 0 ? GL_QUADS : static_cast<unsigned>(op.Ints[0]);
     if (mode == kGlLines) {
-        for (std::size_t i = 0; i + 3 < xy.size(); i += 4) raster.Line(xy[i], xy[i + 1], xy[i + 2], xy[i + 3], color, alpha);
+        for (std::size_t i = 0; i + 3 < xy.size(); i += 4)
+            raster.Line(xy[i], xy[i + 1], xy[i + 2], xy[i + 3], color, alpha);
     } else if (mode == kGlLineStrip || mode == kGlLineLoop) {
-        for (std::size_t i = 0; i + 3 < xy.size(); i += 2) raster.Line(xy[i], xy[i + 1], xy[i + 2], xy[i + 3], color, alpha);
+        for (std::size_t i = 0; i + 3 < xy.size(); i += 2)
+            raster.Line(xy[i], xy[i + 1], xy[i + 2], xy[i + 3], color, alpha);
         if (mode == kGlLineLoop && xy.size() >= 4)
             raster.Line(xy[xy.size() - 2], xy.back(), xy[0], xy[1], color, alpha);
     } else if (mode == kGlPoints) {

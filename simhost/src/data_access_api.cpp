@@ -52,7 +52,8 @@ void Drop(Host &host, const Dataref &ref, DroppedWrite *&count, const char *reas
 #if defined(__GNUC__)
 __attribute__((noinline, cold))
 #endif
-Dataref *Refuse(Host &host, const char *function, XPLMDataRef handle, Dataref *ref, int type, Access access) {
+Dataref *
+Refuse(Host &host, const char *function, XPLMDataRef handle, Dataref *ref, int type, Access access) {
     if (ref == nullptr) {
         const std::string removed = host.datarefs.RemovedName(handle);
         host.diagnostics.Fault(std::string(function) + ": " +
@@ -90,10 +91,11 @@ inline Dataref *Writing(const char *function, XPLMDataRef handle, int type, doub
 }
 
 template <typename T>
-int GetArray(const char *function, XPLMDataRef handle, int type, std::vector<T> Dataref::*values, T *out,
-             int offset, int max) {
+int GetArray(const char *function, XPLMDataRef handle, int type, std::vector<T> Dataref::*values, T *out, int offset,
+             int max) {
     Host &host = TheHost();
-    if (host.diagnostics.Recording()) RecordCall(host, function, handle, host.datarefs.ByHandle(handle), {}, offset, max);
+    if (host.diagnostics.Recording())
+        RecordCall(host, function, handle, host.datarefs.ByHandle(handle), {}, offset, max);
     Dataref *ref = Target(host, function, handle, type, Access::Read);
     if (ref == nullptr) return 0;
     const std::vector<T> &array = ref->*values;
@@ -198,7 +200,8 @@ float XPLMGetDataf(XPLMDataRef inDataRef) {
 }
 
 void XPLMSetDataf(XPLMDataRef inDataRef, float inValue) {
-    if (Dataref *ref = Writing("XPLMSetDataf", inDataRef, kFloatType, inValue)) Store(*ref, static_cast<double>(inValue));
+    if (Dataref *ref = Writing("XPLMSetDataf", inDataRef, kFloatType, inValue))
+        Store(*ref, static_cast<double>(inValue));
 }
 
 double XPLMGetDatad(XPLMDataRef inDataRef) {

@@ -63,8 +63,8 @@ void DatarefStore::Add(const std::string &name, int types, int arraySize) {
     ref->ints.assign((types & kIntArrayType) ? size : 0, 0);
 }
 
-Dataref &DatarefStore::Publish(const std::string &name, int types, int arraySize, bool writable,
-                               DatarefStatus status, const std::string &successor) {
+Dataref &DatarefStore::Publish(const std::string &name, int types, int arraySize, bool writable, DatarefStatus status,
+                               const std::string &successor) {
     Add(name, types, arraySize);
     Dataref &ref = *ByName(name);
     ref.writable = writable;

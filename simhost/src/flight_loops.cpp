@@ -39,7 +39,8 @@ void FlightLoopScheduler::Unregister(XPLMFlightLoop_f callback, void *refcon, Di
     for (auto &entry : entries_) {
         if (entry->removed || entry->id != nullptr || entry->callback != callback || entry->refcon != refcon) continue;
         if (entry->running)
-            diagnostics.Fault("XPLMUnregisterFlightLoopCallback: a flight loop unregistered itself inside its own call");
+            diagnostics.Fault(
+                "XPLMUnregisterFlightLoopCallback: a flight loop unregistered itself inside its own call");
         entry->removed = true;
         break;
     }
@@ -139,7 +140,8 @@ void FlightLoopScheduler::RunFrame(double at, const OwnerFilter &mayCall) {
     currentInstant_ = at;
     now_ = at;
     counter_ = static_cast<int>(frames_);
-    for (XPLMFlightLoopPhaseType phase : {xplm_FlightLoop_Phase_BeforeFlightModel, xplm_FlightLoop_Phase_AfterFlightModel}) {
+    for (XPLMFlightLoopPhaseType phase :
+         {xplm_FlightLoop_Phase_BeforeFlightModel, xplm_FlightLoop_Phase_AfterFlightModel}) {
         // Loops added by a callback wait for a later frame.
         const std::size_t count = entries_.size();
         for (std::size_t at_index = 0; at_index < count; ++at_index) {
@@ -167,9 +169,10 @@ void FlightLoopScheduler::Call(Entry &entry, double at) {
 void FlightLoopScheduler::Purge() {
     // Entries stay in place while any callback runs: a frame walks them by index.
     if (depth_ > 0) return;
-    entries_.erase(std::remove_if(entries_.begin(), entries_.end(),
-                                  [](const std::unique_ptr<Entry> &entry) { return entry->removed && !entry->running; }),
-                   entries_.end());
+    entries_.erase(
+        std::remove_if(entries_.begin(), entries_.end(),
+                       [](const std::unique_ptr<Entry> &entry) { return entry->removed && !entry->running; }),
+        entries_.end());
 }
 
 int FlightLoopScheduler::Count() const {

@@ -16,7 +16,8 @@ Dataref &Known(const std::string &name, const char *function) {
 
 Dataref &KnownArray(const std::string &name, int type, const char *function) {
     Dataref &ref = Known(name, function);
-    if (!ref.Has(type)) throw std::invalid_argument(std::string(function) + ": \"" + name + "\" is not that kind of array");
+    if (!ref.Has(type))
+        throw std::invalid_argument(std::string(function) + ": \"" + name + "\" is not that kind of array");
     return ref;
 }
 

@@ -47,8 +47,9 @@ void MenuTree::RemoveOwnedBy(int owner) {
             continue;
         }
         auto &items = menu->items;
-        items.erase(std::remove_if(items.begin(), items.end(), [&](const MenuItem &item) { return item.owner == owner; }),
-                    items.end());
+        items.erase(
+            std::remove_if(items.begin(), items.end(), [&](const MenuItem &item) { return item.owner == owner; }),
+            items.end());
     }
 }
 
@@ -88,7 +89,8 @@ namespace {
 // The menu behind a handle, with a fault for a handle the host does not own.
 Menu *MenuFor(Host &host, XPLMMenuID id, const char *function) {
     Menu *menu = host.menus.Find(id);
-    if (menu == nullptr && id != nullptr) host.diagnostics.Fault(std::string(function) + ": junk menu handle " + HandleText(id));
+    if (menu == nullptr && id != nullptr)
+        host.diagnostics.Fault(std::string(function) + ": junk menu handle " + HandleText(id));
     return menu;
 }
 

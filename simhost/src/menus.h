@@ -30,8 +30,8 @@ public:
     XPLMMenuID PluginsMenu() const { return pluginsMenu_; }
     Menu *Find(XPLMMenuID id) const { return menus_.Find(id); }
     // A new menu, attached as the submenu of parent's item (parent null: the menu bar).
-    XPLMMenuID Create(const std::string &name, Menu *parent, int parentItem, XPLMMenuHandler_f handler,
-                      void *menuRef, int owner);
+    XPLMMenuID Create(const std::string &name, Menu *parent, int parentItem, XPLMMenuHandler_f handler, void *menuRef,
+                      int owner);
     // The menu reached by the item texts from the plug-ins menu, or null.
     Menu *Walk(const std::vector<std::string> &path) const;
     // Removes the menus and items a plug-in made.

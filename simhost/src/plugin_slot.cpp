@@ -168,7 +168,8 @@ PluginIdentity LoadedPluginIdentity() { return TheHost().plugin.Identity(); }
 Leftovers LeftBehindAtLastUnload() { return TheHost().plugin.LastLeftovers(); }
 void SendPluginMessage(int from, int message, void *param) { TheHost().plugin.Receive(from, message, param); }
 void SendPlaneLoaded(int index) {
-    SendPluginMessage(XPLM_PLUGIN_XPLANE, XPLM_MSG_PLANE_LOADED, reinterpret_cast<void *>(static_cast<intptr_t>(index)));
+    SendPluginMessage(XPLM_PLUGIN_XPLANE, XPLM_MSG_PLANE_LOADED,
+                      reinterpret_cast<void *>(static_cast<intptr_t>(index)));
 }
 void DisablePlugin() { TheHost().plugin.Disable(); }
 bool EnablePlugin() { return TheHost().plugin.Enable(); }

@@ -21,10 +21,14 @@ ParsedType ParseType(const std::string &text) {
     const std::size_t bracket = text.find('[');
     const std::string base = text.substr(0, bracket);
     const bool array = bracket != std::string::npos;
-    if (base == "int") parsed.types = array ? kIntArrayType : kIntType;
-    else if (base == "float") parsed.types = array ? kFloatArrayType : kFloatType;
-    else if (base == "double") parsed.types = kDoubleType;
-    else if (base == "byte") parsed.types = kByteArrayType;
+    if (base == "int")
+        parsed.types = array ? kIntArrayType : kIntType;
+    else if (base == "float")
+        parsed.types = array ? kFloatArrayType : kFloatType;
+    else if (base == "double")
+        parsed.types = kDoubleType;
+    else if (base == "byte")
+        parsed.types = kByteArrayType;
     if (!array) return parsed;
     long size = 1;
     for (std::size_t at = bracket; at != std::string::npos; at = text.find('[', at + 1))

@@ -29,7 +29,8 @@ Bar BarOf(XPWidgetID id) {
 }
 
 TrackMetrics MetricsOf(const Widget &widget, const Bar &bar) {
-    return MeasureTrack(widget.left, widget.bottom, widget.right, widget.top, bar.min, bar.max, bar.position, bar.style);
+    return MeasureTrack(widget.left, widget.bottom, widget.right, widget.top, bar.min, bar.max, bar.position,
+                        bar.style);
 }
 
 // The pointer's distance from the minimum end along the track.

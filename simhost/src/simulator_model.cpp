@@ -111,7 +111,7 @@ void SimulatorModel::Configure(DatarefStore &store) {
             TakeOwn(*entry);
         }
         // A value whose override this version lacks is always the simulator's.
-        if (Dataref *override = store.ByName(overrides + coverage.override)) entry->overrides.push_back(override);
+        if (Dataref * override = store.ByName(overrides + coverage.override)) entry->overrides.push_back(override);
     }
     path_.override = store.ByName(overrides + "override_planepath");
     for (int axis = 0; axis < 3; ++axis) {
@@ -164,11 +164,11 @@ void SimulatorModel::Forget(const Dataref &ref) {
         drop(path_.velocity[axis]);
         drop(path_.attitude[axis]);
     }
-    for (Dataref **derived : {&derived_.latRef, &derived_.lonRef, &derived_.latitude, &derived_.longitude,
-                              &derived_.elevation, &derived_.heightAboveGround, &derived_.verticalSpeed,
-                              &derived_.verticalSpeedFpm, &derived_.groundSpeed, &derived_.mach,
-                              &derived_.flightPathHeading, &derived_.flightPathPitch, &derived_.alpha,
-                              &derived_.trueHeading})
+    for (Dataref **derived :
+         {&derived_.latRef, &derived_.lonRef, &derived_.latitude, &derived_.longitude, &derived_.elevation,
+          &derived_.heightAboveGround, &derived_.verticalSpeed, &derived_.verticalSpeedFpm, &derived_.groundSpeed,
+          &derived_.mach, &derived_.flightPathHeading, &derived_.flightPathPitch, &derived_.alpha,
+          &derived_.trueHeading})
         drop(*derived);
 }
 
@@ -217,11 +217,17 @@ void SimulatorModel::SetBackUnheld() {
 
 void SimulatorModel::Derive() {
     // The same inputs give the same values: most frames change nothing.
-    const std::array<double, kDerivedInputs> inputs = {
-        Value(path_.position[0]), Value(path_.position[1]), Value(path_.position[2]),
-        Value(path_.velocity[0]), Value(path_.velocity[1]), Value(path_.velocity[2]),
-        Value(path_.attitude[0]), Value(path_.attitude[2]), Value(derived_.latRef),
-        Value(derived_.lonRef),   terrainMetres_};
+    const std::array<double, kDerivedInputs> inputs = {Value(path_.position[0]),
+                                                       Value(path_.position[1]),
+                                                       Value(path_.position[2]),
+                                                       Value(path_.velocity[0]),
+                                                       Value(path_.velocity[1]),
+                                                       Value(path_.velocity[2]),
+                                                       Value(path_.attitude[0]),
+                                                       Value(path_.attitude[2]),
+                                                       Value(derived_.latRef),
+                                                       Value(derived_.lonRef),
+                                                       terrainMetres_};
     if (derivedFrom_ == inputs) return;
     derivedFrom_ = inputs;
     const ReferencePoint reference{Value(derived_.latRef), Value(derived_.lonRef)};

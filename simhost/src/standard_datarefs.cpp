@@ -93,10 +93,10 @@ const Published kFlightModel[] = {
 
 // Per-engine values: float[8] each.
 const char *const kEngineArrays[] = {
-    "POINT_thrust", "ENGN_N1_",      "ENGN_N2_",   "ENGN_EPR",     "ENGN_ITT",     "ENGN_FF_",
-    "ENGN_EGT",     "ENGN_oil_temp", "ENGN_oil_press", "ENGN_thro", "ENGN_tacrad", "POINT_tacrad",
-    "ENGN_CHT",     "ENGN_bat_amp",  "ENGN_bat_volt", "ENGN_gen_amp", "ENGN_MPR",   "ENGN_mixt",
-    "ENGN_TRQ",     "ENGN_heat",     "ENGN_cowl",  "POINT_pitch_deg",
+    "POINT_thrust", "ENGN_N1_",      "ENGN_N2_",       "ENGN_EPR",        "ENGN_ITT",    "ENGN_FF_",
+    "ENGN_EGT",     "ENGN_oil_temp", "ENGN_oil_press", "ENGN_thro",       "ENGN_tacrad", "POINT_tacrad",
+    "ENGN_CHT",     "ENGN_bat_amp",  "ENGN_bat_volt",  "ENGN_gen_amp",    "ENGN_MPR",    "ENGN_mixt",
+    "ENGN_TRQ",     "ENGN_heat",     "ENGN_cowl",      "POINT_pitch_deg",
 };
 
 // Single int switches. "EFIFS_shows_weather" is the simulator's own spelling.
@@ -169,18 +169,12 @@ struct StartValue {
 
 // Starting values of a plain aircraft on the ground; everything else is 0.
 const StartValue kStartValues[] = {
-    {"sim/aircraft/engine/acf_throtmax_FWD", 1.0},
-    {"sim/aircraft/engine/acf_throtmax_REV", 0.5},
-    {"sim/aircraft/controls/acf_elev_up", 30.0},
-    {"sim/aircraft/controls/acf_elev_dn", 20.0},
-    {"sim/aircraft/controls/acf_ail1_up", 25.0},
-    {"sim/aircraft/controls/acf_ail1_dn", 15.0},
-    {"sim/aircraft/controls/acf_rudd_lr", 30.0},
-    {"sim/weather/barometer_current_inhg", 29.92},
-    {"sim/graphics/misc/cockpit_light_level_r", 1.0},
-    {"sim/graphics/misc/cockpit_light_level_g", 1.0},
-    {"sim/graphics/misc/cockpit_light_level_b", 1.0},
-    {"sim/cockpit/switches/gear_handle_status", 1.0},
+    {"sim/aircraft/engine/acf_throtmax_FWD", 1.0},    {"sim/aircraft/engine/acf_throtmax_REV", 0.5},
+    {"sim/aircraft/controls/acf_elev_up", 30.0},      {"sim/aircraft/controls/acf_elev_dn", 20.0},
+    {"sim/aircraft/controls/acf_ail1_up", 25.0},      {"sim/aircraft/controls/acf_ail1_dn", 15.0},
+    {"sim/aircraft/controls/acf_rudd_lr", 30.0},      {"sim/weather/barometer_current_inhg", 29.92},
+    {"sim/graphics/misc/cockpit_light_level_r", 1.0}, {"sim/graphics/misc/cockpit_light_level_g", 1.0},
+    {"sim/graphics/misc/cockpit_light_level_b", 1.0}, {"sim/cockpit/switches/gear_handle_status", 1.0},
 };
 
 }  // namespace

@@ -41,8 +41,7 @@ void AddDrawOp(const char *kind, std::vector<int> ints, std::vector<float> float
 }
 
 bool InCloseBox(const Widget &window, int x, int y) {
-    return x >= window.right - kCloseBoxSize && x <= window.right && y >= window.top - kCloseBoxSize &&
-           y <= window.top;
+    return x >= window.right - kCloseBoxSize && x <= window.right && y >= window.top - kCloseBoxSize && y <= window.top;
 }
 
 int SelectIfNeeded(XPWidgetMessage message, XPWidgetID widget, int eatClick) {
@@ -62,7 +61,8 @@ int XPUSelectIfNeeded(XPWidgetMessage inMessage, XPWidgetID inWidget, intptr_t /
                       int inEatClick) {
     Host &host = HostFor("XPUSelectIfNeeded");
     if (host.widgets.Find(inWidget) == nullptr) {
-        if (inWidget != nullptr) host.diagnostics.Fault("XPUSelectIfNeeded: junk widget handle " + HandleText(inWidget));
+        if (inWidget != nullptr)
+            host.diagnostics.Fault("XPUSelectIfNeeded: junk widget handle " + HandleText(inWidget));
         return 0;
     }
     return SelectIfNeeded(inMessage, inWidget, inEatClick);

@@ -44,9 +44,7 @@ double ReferenceDegrees(const char *name, void *&handle) {
 
 }  // namespace
 
-void SetSystemPath(const std::string &path) {
-    TheHost().facts.systemPath = AsFolderPath(path);
-}
+void SetSystemPath(const std::string &path) { TheHost().facts.systemPath = AsFolderPath(path); }
 
 void SetVersions(int xplaneVersion, int xplmVersion) {
     TheHost().facts.xplaneVersion = xplaneVersion;

@@ -36,10 +36,18 @@ XPWidgetID XPCreateWidget(int inLeft, int inTop, int inRight, int inBottom, int 
                           int inIsRoot, XPWidgetID inContainer, XPWidgetClass inClass) {
     Host &host = HostFor("XPCreateWidget");
     XPWidgetFunc_t function = StandardClassFunction(inClass);
-    if (function == nullptr)
-        host.diagnostics.Fault("XPCreateWidget: unknown widget class " + std::to_string(inClass));
-    WidgetSpec spec{inLeft, inTop, inRight, inBottom, inVisible != 0, inDescriptor, inIsRoot != 0,
-                    ContainerFor(host, inContainer, "XPCreateWidget"), inClass, function, host.plugin.Owner()};
+    if (function == nullptr) host.diagnostics.Fault("XPCreateWidget: unknown widget class " + std::to_string(inClass));
+    WidgetSpec spec{inLeft,
+                    inTop,
+                    inRight,
+                    inBottom,
+                    inVisible != 0,
+                    inDescriptor,
+                    inIsRoot != 0,
+                    ContainerFor(host, inContainer, "XPCreateWidget"),
+                    inClass,
+                    function,
+                    host.plugin.Owner()};
     return host.widgets.Create(spec);
 }
 
@@ -48,8 +56,16 @@ XPWidgetID XPCreateCustomWidget(int inLeft, int inTop, int inRight, int inBottom
                                 XPWidgetFunc_t inCallback) {
     Host &host = HostFor("XPCreateCustomWidget");
     if (inCallback == nullptr) host.diagnostics.Fault("XPCreateCustomWidget: null widget function");
-    WidgetSpec spec{inLeft, inTop, inRight, inBottom, inVisible != 0, inDescriptor, inIsRoot != 0,
-                    ContainerFor(host, inContainer, "XPCreateCustomWidget"), xpWidgetClass_None, inCallback,
+    WidgetSpec spec{inLeft,
+                    inTop,
+                    inRight,
+                    inBottom,
+                    inVisible != 0,
+                    inDescriptor,
+                    inIsRoot != 0,
+                    ContainerFor(host, inContainer, "XPCreateCustomWidget"),
+                    xpWidgetClass_None,
+                    inCallback,
                     host.plugin.Owner()};
     return host.widgets.Create(spec);
 }
@@ -172,14 +188,16 @@ int XPGetWidgetDescriptor(XPWidgetID inWidget, char *outDescriptor, int inMaxDes
 
 void XPSetWidgetProperty(XPWidgetID inWidget, XPWidgetPropertyID inProperty, intptr_t inValue) {
     Host &host = HostFor("XPSetWidgetProperty");
-    if (WidgetFor(host, inWidget, "XPSetWidgetProperty") != nullptr) host.widgets.SetProperty(inWidget, inProperty, inValue);
+    if (WidgetFor(host, inWidget, "XPSetWidgetProperty") != nullptr)
+        host.widgets.SetProperty(inWidget, inProperty, inValue);
 }
 
 intptr_t XPGetWidgetProperty(XPWidgetID inWidget, XPWidgetPropertyID inProperty, int *inExists) {
     Host &host = HostFor("XPGetWidgetProperty");
     bool exists = false;
     intptr_t value = 0;
-    if (WidgetFor(host, inWidget, "XPGetWidgetProperty") != nullptr) value = host.widgets.Property(inWidget, inProperty, &exists);
+    if (WidgetFor(host, inWidget, "XPGetWidgetProperty") != nullptr)
+        value = host.widgets.Property(inWidget, inProperty, &exists);
     if (inExists != nullptr) *inExists = exists ? 1 : 0;
     return value;
 }

@@ -80,8 +80,8 @@ void WidgetTree::Forget(XPWidgetID id) {
     widgets_.Remove(id);
 }
 
-int WidgetTree::Deliver(XPWidgetID id, XPWidgetMessage message, intptr_t param1, intptr_t param2,
-                        bool allCallbacks, bool firstOnly) {
+int WidgetTree::Deliver(XPWidgetID id, XPWidgetMessage message, intptr_t param1, intptr_t param2, bool allCallbacks,
+                        bool firstOnly) {
     Widget *widget = Find(id);
     return widget != nullptr ? Deliver(*widget, id, message, param1, param2, allCallbacks, firstOnly) : 0;
 }
@@ -120,8 +120,7 @@ int WidgetTree::Call(const XPWidgetFunc_t *functions, std::size_t count, XPWidge
     return handled;
 }
 
-int WidgetTree::Send(XPWidgetID id, XPWidgetMessage message, XPDispatchMode mode, intptr_t param1,
-                     intptr_t param2) {
+int WidgetTree::Send(XPWidgetID id, XPWidgetMessage message, XPDispatchMode mode, intptr_t param1, intptr_t param2) {
     switch (mode) {
     case xpMode_Direct: return Deliver(id, message, param1, param2, false, false);
     case xpMode_DirectAllCallbacks: return Deliver(id, message, param1, param2, true, false);

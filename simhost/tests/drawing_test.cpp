@@ -39,8 +39,8 @@ TEST(TrackMetrics, PartsFollowTheValueFromTheMinimumEnd) {
         XPGetTrackMetrics(track.x1, track.y1, track.x2, track.y2, track.min, track.max, track.value, track.style,
                           &vertical, &down, &downPage, &thumb, &upPage, &up);
         EXPECT_EQ(std::vector<int>({vertical, down, downPage, thumb, upPage, up}),
-                  std::vector<int>({track.vertical, track.downButton, track.downPage, track.thumb, track.upPage,
-                                    track.upButton}));
+                  std::vector<int>(
+                      {track.vertical, track.downButton, track.downPage, track.thumb, track.upPage, track.upButton}));
     }
     XPGetTrackMetrics(0, 0, 20, 200, 0, 10, 5, xpTrack_ScrollBar, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
 }

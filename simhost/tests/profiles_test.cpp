@@ -87,7 +87,7 @@ TEST_P(PublishedTable, EveryNameWithItsTypeAndLength) {
         const std::string base = line.type.substr(0, line.type.find('['));
         if (base == "byte") continue;  // no typed call reaches a byte array
         const bool array = line.type.find('[') != std::string::npos;
-        const DatarefType type = base == "double" ? DatarefType::Double
+        const DatarefType type = base == "double"  ? DatarefType::Double
                                  : base == "float" ? (array ? DatarefType::FloatArray : DatarefType::Float)
                                                    : (array ? DatarefType::IntArray : DatarefType::Int);
         EXPECT_TRUE(simhost::DatarefHasType(line.name, type)) << line.name << " " << line.type;
@@ -115,16 +115,15 @@ TEST_P(LookUp, FindsOnlyPublishedNames) {
     EXPECT_EQ(XPLMFindDataRef(GetParam().name) != nullptr, GetParam().found) << GetParam().name;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Names, LookUp,
-    ::testing::Values(NameCase{Profile::XPlane12, "sim/aircraft/weight/m_fixed", false},
-                      NameCase{Profile::XPlane12, "sim/graphics/colors/menu_bkgnd_rgb", false},
-                      NameCase{Profile::XPlane12, "sim/flightmodel/weight/m_fuel1", true},
-                      NameCase{Profile::XPlane12, "sim/flightmodel2/engines/EGT_deg_cel", true},
-                      NameCase{Profile::XPlane11, "sim/flightmodel2/engines/EGT_deg_cel", false},
-                      NameCase{Profile::XPlane11, "sim/operation/override/override_ias", false},
-                      NameCase{Profile::Legacy, "sim/aircraft/weight/m_fixed", true},
-                      NameCase{Profile::Legacy, "sim/flightmodel/weight/m_fixed", false}));
+INSTANTIATE_TEST_SUITE_P(Names, LookUp,
+                         ::testing::Values(NameCase{Profile::XPlane12, "sim/aircraft/weight/m_fixed", false},
+                                           NameCase{Profile::XPlane12, "sim/graphics/colors/menu_bkgnd_rgb", false},
+                                           NameCase{Profile::XPlane12, "sim/flightmodel/weight/m_fuel1", true},
+                                           NameCase{Profile::XPlane12, "sim/flightmodel2/engines/EGT_deg_cel", true},
+                                           NameCase{Profile::XPlane11, "sim/flightmodel2/engines/EGT_deg_cel", false},
+                                           NameCase{Profile::XPlane11, "sim/operation/override/override_ias", false},
+                                           NameCase{Profile::Legacy, "sim/aircraft/weight/m_fixed", true},
+                                           NameCase{Profile::Legacy, "sim/flightmodel/weight/m_fixed", false}));
 
 TEST(PublishedTypes, AnotherTypeGetsZeroAndAnArrayIsCutToItsLength) {
     simhost::ResetHost(Profile::XPlane12);
@@ -239,12 +238,12 @@ TEST_P(FrameTiming, CallsAtTheFirstFrameAtOrAfterTheDeadline) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rates, FrameTiming,
-                         ::testing::Values(FrameCase{60, 0.04f, {3, 6, 9, 12}},   // 20 calls a second
-                                           FrameCase{30, 0.04f, {2, 4, 6}},       // 15 a second
-                                           FrameCase{144, 0.04f, {6, 12, 18}},    // 0.0417 s apart
-                                           FrameCase{60, -1.0f, {1, 2, 3, 4}},    // every frame
-                                           FrameCase{60, -3.0f, {3, 6, 9}},       // every third frame
-                                           FrameCase{24, 0.04f, {1, 2, 3}}),      // frames slower than asked
+                         ::testing::Values(FrameCase{60, 0.04f, {3, 6, 9, 12}},  // 20 calls a second
+                                           FrameCase{30, 0.04f, {2, 4, 6}},      // 15 a second
+                                           FrameCase{144, 0.04f, {6, 12, 18}},   // 0.0417 s apart
+                                           FrameCase{60, -1.0f, {1, 2, 3, 4}},   // every frame
+                                           FrameCase{60, -3.0f, {3, 6, 9}},      // every third frame
+                                           FrameCase{24, 0.04f, {1, 2, 3}}),     // frames slower than asked
                          [](const ::testing::TestParamInfo<FrameCase> &info) {
                              return std::to_string(info.param.fps) + "fps_case" + std::to_string(info.index);
                          });
@@ -291,8 +290,8 @@ TEST(CreatedFlightLoops, ScheduledRelativeToTheLastCallOrToNow) {
     XPLMFlightLoopID loop = Create(xplm_FlightLoop_Phase_BeforeFlightModel, Recording);
     XPLMScheduleFlightLoop(loop, 0.1f, 1);
     Frames(1);
-    ASSERT_EQ(Calls.size(), 1u);  // at 0.1 s; it asked for no more
-    simhost::AdvanceTime(0.35);   // now 0.45 s
+    ASSERT_EQ(Calls.size(), 1u);            // at 0.1 s; it asked for no more
+    simhost::AdvanceTime(0.35);             // now 0.45 s
     XPLMScheduleFlightLoop(loop, 0.4f, 0);  // 0.5 s after its last call
     XPLMScheduleFlightLoop(Create(xplm_FlightLoop_Phase_BeforeFlightModel, Recording), 0.4f, 1);  // 0.85 s
     simhost::AdvanceTime(0.5);
@@ -353,8 +352,8 @@ TEST_F(Model, TheOverriddenFlightPathHoldsAndPositionAndAirDataAreDerivedFromIt)
     XPLMSetDatad(Find("sim/flightmodel/position/local_y"), y);
     XPLMSetDatad(Find("sim/flightmodel/position/local_z"), z);
     XPLMSetDataf(Find("sim/flightmodel/position/theta"), 3.0f);
-    XPLMSetDataf(Find("sim/flightmodel/position/local_vx"), 30.0f);  // east
-    XPLMSetDataf(Find("sim/flightmodel/position/local_vy"), 5.08f);  // 1000 ft/min up
+    XPLMSetDataf(Find("sim/flightmodel/position/local_vx"), 30.0f);   // east
+    XPLMSetDataf(Find("sim/flightmodel/position/local_vy"), 5.08f);   // 1000 ft/min up
     XPLMSetDataf(Find("sim/flightmodel/position/local_vz"), -40.0f);  // north
     Frames(1);
     const auto value = [](const char *name) { return simhost::GetDatarefNumber(name); };
@@ -431,9 +430,9 @@ TEST(FramesPlugin, WritesAfterTheFlightModelStillDoNotHoldWithoutTheOverride) {
 }
 
 TEST(Versions, EachProfileReportsItsSimulator) {
-    for (const auto &[profile, xplane, xplm] : {std::tuple{Profile::Legacy, 10510, 210},
-                                                std::tuple{Profile::XPlane11, 11000, 300},
-                                                std::tuple{Profile::XPlane12, 12100, 400}}) {
+    for (const auto &[profile, xplane, xplm] :
+         {std::tuple{Profile::Legacy, 10510, 210}, std::tuple{Profile::XPlane11, 11000, 300},
+          std::tuple{Profile::XPlane12, 12100, 400}}) {
         simhost::ResetHost(profile);
         int version = 0, sdk = 0;
         XPLMGetVersions(&version, &sdk, nullptr);

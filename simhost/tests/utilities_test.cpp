@@ -115,9 +115,9 @@ TEST_F(DirectoryContents, AFolderThatCannotBeReadListsNothing) {
     char names[64];
     char *indices[4];
     int total = -1, returned = -1;
-    EXPECT_EQ(XPLMGetDirectoryContents((folder_ + "/missing").c_str(), 0, names, sizeof names, indices, 4, &total,
-                                       &returned),
-              0);
+    EXPECT_EQ(
+        XPLMGetDirectoryContents((folder_ + "/missing").c_str(), 0, names, sizeof names, indices, 4, &total, &returned),
+        0);
     EXPECT_EQ(total, 0);
     EXPECT_EQ(returned, 0);
 }
@@ -131,8 +131,8 @@ TEST(WorldToLocal, IsATangentPlaneAroundTheReferencePoint) {
     EXPECT_NEAR(y, 120, 1e-9);
     EXPECT_NEAR(z, 0, 1e-6);
     XPLMWorldToLocal(50.01, 8.01, 0.0, &x, &y, &z);
-    EXPECT_GT(x, 700);   // east
-    EXPECT_LT(x, 720);   // one hundredth of a degree of longitude at 50 degrees north
+    EXPECT_GT(x, 700);             // east
+    EXPECT_LT(x, 720);             // one hundredth of a degree of longitude at 50 degrees north
     EXPECT_NEAR(z, -1113.2, 1.0);  // north is -z
     XPLMWorldToLocal(50.0, 8.0, 0.0, nullptr, nullptr, nullptr);
 }

@@ -75,7 +75,8 @@ Options ParseOptions(int argc, char **argv) {
         } else if (word == "--version") {
             options.version = std::stoi(value);
         } else if (word == "--sim") {
-            if (!simhost::ProfileFromName(value, &options.profile)) throw std::invalid_argument("no simulator " + value);
+            if (!simhost::ProfileFromName(value, &options.profile))
+                throw std::invalid_argument("no simulator " + value);
         } else if (word == "--fps") {
             options.framesPerSecond = std::stoi(value);
             if (options.framesPerSecond < 1 || options.framesPerSecond > 1000)
@@ -177,8 +178,8 @@ void PrintReport(const Options &options) {
     std::cout << "Flight loops registered: " << simhost::FlightLoopCount() << '\n';
     const std::vector<std::string> unknown = simhost::UnknownDatarefLookups();
     const std::size_t lookups = simhost::DatarefLookups().size();
-    std::cout << "Datarefs looked up: " << lookups << " (" << lookups - unknown.size() << " known, "
-              << unknown.size() << " unknown)\n";
+    std::cout << "Datarefs looked up: " << lookups << " (" << lookups - unknown.size() << " known, " << unknown.size()
+              << " unknown)\n";
     for (const std::string &name : unknown) std::cout << "  unknown: " << name << '\n';
     PrintList("Type mismatches", simhost::TypeMismatches());
     PrintList("Faults", simhost::Faults());

@@ -137,11 +137,11 @@ const int DataPointFieldCount = static_cast<int>(sizeof(DataPointFields) / sizeo
 
 int FieldTypeSize(FieldType type) {
     switch (type) {
-        case FieldType::Double: return 8;
-        case FieldType::Float:
-        case FieldType::Int32: return 4;
-        case FieldType::Int16: return 2;
-        case FieldType::UInt8: return 1;
+    case FieldType::Double: return 8;
+    case FieldType::Float:
+    case FieldType::Int32: return 4;
+    case FieldType::Int16: return 2;
+    case FieldType::UInt8: return 1;
     }
     return 0;
 }

@@ -45,8 +45,9 @@ std::string FolderOf(const char *path) {
 // The folder's full path with every link and junction resolved; empty when
 // it cannot be opened.
 std::string ResolvedFolder(const std::string &folder) {
-    HANDLE handle = CreateFileW(WidePath(folder.c_str()).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    HANDLE handle = CreateFileW(WidePath(folder.c_str()).c_str(), 0,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (handle == INVALID_HANDLE_VALUE) return "";
     wchar_t resolved[4 * MAX_PATH];
     const DWORD length =
@@ -86,9 +87,7 @@ std::string FreshTag() {
 }
 
 // A name beside target that a save uses while it works.
-std::string TemporaryNameBeside(const char *target) {
-    return std::string(target) + "-" + FreshTag() + TemporarySuffix;
-}
+std::string TemporaryNameBeside(const char *target) { return std::string(target) + "-" + FreshTag() + TemporarySuffix; }
 
 #if defined(_WIN32)
 // A C stream on an open handle; null, with the handle closed, on failure.
@@ -251,8 +250,9 @@ std::FILE *OpenForReading(const char *path) {
 #if defined(_WIN32)
     // The C library's own open would not share deletion: the loaded data
     // file could then not be replaced by a save.
-    HANDLE handle = CreateFileW(WidePath(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE handle = CreateFileW(WidePath(path).c_str(), GENERIC_READ,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) return nullptr;
     return StreamOnHandle(handle, _O_RDONLY | _O_BINARY, "rb");
 #else

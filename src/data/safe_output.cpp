@@ -75,7 +75,8 @@ bool IsStill(const std::string &path, int held, unsigned long long device, unsig
                       static_cast<unsigned long long>(now.st_dev) != device))
         return false;
     return lstat(path.c_str(), &now) == 0 && S_ISREG(now.st_mode) &&
-           static_cast<unsigned long long>(now.st_ino) == inode && static_cast<unsigned long long>(now.st_dev) == device;
+           static_cast<unsigned long long>(now.st_ino) == inode &&
+           static_cast<unsigned long long>(now.st_dev) == device;
 }
 #endif
 
@@ -209,8 +210,7 @@ bool SafeOutput::Commit() {
         Discard();
         return false;
     }
-    const std::string replaced =
-        target_ + " was replaced by another program while this one wrote it: not overwritten";
+    const std::string replaced = target_ + " was replaced by another program while this one wrote it: not overwritten";
 #if defined(_WIN32)
     const std::wstring from = WidePath(temporary_.c_str()), to = WidePath(target_.c_str());
     bool moved = false;
@@ -224,7 +224,8 @@ bool SafeOutput::Commit() {
         if (!moved) Fail("cannot replace " + target_ + ": it is in use or its folder cannot be written");
     } else {
         moved = MoveFileExW(from.c_str(), to.c_str(), 0) != 0;
-        if (!moved) Fail(PathExists(target_.c_str()) ? replaced : "cannot write " + target_ + ": its folder cannot be written");
+        if (!moved)
+            Fail(PathExists(target_.c_str()) ? replaced : "cannot write " + target_ + ": its folder cannot be written");
     }
 #else
     bool moved = false;

@@ -67,12 +67,9 @@ constexpr char AircraftRefNames[AircraftRefCount][DatarefNameSize] = {
 };
 
 constexpr char OverrideRefNames[OverrideRefCount][DatarefNameSize] = {
-    "sim/operation/override/override_planepath",
-    "sim/operation/override/override_joystick",
-    "sim/operation/override/override_artstab",
-    "sim/operation/override/override_flightcontrol",
-    "sim/operation/override/override_joystick_heading",
-    "sim/operation/override/override_joystick_pitch",
+    "sim/operation/override/override_planepath",        "sim/operation/override/override_joystick",
+    "sim/operation/override/override_artstab",          "sim/operation/override/override_flightcontrol",
+    "sim/operation/override/override_joystick_heading", "sim/operation/override/override_joystick_pitch",
     "sim/operation/override/override_joystick_roll",
 };
 
@@ -157,11 +154,8 @@ constexpr const char *OutputRefNames[OutputRefCount] = {
 // The names older hosts publish the weights under, looked up where the
 // sim/flightmodel/weight/ ones are missing; by OutputRef from RefFixedMass.
 constexpr const char *OlderWeightNames[] = {
-    "sim/aircraft/weight/m_fixed",
-    "sim/aircraft/weight/m_fuel1",
-    "sim/aircraft/weight/m_fuel2",
-    "sim/aircraft/weight/m_fuel3",
-    "sim/aircraft/weight/m_jettison",
+    "sim/aircraft/weight/m_fixed", "sim/aircraft/weight/m_fuel1",    "sim/aircraft/weight/m_fuel2",
+    "sim/aircraft/weight/m_fuel3", "sim/aircraft/weight/m_jettison",
 };
 static_assert(sizeof OlderWeightNames / sizeof OlderWeightNames[0] == OutputRefCount - RefFixedMass,
               "one older name per weight");

@@ -35,17 +35,15 @@ bool IsXPlane11OrLater() { return XPlaneVersion >= 11000; }
 
 bool IsXPlane12OrLater() { return XPlaneVersion >= 12000; }
 
-float InitialAircraftValue(int ref) {
-    return ref >= 0 && ref < AircraftRefCount ? InitialAircraftValues[ref] : 0.0f;
-}
+float InitialAircraftValue(int ref) { return ref >= 0 && ref < AircraftRefCount ? InitialAircraftValues[ref] : 0.0f; }
 
 void BuildPluginDirectory() {
     char systemPath[kSystemPathSize] = {};
     XPLMGetSystemPath(systemPath);
     systemPath[kSystemPathSize - 1] = '\0';
     const std::size_t length = std::strlen(systemPath);
-    if (length > 0 && (systemPath[length - 1] == '/' || systemPath[length - 1] == '\\' ||
-                       systemPath[length - 1] == ':'))
+    if (length > 0 &&
+        (systemPath[length - 1] == '/' || systemPath[length - 1] == '\\' || systemPath[length - 1] == ':'))
         DirectorySeparator = systemPath[length - 1];
 
     const char s = DirectorySeparator;

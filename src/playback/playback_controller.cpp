@@ -81,9 +81,9 @@ void ShowPosition() {
     const int last = LastRecordIndex();
     Panel().ShowCurrentPoint(Position.ShownPoint);
     // A file of one record is at its end.
-    const int progress = last > 0 ? TruncateToInt(static_cast<float>(Position.ShownPoint) /
-                                                  static_cast<float>(last) * 100.0f)
-                                  : (last == 0 ? 100 : 0);
+    const int progress =
+        last > 0 ? TruncateToInt(static_cast<float>(Position.ShownPoint) / static_cast<float>(last) * 100.0f)
+                 : (last == 0 ? 100 : 0);
     Panel().ShowProgress(progress);
     PositionShown = true;
 }

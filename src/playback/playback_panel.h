@@ -8,11 +8,11 @@ namespace tarnwick {
 enum class PlaybackProblem { NoDataFile, NoDataPoints, SegmentRange };
 
 struct PlaybackPanel {
-    void (*ShowCurrentPoint)(int point);   // the position shown, records
-    void (*ShowProgress)(int percent);     // the position in the file, 0 to 100
-    void (*ShowSegmentStart)(int mark);    // the segment's first record, 1-based
-    void (*ShowSegmentEnd)(int mark);      // the segment's last record, 1-based
-    void (*RefreshDataWindows)();          // shows ShownRecord() in the data windows
+    void (*ShowCurrentPoint)(int point);  // the position shown, records
+    void (*ShowProgress)(int percent);    // the position in the file, 0 to 100
+    void (*ShowSegmentStart)(int mark);   // the segment's first record, 1-based
+    void (*ShowSegmentEnd)(int mark);     // the segment's last record, 1-based
+    void (*RefreshDataWindows)();         // shows ShownRecord() in the data windows
     void (*ReportProblem)(PlaybackProblem problem);
 };
 

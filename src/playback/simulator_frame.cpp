@@ -9,12 +9,12 @@ namespace tarnwick {
 namespace {
 
 // The recorded engine gauges in the units the simulator's engine arrays take.
-constexpr float kIttDegreesPerRatio = 750.0f;        // inter-turbine temperature: degrees per ratio
-constexpr float kThrustWrittenPerRecorded = 4.0f;     // thrust: the simulator takes four times the record
-constexpr double kFuelFlowPerRatio = 12000.0;        // fuel flow: recorded units per ratio (double precision)
-constexpr float kEgtDegreesPerRatio = 600.0f;        // exhaust gas temperature: degrees per ratio
-constexpr float kOilTempDegreesPerRatio = 150.0f;    // oil temperature: degrees per ratio
-constexpr float kOilPressurePsiPerRatio = 300.0f;    // oil pressure: psi per ratio
+constexpr float kIttDegreesPerRatio = 750.0f;      // inter-turbine temperature: degrees per ratio
+constexpr float kThrustWrittenPerRecorded = 4.0f;  // thrust: the simulator takes four times the record
+constexpr double kFuelFlowPerRatio = 12000.0;      // fuel flow: recorded units per ratio (double precision)
+constexpr float kEgtDegreesPerRatio = 600.0f;      // exhaust gas temperature: degrees per ratio
+constexpr float kOilTempDegreesPerRatio = 150.0f;  // oil temperature: degrees per ratio
+constexpr float kOilPressurePsiPerRatio = 300.0f;  // oil pressure: psi per ratio
 // A reverse throttle is recorded as a quarter of its travel.
 constexpr double kReverseThrottleScale = 4.0;
 // The record holds head temperatures as a ratio of this, degrees C.
@@ -59,9 +59,7 @@ double ShortWay(double degrees) {
 }
 
 // The angle fraction of the way from `from` to `to`, the short way round.
-double AngleBetween(double from, double to, double fraction) {
-    return from + ShortWay(to - from) * fraction;
-}
+double AngleBetween(double from, double to, double fraction) { return from + ShortWay(to - from) * fraction; }
 
 // A point of a curve between two records and its slope there, per record.
 struct CurveValue {
@@ -136,7 +134,8 @@ CurveAt CurveBetween(const RecordsAround &records, double u) {
         at.Position.Longitude = ShortWay(at.Position.Longitude);
     const double metresPerDegree = kEarthRadiusMetres * kRadiansPerDegree;
     const double north = latitude.Slope * metresPerDegree * RecordsPerSecond;
-    const double east = longitude.Slope * metresPerDegree * std::cos(latitude.Value * kRadiansPerDegree) * RecordsPerSecond;
+    const double east =
+        longitude.Slope * metresPerDegree * std::cos(latitude.Value * kRadiansPerDegree) * RecordsPerSecond;
     at.Velocity = {static_cast<float>(east), static_cast<float>(metres.Slope * RecordsPerSecond),
                    static_cast<float>(-north)};
     return at;
@@ -151,8 +150,7 @@ float CommandFromDeflection(float deflection, float upLimit, float downLimit) {
 
 }  // namespace
 
-SimulatorFrame MakeFrame(const DataPointValues &record, const AircraftLimits &limits,
-                         const HostReadings &readings) {
+SimulatorFrame MakeFrame(const DataPointValues &record, const AircraftLimits &limits, const HostReadings &readings) {
     SimulatorFrame frame;
     frame.Shown = record;
     for (int e = 0; e < EngineSlots; ++e) {
@@ -199,16 +197,16 @@ void PlaceBetweenRecords(SimulatorFrame &frame, const RecordsAround &records, do
 float FlapDetentRatio(float flaps) {
     if (flaps != flaps) return 1.0f;  // not a number: no detent
     switch (TruncateToInt(flaps)) {
-        case 0: return 0.0f;
-        case 1: return 0.025f;
-        case 2: return 0.05f;
-        case 5: return 0.125f;
-        case 10: return 0.25f;
-        case 15: return 0.375f;
-        case 20: return 0.5f;
-        case 25: return 0.625f;
-        case 30: return 0.75f;
-        default: return 1.0f;
+    case 0: return 0.0f;
+    case 1: return 0.025f;
+    case 2: return 0.05f;
+    case 5: return 0.125f;
+    case 10: return 0.25f;
+    case 15: return 0.375f;
+    case 20: return 0.5f;
+    case 25: return 0.625f;
+    case 30: return 0.75f;
+    default: return 1.0f;
     }
 }
 

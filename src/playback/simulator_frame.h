@@ -75,8 +75,7 @@ struct SimulatorFrame {
 };
 
 // The frame of one record for an aircraft with these limits, after these readings.
-SimulatorFrame MakeFrame(const DataPointValues &record, const AircraftLimits &limits,
-                         const HostReadings &readings);
+SimulatorFrame MakeFrame(const DataPointValues &record, const AircraftLimits &limits, const HostReadings &readings);
 
 // The records around a playback time that lies between From and To (To is
 // From at the file's end); Before and After are null at the file's ends.

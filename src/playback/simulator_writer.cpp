@@ -75,11 +75,16 @@ struct EngineArray {
 };
 
 const EngineArray kGaugeArrays[] = {
-    {RefN1, &EngineGauges::N1},           {RefN2, &EngineGauges::N2},
-    {RefEpr, &EngineGauges::Epr},         {RefItt, &EngineGauges::Itt},
-    {RefThrust, &EngineGauges::Thrust},   {RefFuelFlow, &EngineGauges::FuelFlow},
-    {RefEgt, &EngineGauges::Egt},         {RefOilTemp, &EngineGauges::OilTemp},
-    {RefOilPress, &EngineGauges::OilPress}, {RefThrottle, &EngineGauges::Throttle},
+    {RefN1, &EngineGauges::N1},
+    {RefN2, &EngineGauges::N2},
+    {RefEpr, &EngineGauges::Epr},
+    {RefItt, &EngineGauges::Itt},
+    {RefThrust, &EngineGauges::Thrust},
+    {RefFuelFlow, &EngineGauges::FuelFlow},
+    {RefEgt, &EngineGauges::Egt},
+    {RefOilTemp, &EngineGauges::OilTemp},
+    {RefOilPress, &EngineGauges::OilPress},
+    {RefThrottle, &EngineGauges::Throttle},
 };
 
 // Per-engine float fields after the gauges, in writing order.
@@ -122,10 +127,18 @@ void WriteEngineGauges(const SimulatorFrame &frame) {
         propSpeed[e] = v.Tach[e].PropSpeed;
     }
     const PerEngineArray perEngine[] = {
-        {RefEngineSpeed, engineSpeed},     {RefPropSpeed, propSpeed},         {RefCht, v.Cht},
-        {RefBatteryAmps, v.BatteryAmps},   {RefBatteryVolts, v.BatteryVolts}, {RefGeneratorAmps, v.GeneratorAmps},
-        {RefManifoldPressure, v.ManifoldPressure}, {RefMixture, v.Mixture}, {RefTorque, v.Torque},
-        {RefEngineHeat, v.EngineHeat},     {RefCowlFlaps, v.CowlFlaps},       {RefPropPitch, v.PropPitch},
+        {RefEngineSpeed, engineSpeed},
+        {RefPropSpeed, propSpeed},
+        {RefCht, v.Cht},
+        {RefBatteryAmps, v.BatteryAmps},
+        {RefBatteryVolts, v.BatteryVolts},
+        {RefGeneratorAmps, v.GeneratorAmps},
+        {RefManifoldPressure, v.ManifoldPressure},
+        {RefMixture, v.Mixture},
+        {RefTorque, v.Torque},
+        {RefEngineHeat, v.EngineHeat},
+        {RefCowlFlaps, v.CowlFlaps},
+        {RefPropPitch, v.PropPitch},
     };
     for (const PerEngineArray &array : perEngine) WriteFloats8(refs.Output[array.Ref], array.Values);
 }
@@ -141,24 +154,42 @@ void WriteSwitchArrays(const SimulatorFrame &frame) {
 
 // The 36 single switches in record order; their handles follow in the same order.
 std::int32_t DataPointValues::*const kSwitches[] = {
-    &DataPointValues::PitotHeatOn,         &DataPointValues::AntiIceOn,
-    &DataPointValues::AntiIcePropHeat,     &DataPointValues::BatteryOn,
-    &DataPointValues::AvionicsOn,          &DataPointValues::BeaconLightsOn,
-    &DataPointValues::NavLightsOn,         &DataPointValues::StrobeLightsOn,
-    &DataPointValues::TaxiLightOn,         &DataPointValues::FuelTankSelector,
-    &DataPointValues::AutoFeatherMode,     &DataPointValues::YawDamperOn,
-    &DataPointValues::PropSyncOn,          &DataPointValues::HsiSelector,
-    &DataPointValues::RmiSelector,         &DataPointValues::RmiLeftVorAdfSelector,
-    &DataPointValues::RmiRightVorAdfSelector, &DataPointValues::EfisDme1Selector,
-    &DataPointValues::EfisDme2Selector,    &DataPointValues::ParachuteOn,
-    &DataPointValues::JatoOn,              &DataPointValues::ArrestingGear,
-    &DataPointValues::DumpingFuel,         &DataPointValues::EfisMapMode,
-    &DataPointValues::EfisMapRangeSelector, &DataPointValues::EcamMode,
-    &DataPointValues::EfisShowsWeather,    &DataPointValues::EfisShowsTcas,
-    &DataPointValues::EfisShowsAirports,   &DataPointValues::EfisShowsWaypoints,
-    &DataPointValues::EfisShowsVors,       &DataPointValues::EfisShowsNdbs,
-    &DataPointValues::ApuSwitch,           &DataPointValues::ApuRunning,
-    &DataPointValues::BleedAirOn,          &DataPointValues::BleedAirMode,
+    &DataPointValues::PitotHeatOn,
+    &DataPointValues::AntiIceOn,
+    &DataPointValues::AntiIcePropHeat,
+    &DataPointValues::BatteryOn,
+    &DataPointValues::AvionicsOn,
+    &DataPointValues::BeaconLightsOn,
+    &DataPointValues::NavLightsOn,
+    &DataPointValues::StrobeLightsOn,
+    &DataPointValues::TaxiLightOn,
+    &DataPointValues::FuelTankSelector,
+    &DataPointValues::AutoFeatherMode,
+    &DataPointValues::YawDamperOn,
+    &DataPointValues::PropSyncOn,
+    &DataPointValues::HsiSelector,
+    &DataPointValues::RmiSelector,
+    &DataPointValues::RmiLeftVorAdfSelector,
+    &DataPointValues::RmiRightVorAdfSelector,
+    &DataPointValues::EfisDme1Selector,
+    &DataPointValues::EfisDme2Selector,
+    &DataPointValues::ParachuteOn,
+    &DataPointValues::JatoOn,
+    &DataPointValues::ArrestingGear,
+    &DataPointValues::DumpingFuel,
+    &DataPointValues::EfisMapMode,
+    &DataPointValues::EfisMapRangeSelector,
+    &DataPointValues::EcamMode,
+    &DataPointValues::EfisShowsWeather,
+    &DataPointValues::EfisShowsTcas,
+    &DataPointValues::EfisShowsAirports,
+    &DataPointValues::EfisShowsWaypoints,
+    &DataPointValues::EfisShowsVors,
+    &DataPointValues::EfisShowsNdbs,
+    &DataPointValues::ApuSwitch,
+    &DataPointValues::ApuRunning,
+    &DataPointValues::BleedAirOn,
+    &DataPointValues::BleedAirMode,
 };
 static_assert(sizeof kSwitches / sizeof kSwitches[0] == kSwitchCount, "one member per switch dataref");
 
@@ -180,8 +211,8 @@ void WriteFloats(XPLMDataRef const (&handles)[N], const FloatWrite (&writes)[Cou
 }
 
 const FloatWrite kWeights[] = {
-    {RefFixedMass, &DataPointValues::FixedMass}, {RefFuelMass1, &DataPointValues::FuelMass1},
-    {RefFuelMass2, &DataPointValues::FuelMass2}, {RefFuelMass3, &DataPointValues::FuelMass3},
+    {RefFixedMass, &DataPointValues::FixedMass},       {RefFuelMass1, &DataPointValues::FuelMass1},
+    {RefFuelMass2, &DataPointValues::FuelMass2},       {RefFuelMass3, &DataPointValues::FuelMass3},
     {RefJettisonMass, &DataPointValues::JettisonMass},
 };
 

@@ -23,8 +23,8 @@ namespace {
 struct ControlWidgets {
     XPWidgetID Window, OpenFileButton, GotoButton, GotoField, FlightDataButton, EngineDataButton, SkipIncField,
         TimeMultField, FirstButton, SkipBackButton, PlayBackwardButton, StopButton, PlayForwardButton,
-        SkipForwardButton, LastButton, ProgressBar, MarkStartButton, SegmentStartField, SegmentEndField,
-        MarkEndButton, SaveSegmentButton, LoopCheckbox, FileNameCaption;
+        SkipForwardButton, LastButton, ProgressBar, MarkStartButton, SegmentStartField, SegmentEndField, MarkEndButton,
+        SaveSegmentButton, LoopCheckbox, FileNameCaption;
 };
 ControlWidgets Control = {};
 // True while the windows of the last Run exist and Quit has not retired them.
@@ -69,7 +69,15 @@ const ControlWidgetSpec ControlChildren[] = {
     {nullptr, xpWidgetClass_Caption, 20, 100, 60, 122, "Skip Inc", 0, {}},
     {&ControlWidgets::SkipIncField, xpWidgetClass_TextField, 70, 100, 110, 122, DefaultSkipIncrement, 1, {EntryField}},
     {nullptr, xpWidgetClass_Caption, 120, 100, 170, 122, "Time Mult", 0, {}},
-    {&ControlWidgets::TimeMultField, xpWidgetClass_TextField, 180, 100, 220, 122, DefaultTimeMultiplier, 1, {EntryField}},
+    {&ControlWidgets::TimeMultField,
+     xpWidgetClass_TextField,
+     180,
+     100,
+     220,
+     122,
+     DefaultTimeMultiplier,
+     1,
+     {EntryField}},
     {&ControlWidgets::FirstButton, xpWidgetClass_Button, 20, 130, 45, 152, " |<", 1, {PushButton}},
     {&ControlWidgets::SkipBackButton, xpWidgetClass_Button, 50, 130, 75, 152, " <<", 1, {PushButton}},
     {&ControlWidgets::PlayBackwardButton, xpWidgetClass_Button, 80, 130, 105, 152, " <", 1, {PushButton}},
@@ -79,7 +87,10 @@ const ControlWidgetSpec ControlChildren[] = {
     {&ControlWidgets::LastButton, xpWidgetClass_Button, 200, 130, 225, 152, " >|", 1, {PushButton}},
     {&ControlWidgets::ProgressBar,
      xpWidgetClass_Progress,
-     20, 160, 225, 182,
+     20,
+     160,
+     225,
+     182,
      "",
      3,
      {{xpProperty_ProgressPosition, 0}, {xpProperty_ProgressMin, 0}, {xpProperty_ProgressMax, 100}}},
@@ -91,7 +102,10 @@ const ControlWidgetSpec ControlChildren[] = {
     {nullptr, xpWidgetClass_Caption, 120, 220, 200, 242, "Loop Playback", 0, {}},
     {&ControlWidgets::LoopCheckbox,
      xpWidgetClass_Button,
-     205, 220, 230, 242,
+     205,
+     220,
+     230,
+     242,
      "",
      3,
      {{xpProperty_ButtonType, xpRadioButton},
@@ -134,9 +148,9 @@ void ShowSegmentEnd(int mark) { SetFieldInteger(Control.SegmentEndField, mark); 
 
 void ReportPlaybackProblem(PlaybackProblem problem) {
     switch (problem) {
-        case PlaybackProblem::NoDataFile: ShowMessage(Message::NoDataFile); break;
-        case PlaybackProblem::NoDataPoints: ShowMessage(Message::NoDataPoints); break;
-        case PlaybackProblem::SegmentRange: ShowMessage(Message::SegmentRange); break;
+    case PlaybackProblem::NoDataFile: ShowMessage(Message::NoDataFile); break;
+    case PlaybackProblem::NoDataPoints: ShowMessage(Message::NoDataPoints); break;
+    case PlaybackProblem::SegmentRange: ShowMessage(Message::SegmentRange); break;
     }
 }
 
@@ -225,9 +239,7 @@ int ControlWindowHandler(XPWidgetMessage message, XPWidgetID, intptr_t param1, i
 }
 
 // Takes every key press sent to the field it is installed on.
-int RefuseTyping(XPWidgetMessage message, XPWidgetID, intptr_t, intptr_t) {
-    return message == xpMsg_KeyPress ? 1 : 0;
-}
+int RefuseTyping(XPWidgetMessage message, XPWidgetID, intptr_t, intptr_t) { return message == xpMsg_KeyPress ? 1 : 0; }
 
 // Creates the window's widgets in their order, keeping the handles the
 // others use.

@@ -78,16 +78,11 @@ struct EngineRow {
 };
 
 const EngineRow EngineRows[EngineRowCount] = {
-    {"N1", &EngineGauges::N1},
-    {"N2", &EngineGauges::N2},
-    {"EPR", &EngineGauges::Epr},
-    {"ITT", &EngineGauges::Itt},
-    {"Thrust", &EngineGauges::Thrust},
-    {"FF", &EngineGauges::FuelFlow},
-    {"EGT", &EngineGauges::Egt},
-    {"OILT", &EngineGauges::OilTemp},
-    {"OILP", &EngineGauges::OilPress},
-    {"Throttle", &EngineGauges::Throttle},
+    {"N1", &EngineGauges::N1},         {"N2", &EngineGauges::N2},
+    {"EPR", &EngineGauges::Epr},       {"ITT", &EngineGauges::Itt},
+    {"Thrust", &EngineGauges::Thrust}, {"FF", &EngineGauges::FuelFlow},
+    {"EGT", &EngineGauges::Egt},       {"OILT", &EngineGauges::OilTemp},
+    {"OILP", &EngineGauges::OilPress}, {"Throttle", &EngineGauges::Throttle},
 };
 
 // Every value field, in the order a refresh sets them: the Flight Data rows,
@@ -127,11 +122,11 @@ struct ShownValueTable {
 
     ValuesOfAType &OfType(FieldType type) {
         switch (type) {
-            case FieldType::Double: return Doubles;
-            case FieldType::Float: return Floats;
-            case FieldType::Int32: return Int32s;
-            case FieldType::Int16: return Int16s;
-            case FieldType::UInt8: return UInt8s;
+        case FieldType::Double: return Doubles;
+        case FieldType::Float: return Floats;
+        case FieldType::Int32: return Int32s;
+        case FieldType::Int16: return Int16s;
+        case FieldType::UInt8: return UInt8s;
         }
         return Floats;
     }

@@ -177,8 +177,7 @@ void LoadChosenFile() {
     if (!BuildPathFromName(typed, typedLength, DataFileExtension, 0, name, path)) return;
     const LoadResult result = OpenDataFile(path);
     if (IsLoaded(result)) {
-        if (result == LoadResult::LoadedFirstPart)
-            ShowMessage(Message::FileTooLong);
+        if (result == LoadResult::LoadedFirstPart) ShowMessage(Message::FileTooLong);
         ReactToLoad(name);
         return;
     }
@@ -219,13 +218,13 @@ bool SaveChosenSegment() {
     WithdrawReplaceQuestion();
     WithdrawMessage(Message::FileExists);
     switch (SaveMarkedSegment(path)) {
-        // A file that cannot be created says "No Data File Loaded", the words
-        // users know for it (DataFileTest.SaveThatCannotCreateItsFileSaysSo pins it).
-        case SaveResult::NotCreated: ShowMessage(Message::NoDataFile); break;
-        case SaveResult::NotWritten: ShowMessage(Message::SegmentNotWritten); break;
-        case SaveResult::NoRecords: ShowMessage(Message::EmptySegment); break;
-        case SaveResult::Saved:
-        case SaveResult::NoFileLoaded: break;
+    // A file that cannot be created says "No Data File Loaded", the words
+    // users know for it (DataFileTest.SaveThatCannotCreateItsFileSaysSo pins it).
+    case SaveResult::NotCreated: ShowMessage(Message::NoDataFile); break;
+    case SaveResult::NotWritten: ShowMessage(Message::SegmentNotWritten); break;
+    case SaveResult::NoRecords: ShowMessage(Message::EmptySegment); break;
+    case SaveResult::Saved:
+    case SaveResult::NoFileLoaded: break;
     }
     return false;
 }
@@ -295,8 +294,8 @@ void ListFiles(const char *directory) {
         std::fill(std::begin(entries), std::end(entries), nullptr);
         int total = 0;
         int returned = 0;
-        const int complete = XPLMGetDirectoryContents(directory, start, names, sizeof names, entries,
-                                                      ListingEntryCount, &total, &returned);
+        const int complete = XPLMGetDirectoryContents(directory, start, names, sizeof names, entries, ListingEntryCount,
+                                                      &total, &returned);
         if (returned < 0) returned = 0;
         if (returned > ListingEntryCount) returned = ListingEntryCount;
         ListDataFiles(names, sizeof names, entries, returned, first);

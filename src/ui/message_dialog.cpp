@@ -24,8 +24,7 @@ MessageDialogWidgets MessageWidgets;
 int HandleMessageDialog(XPWidgetMessage message, intptr_t param1) {
     if (message != xpMsg_PushButtonPressed) return 0;
     const auto pressed = reinterpret_cast<XPWidgetID>(param1);
-    if (pressed == nullptr || (pressed != MessageWidgets.OKButton && pressed != MessageWidgets.CancelButton))
-        return 0;
+    if (pressed == nullptr || (pressed != MessageWidgets.OKButton && pressed != MessageWidgets.CancelButton)) return 0;
     MessageWidgets.Dialog.MarkClosing();
     return 1;
 }

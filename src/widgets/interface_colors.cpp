@@ -50,7 +50,8 @@ float InterfaceAlpha = 1.0f;
 
 void LookUpInterfaceColors() {
     InterfaceColorsLookedUp = true;
-    for (int i = 0; i < InterfaceColorCount; ++i) InterfaceColorRefs[i] = XPLMFindDataRef(InterfaceColorTable[i].DatarefName);
+    for (int i = 0; i < InterfaceColorCount; ++i)
+        InterfaceColorRefs[i] = XPLMFindDataRef(InterfaceColorTable[i].DatarefName);
 }
 
 void LookUpLightLevels() {

@@ -135,11 +135,11 @@ int CreateStore(XPWidgetID widget, const ListBoxView &view) {
 // --- Drawing --------------------------------------------------------------
 
 void DrawFrame(const ListBoxView &view) {
-    XPDrawWindow(SaturateToInt(view.Left), SaturateToInt(view.Bottom), SaturateToInt(view.ScrollLeft()), SaturateToInt(view.Top),
-                 xpWindow_ListView);
-    XPDrawTrack(SaturateToInt(view.ScrollLeft()), SaturateToInt(view.Bottom), SaturateToInt(view.Right), SaturateToInt(view.Top),
-                SaturateToInt(view.ScrollMin), SaturateToInt(view.ScrollMax), SaturateToInt(view.ScrollPosition), xpTrack_ScrollBar,
-                SaturateToInt(view.ThumbDrag));
+    XPDrawWindow(SaturateToInt(view.Left), SaturateToInt(view.Bottom), SaturateToInt(view.ScrollLeft()),
+                 SaturateToInt(view.Top), xpWindow_ListView);
+    XPDrawTrack(SaturateToInt(view.ScrollLeft()), SaturateToInt(view.Bottom), SaturateToInt(view.Right),
+                SaturateToInt(view.Top), SaturateToInt(view.ScrollMin), SaturateToInt(view.ScrollMax),
+                SaturateToInt(view.ScrollPosition), xpTrack_ScrollBar, SaturateToInt(view.ThumbDrag));
     XPLMSetGraphicsState(0, 1, 0, 0, 1, 0, 0);
     XPLMBindTexture2d(XPLMGetTexture(xplm_Tex_GeneralInterface), 0);
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
@@ -175,7 +175,8 @@ void DrawRowText(const ListBoxView &view, const std::string &item, std::int64_t 
         const std::int64_t fit = view.ListWidth() / charWidth;
         if (fit >= 0 && static_cast<std::uint64_t>(fit) < length) text[fit] = '\0';
     }
-    XPLMDrawString(textColor, SaturateToInt(view.Left), SaturateToInt(rowTop - RowTextRaise), text, nullptr, xplmFont_Basic);
+    XPLMDrawString(textColor, SaturateToInt(view.Left), SaturateToInt(rowTop - RowTextRaise), text, nullptr,
+                   xplmFont_Basic);
 }
 
 int DrawListBox(const ListBoxView &view) {
@@ -200,9 +201,10 @@ const XPMouseState_t &MouseOf(intptr_t param1) { return *reinterpret_cast<const 
 TrackParts MeasureTrack(XPWidgetID widget, const ListBoxView &view, std::int64_t x, std::int64_t y,
                         std::int64_t *minOut, std::int64_t *maxOut) {
     int vertical = 0, downButton = 0, downPage = 0, thumb = 0, upPage = 0, upButton = 0;
-    XPGetTrackMetrics(SaturateToInt(view.ScrollLeft()), SaturateToInt(view.Bottom), SaturateToInt(view.Right), SaturateToInt(view.Top),
-                      SaturateToInt(view.ScrollMin), SaturateToInt(view.ScrollMax), SaturateToInt(view.ScrollPosition), xpTrack_ScrollBar,
-                      &vertical, &downButton, &downPage, &thumb, &upPage, &upButton);
+    XPGetTrackMetrics(SaturateToInt(view.ScrollLeft()), SaturateToInt(view.Bottom), SaturateToInt(view.Right),
+                      SaturateToInt(view.Top), SaturateToInt(view.ScrollMin), SaturateToInt(view.ScrollMax),
+                      SaturateToInt(view.ScrollPosition), xpTrack_ScrollBar, &vertical, &downButton, &downPage, &thumb,
+                      &upPage, &upButton);
     *minOut = ReadProperty(widget, ListBoxScrollMin);
     *maxOut = ReadProperty(widget, ListBoxScrollMax);
     TrackParts parts;
@@ -225,7 +227,8 @@ TrackParts MeasureTrack(XPWidgetID widget, const ListBoxView &view, std::int64_t
 
 void SelectItemAt(XPWidgetID widget, const ListBoxView &view, std::int64_t x, std::int64_t y) {
     if (!view.InListArea(x, y) || view.ItemCount() == 0) return;
-    const int hit = view.Store->HitTest(SaturateToInt(x - view.Left), static_cast<std::uint32_t>(SaturateToInt(view.Top - y)));
+    const int hit =
+        view.Store->HitTest(SaturateToInt(x - view.Left), static_cast<std::uint32_t>(SaturateToInt(view.Top - y)));
     if (hit == -1) return;
     const std::int64_t item = hit + view.FirstVisibleItem();
     if (item >= 0 && item < view.ItemCount()) SetProperty(widget, ListBoxCurrentItem, item);
@@ -304,8 +307,7 @@ int MouseUp(XPWidgetID widget, const ListBoxView &view, intptr_t param1) {
     if (!view.InListArea(mouse.x, mouse.y) || view.ItemCount() == 0) return 1;
     const int selected = SaturateToInt(view.CurrentItem);
     XPSetWidgetDescriptor(widget, view.Store->ItemAt(selected).c_str());
-    XPSendMessageToWidget(widget, ListBoxItemSelected, xpMode_UpChain, reinterpret_cast<intptr_t>(widget),
-                          selected);
+    XPSendMessageToWidget(widget, ListBoxItemSelected, xpMode_UpChain, reinterpret_cast<intptr_t>(widget), selected);
     return 1;
 }
 
@@ -349,7 +351,7 @@ struct ListBoxCommand {
 };
 
 const ListBoxCommand ListBoxCommands[] = {
-    {ListBoxAddItem, RunAddItem},       {ListBoxSetItems, RunSetItems},         {ListBoxClear, RunClear},
+    {ListBoxAddItem, RunAddItem},       {ListBoxSetItems, RunSetItems},     {ListBoxClear, RunClear},
     {ListBoxInsertItem, RunInsertItem}, {ListBoxDeleteItem, RunDeleteItem},
 };
 
@@ -374,15 +376,15 @@ int HandleListBox(XPWidgetMessage message, XPWidgetID widget, intptr_t param1, i
     if (XPUSelectIfNeeded(message, widget, param1, param2, 1)) return 1;
     const ListBoxView view = ReadView(widget);
     switch (message) {
-        case xpMsg_Create: return CreateStore(widget, view);
-        case xpMsg_Destroy: FreeStore(widget); return 0;  // the host's own handling goes on
-        case xpMsg_Draw: return DrawListBox(view);
-        case xpMsg_MouseDown: return MouseDown(widget, view, param1);
-        case xpMsg_MouseDrag: return MouseDrag(widget, view, param1);
-        case xpMsg_MouseUp: return MouseUp(widget, view, param1);
-        case xpMsg_DescriptorChanged: return 1;
-        case xpMsg_PropertyChanged: return RunPendingCommands(widget, view);
-        default: return 0;
+    case xpMsg_Create: return CreateStore(widget, view);
+    case xpMsg_Destroy: FreeStore(widget); return 0;  // the host's own handling goes on
+    case xpMsg_Draw: return DrawListBox(view);
+    case xpMsg_MouseDown: return MouseDown(widget, view, param1);
+    case xpMsg_MouseDrag: return MouseDrag(widget, view, param1);
+    case xpMsg_MouseUp: return MouseUp(widget, view, param1);
+    case xpMsg_DescriptorChanged: return 1;
+    case xpMsg_PropertyChanged: return RunPendingCommands(widget, view);
+    default: return 0;
     }
 }
 

@@ -31,9 +31,9 @@ public:
     int HitTest(std::int32_t x, std::uint32_t y) const;
 
     // Element i of each belongs to item i; the three are always of one length.
-    std::vector<std::string> Items;      // the texts in display order
-    std::vector<std::int32_t> ItemLeft;  // left edge of each click span, pixels from the list's left (always 0)
-    std::vector<std::int32_t> ItemRight; // right edge (exclusive) of each click span, pixels
+    std::vector<std::string> Items;       // the texts in display order
+    std::vector<std::int32_t> ItemLeft;   // left edge of each click span, pixels from the list's left (always 0)
+    std::vector<std::int32_t> ItemRight;  // right edge (exclusive) of each click span, pixels
 };
 
 }  // namespace tarnwick

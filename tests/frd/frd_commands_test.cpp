@@ -49,8 +49,8 @@ TEST_F(FrdCommands, DumpWritesShortestTextsOfTheChosenFieldsAndPoints) {
     Put<std::int16_t>(bytes, 1, 110, -1);
     Put<float>(bytes, 2, 40, std::numeric_limits<float>::quiet_NaN());
     WriteBytes(P("f.frd"), bytes);
-    const ProgramRun dump = RunFrd({"dump", P("f.frd"), "--fields", "Latitude,Pitch,Engine2.N1,EngineCount",
-                                   "--from", "2", "--to", "3"});
+    const ProgramRun dump =
+        RunFrd({"dump", P("f.frd"), "--fields", "Latitude,Pitch,Engine2.N1,EngineCount", "--from", "2", "--to", "3"});
     ASSERT_EQ(dump.ExitCode, 0) << dump.Err;
     EXPECT_EQ(dump.Out, "Latitude,Pitch,Engine2.N1,EngineCount\n0.1,0.1,-2.5,-1\n0,nan,0,0\n");
 }
@@ -113,8 +113,10 @@ TEST_F(FrdCommands, InfoCountsRecordsChangesAndNonFiniteValues) {
         return at == std::string::npos ? std::string() : info.Out.substr(at + 1, info.Out.find('\n', at + 1) - at - 1);
     };
     // Latitude: 10, 10, 12, 13 -> two changes. Pitch: 0, NaN, 0, -inf -> three changes.
-    EXPECT_EQ(line("Latitude").substr(26), "                       10                       13         2         0         0");
-    EXPECT_EQ(line("Pitch").substr(26), "                     -inf                        0         3         1         1");
+    EXPECT_EQ(line("Latitude").substr(26),
+              "                       10                       13         2         0         0");
+    EXPECT_EQ(line("Pitch").substr(26),
+              "                     -inf                        0         3         1         1");
 }
 
 TEST_F(FrdCommands, CheckReportsWhatWouldMakePlaybackMisbehave) {
@@ -133,11 +135,16 @@ TEST_F(FrdCommands, CheckReportsWhatWouldMakePlaybackMisbehave) {
     };
     const Case cases[] = {
         {"clean.frd", [](std::vector<unsigned char> &) {}, nullptr},
-        {"partial.frd", [](std::vector<unsigned char> &b) { b.resize(b.size() + 10); }, "10 bytes after the last whole record"},
-        {"nan.frd", [](std::vector<unsigned char> &b) { Put<float>(b, 3, 68, std::nanf("")); }, "Vvi: 1 time NaN or infinite, first at data point 4"},
-        {"lat.frd", [](std::vector<unsigned char> &b) { Put<double>(b, 5, 0, 91.0); }, "latitude beyond 90 degrees 1 time, first at data point 6"},
-        {"lon.frd", [](std::vector<unsigned char> &b) { Put<double>(b, 2, 8, -180.5); }, "longitude beyond 180 degrees"},
-        {"jump.frd", [](std::vector<unsigned char> &b) { Put<double>(b, 7, 16, 500.0); }, "position jumps farther than an aircraft flies in 1/25 s (120 m) 2 times, first at data point 8"},
+        {"partial.frd", [](std::vector<unsigned char> &b) { b.resize(b.size() + 10); },
+         "10 bytes after the last whole record"},
+        {"nan.frd", [](std::vector<unsigned char> &b) { Put<float>(b, 3, 68, std::nanf("")); },
+         "Vvi: 1 time NaN or infinite, first at data point 4"},
+        {"lat.frd", [](std::vector<unsigned char> &b) { Put<double>(b, 5, 0, 91.0); },
+         "latitude beyond 90 degrees 1 time, first at data point 6"},
+        {"lon.frd", [](std::vector<unsigned char> &b) { Put<double>(b, 2, 8, -180.5); },
+         "longitude beyond 180 degrees"},
+        {"jump.frd", [](std::vector<unsigned char> &b) { Put<double>(b, 7, 16, 500.0); },
+         "position jumps farther than an aircraft flies in 1/25 s (120 m) 2 times, first at data point 8"},
         {"flight.frd.bak", [](std::vector<unsigned char> &) {}, "the file dialog does not list \"flight.frd.bak\""},
         {"empty.frd", [](std::vector<unsigned char> &b) { b.clear(); }, "no whole record"},
     };
@@ -164,7 +171,8 @@ TEST_F(FrdCommands, CheckReportsMoreRecordsThanThePluginLoads) {
     }
     const ProgramRun check = RunFrd({"check", P("long.frd")});
     EXPECT_EQ(check.ExitCode, 1);
-    EXPECT_NE(check.Out.find("250001 records: the plug-in loads only the first 250000"), std::string::npos) << check.Out;
+    EXPECT_NE(check.Out.find("250001 records: the plug-in loads only the first 250000"), std::string::npos)
+        << check.Out;
 }
 
 TEST_F(FrdCommands, EveryCommandExplainsItselfAndRefusesUnknownOptions) {
@@ -175,7 +183,8 @@ TEST_F(FrdCommands, EveryCommandExplainsItselfAndRefusesUnknownOptions) {
         EXPECT_EQ(help.Out.rfind(std::string("usage: frd ") + command, 0), 0u) << help.Out;
         ExpectError(RunFrd({command, "--bogus"}), 2, "unknown option --bogus");
     }
-    EXPECT_NE(RunFrd({"import-g1000", "--help"}).Out.find("Engine#.FuelFlow <- E# FFlow: kg/s x 12000"), std::string::npos);
+    EXPECT_NE(RunFrd({"import-g1000", "--help"}).Out.find("Engine#.FuelFlow <- E# FFlow: kg/s x 12000"),
+              std::string::npos);
     EXPECT_EQ(RunFrd({"--version"}).Out, "frd 2.50\n");
     ExpectError(RunFrd({"info", P("missing.frd")}), 1, "cannot open");
 }

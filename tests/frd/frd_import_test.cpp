@@ -134,7 +134,8 @@ TEST_F(FrdImport, SpreadsheetQuotingAndDayFirstDatesReadAlike) {
 TEST_F(FrdImport, ToFdrThenFromFdrKeepsPositionAndAttitude) {
     ASSERT_EQ(RunFrd({"import-g1000", G1000LogPath(), "-o", P("all.frd")}).ExitCode, 0);
     ASSERT_EQ(RunFrd({"cut", P("all.frd"), "--from", "30001", "--to", "32000", "-o", P("part.frd")}).ExitCode, 0);
-    const ProgramRun to = RunFrd({"to-fdr", P("part.frd"), "-o", P("part.fdr"), "--version", "1", "--aircraft", "Aircraft/SR22/SR22.acf"});
+    const ProgramRun to = RunFrd(
+        {"to-fdr", P("part.frd"), "-o", P("part.fdr"), "--version", "1", "--aircraft", "Aircraft/SR22/SR22.acf"});
     ASSERT_EQ(to.ExitCode, 0) << to.Err;
     const std::string fdr = [&] {
         std::ifstream in(P("part.fdr"));
@@ -152,9 +153,9 @@ TEST_F(FrdImport, ToFdrThenFromFdrKeepsPositionAndAttitude) {
         SCOPED_TRACE(r);
         for (int offset : {0, 8, 16}) EXPECT_EQ(At<double>(a, r, offset), At<double>(b, r, offset));
         for (int offset : {40, 44, 48, 312}) EXPECT_NEAR(At<float>(a, r, offset), At<float>(b, r, offset), 1e-4);
-        EXPECT_NEAR(At<float>(a, r, 68), At<float>(b, r, 68), 1e-5);    // Vvi through feet per minute
+        EXPECT_NEAR(At<float>(a, r, 68), At<float>(b, r, 68), 1e-5);            // Vvi through feet per minute
         EXPECT_NEAR(At<float>(a, r, 316 + 4), At<float>(b, r, 316 + 4), 1e-3);  // prop speed through rpm
-        EXPECT_EQ(At<float>(a, r, 76), At<float>(b, r, 76));            // gear
+        EXPECT_EQ(At<float>(a, r, 76), At<float>(b, r, 76));                    // gear
     }
 }
 

@@ -24,8 +24,9 @@ struct LogRowText {
 // A G1000 log of rows a second apart; without dates when none are given.
 std::string G1000Log(const std::vector<LogRowText> &rows) {
     const bool dated = !rows.empty() && !rows.front().Date.empty();
-    std::string text = "#airframe_info, log_version=\"1.00\", airframe_name=\"Test\"\n"
-                       "#yyy-mm-dd, hh:mm:ss, hh:mm, degrees, degrees, ft msl\n";
+    std::string text =
+        "#airframe_info, log_version=\"1.00\", airframe_name=\"Test\"\n"
+        "#yyy-mm-dd, hh:mm:ss, hh:mm, degrees, degrees, ft msl\n";
     text += dated ? "  Lcl Date, Lcl Time, UTCOfst, Latitude, Longitude, AltMSL, MagVar\n"
                   : "  Lcl Time, UTCOfst, Latitude, Longitude, AltMSL, MagVar\n";
     for (const LogRowText &row : rows)
@@ -70,7 +71,8 @@ TEST_F(FrdInput, ADateReadTheOtherWayThanTheLogsFirstIsAnError) {
     WriteText(P("log.csv"), G1000Log(rows));
     const ProgramRun run = RunFrd({"import-g1000", P("log.csv"), "-o", P("out.frd")});
     EXPECT_EQ(run.ExitCode, 1);
-    EXPECT_NE(run.Err.find("line 23, column \"Lcl Date\": \"15/06/2021\" is not a date, month first"), std::string::npos)
+    EXPECT_NE(run.Err.find("line 23, column \"Lcl Date\": \"15/06/2021\" is not a date, month first"),
+              std::string::npos)
         << run.Err;
     EXPECT_FALSE(Exists(P("out.frd")));
 }
@@ -175,7 +177,8 @@ TEST_F(FrdInput, MakeRefusesCsvThatIsNotWhatItShouldBe) {
         {"an unbalanced quote", "Latitude\n\"5\n6\n", "line 2: a quoted cell is not closed before the end"},
         {"text after a closing quote", "Latitude\n\"5\"9\n", "line 2: text after the closing quote of a cell"},
         {"a header alone", "Latitude,Longitude\n", "the CSV has no rows after its header"},
-        {"a quoted cell across lines", "Latitude,Longitude\n1,\"2\n3\"\n4,x\n", "line 2, column 2 (Longitude): \"2\\x0a3\" is not a value"},
+        {"a quoted cell across lines", "Latitude,Longitude\n1,\"2\n3\"\n4,x\n",
+         "line 2, column 2 (Longitude): \"2\\x0a3\" is not a value"},
         {"quoted numbers", "Latitude,Longitude\n\"1\",\"2\"\n4,x\n", "line 3, column 2 (Longitude): \"x\""},
         {"control characters", "Lati\x1b[2Jtude\n1\n", "(Lati\\x1b[2Jtude): unknown field"},
     };

@@ -50,7 +50,8 @@ protected:
     // Every name in the folder, to see that nothing was left behind.
     std::vector<std::string> Names() const {
         std::vector<std::string> names;
-        for (const auto &entry : fs::directory_iterator(folder.Root())) names.push_back(entry.path().filename().string());
+        for (const auto &entry : fs::directory_iterator(folder.Root()))
+            names.push_back(entry.path().filename().string());
         std::sort(names.begin(), names.end());
         return names;
     }
@@ -103,8 +104,10 @@ TEST_F(FrdOutput, TargetsThatAreNotPlainFilesAreLeftUntouched) {
         const char *Name, *Error;
         bool (*StillThere)(const fs::path &);
     } cases[] = {
-        {"fifo", "is not a regular file: not replaced", [](const fs::path &p) { return fs::is_fifo(fs::symlink_status(p)); }},
-        {"socket", "is not a regular file: not replaced", [](const fs::path &p) { return fs::is_socket(fs::symlink_status(p)); }},
+        {"fifo", "is not a regular file: not replaced",
+         [](const fs::path &p) { return fs::is_fifo(fs::symlink_status(p)); }},
+        {"socket", "is not a regular file: not replaced",
+         [](const fs::path &p) { return fs::is_socket(fs::symlink_status(p)); }},
         {"link.frd", "is a symbolic link: not replaced", [](const fs::path &p) { return fs::is_symlink(p); }},
     };
     const std::vector<std::string> before = Names();

@@ -83,7 +83,8 @@ TEST(CsvReading, AnEndlessLineStopsWithAClearError) {
         reader.Next(cells);
         ADD_FAILURE() << "no error";
     } catch (const Failure &failure) {
-        EXPECT_NE(std::string(failure.what()).find("line 1 is longer than 1 MB without a line break"), std::string::npos);
+        EXPECT_NE(std::string(failure.what()).find("line 1 is longer than 1 MB without a line break"),
+                  std::string::npos);
     }
 }
 
@@ -102,10 +103,36 @@ TEST(CsvReading, TellsWhetherTheLastLineWasEnded) {
 
 // The quick parse of plain rows takes a cell only as ParseValue takes it.
 TEST(RecordColumns, PlainRowsReadAsCellByCell) {
-    const char *texts[] = {"0",   "-0",  "7",     "-7",    "255",   "256",        "-129",        "32767",
-                           "32768", "-32769", "2147483647", "2147483648", "-2147483648", "007", "1e2", "1.5",
-                           "nan", "-nan", "nan(0x7fc00001)", "inf", "-inf", "+1", "1e39", "1e400", "0x10",
-                           "-", "", "99999999999999", "1.5e-3", "3.4028236e38"};
+    const char *texts[] = {"0",
+                           "-0",
+                           "7",
+                           "-7",
+                           "255",
+                           "256",
+                           "-129",
+                           "32767",
+                           "32768",
+                           "-32769",
+                           "2147483647",
+                           "2147483648",
+                           "-2147483648",
+                           "007",
+                           "1e2",
+                           "1.5",
+                           "nan",
+                           "-nan",
+                           "nan(0x7fc00001)",
+                           "inf",
+                           "-inf",
+                           "+1",
+                           "1e39",
+                           "1e400",
+                           "0x10",
+                           "-",
+                           "",
+                           "99999999999999",
+                           "1.5e-3",
+                           "3.4028236e38"};
     // A double, a float, and integers of 32, 16 and 8 bits.
     for (const char *field : {"Latitude", "Pitch", "SpoilerArm", "EngineCount", "AutoBrake"}) {
         const RecordColumn *column = FindRecordColumn(field);
@@ -145,8 +172,8 @@ TEST(RecordColumns, ValuesReadBackToTheSameBits) {
         const char *Text;
         std::uint32_t Bits;
     };
-    const Case floats[] = {{"0.1", 0x3dcccccd}, {"-0", 0x80000000}, {"inf", 0x7f800000},
-                           {"nan", 0x7fc00000}, {"-nan", 0xffc00000}, {"nan(0x7fc00001)", 0x7fc00001},
+    const Case floats[] = {{"0.1", 0x3dcccccd},  {"-0", 0x80000000},   {"inf", 0x7f800000},
+                           {"nan", 0x7fc00000},  {"-nan", 0xffc00000}, {"nan(0x7fc00001)", 0x7fc00001},
                            {"1e-45", 0x00000001}};
     for (const Case &c : floats) {
         SCOPED_TRACE(c.Text);
@@ -177,9 +204,9 @@ TEST(Resampling, TwentyFiveRowsASecondLinearAndAnglesTheShortWay) {
     EXPECT_EQ(rows[0], samples[0].Values);
     EXPECT_EQ(rows[25], samples[1].Values);
     EXPECT_NEAR(rows[5][0], 2.0, 1e-9);
-    EXPECT_NEAR(rows[5][1], 356.0, 1e-9);     // 350 -> 20 through north
+    EXPECT_NEAR(rows[5][1], 356.0, 1e-9);  // 350 -> 20 through north
     EXPECT_NEAR(rows[20][1], 14.0, 1e-9);
-    EXPECT_NEAR(rows[5][2], 179.4, 1e-9);     // across the date line, not round the world
+    EXPECT_NEAR(rows[5][2], 179.4, 1e-9);  // across the date line, not round the world
     EXPECT_NEAR(rows[20][2], -179.4, 1e-9);
     EXPECT_EQ(rows[24][3], 1.0);
 }

@@ -83,7 +83,8 @@ AttitudeErrors CompareWithLog(const std::vector<unsigned char> &records) {
               hdg = LogColumn(names, "HDG"), var = LogColumn(names, "MagVar"), pitch = LogColumn(names, "Pitch"),
               roll = LogColumn(names, "Roll");
     auto seconds = [](const std::string &clock) {
-        return std::stoi(clock.substr(0, 2)) * 3600 + std::stoi(clock.substr(3, 2)) * 60 + std::stoi(clock.substr(6, 2));
+        return std::stoi(clock.substr(0, 2)) * 3600 + std::stoi(clock.substr(3, 2)) * 60 +
+               std::stoi(clock.substr(6, 2));
     };
     std::map<int, int> rowsPerSecond;
     int first = -1;
@@ -121,8 +122,8 @@ TEST_F(FrdTrackImport, AttitudeFromTheGpxAndKmlTracksMatchesTheLogsOwn) {
         ASSERT_EQ(run.ExitCode, 0) << run.Err;
         EXPECT_NE(run.Out.find("estimated: heading, pitch, bank, airspeed"), std::string::npos) << run.Out;
         const AttitudeErrors e = CompareWithLog(ReadBytes(P("track.frd")));
-        std::printf("%s: over %d s with IAS >= 60 kt: bank %.2f, pitch %.2f, heading %.2f degrees RMS\n", name, e.Samples,
-                    e.Bank, e.Pitch, e.Heading);
+        std::printf("%s: over %d s with IAS >= 60 kt: bank %.2f, pitch %.2f, heading %.2f degrees RMS\n", name,
+                    e.Samples, e.Bank, e.Pitch, e.Heading);
         EXPECT_GT(e.Samples, 3000);
         EXPECT_LE(e.Bank, 2.0);
         EXPECT_LE(e.Pitch, 2.0);
@@ -136,7 +137,8 @@ TEST_F(FrdTrackImport, AttitudeFromTheGpxAndKmlTracksMatchesTheLogsOwn) {
 }
 
 TEST_F(FrdTrackImport, WithoutEstimatesAttitudeAndAirspeedStayAtTheirDefaults) {
-    const ProgramRun run = RunFrd({"import", DataPath("gpx/log_210623_141501_TEST1.gpx"), "-o", P("plain.frd"), "--no-estimate"});
+    const ProgramRun run =
+        RunFrd({"import", DataPath("gpx/log_210623_141501_TEST1.gpx"), "-o", P("plain.frd"), "--no-estimate"});
     ASSERT_EQ(run.ExitCode, 0) << run.Err;
     EXPECT_EQ(run.Out.find("estimated"), std::string::npos);
     const std::vector<unsigned char> records = ReadBytes(P("plain.frd"));
@@ -167,7 +169,8 @@ std::vector<IgcFix> ReadIgcFixes(const std::string &path) {
     while (std::getline(in, line)) {
         if (line.size() < 35 || line[0] != 'B') continue;
         IgcFix fix;
-        fix.Seconds = std::stoi(line.substr(1, 2)) * 3600 + std::stoi(line.substr(3, 2)) * 60 + std::stoi(line.substr(5, 2));
+        fix.Seconds =
+            std::stoi(line.substr(1, 2)) * 3600 + std::stoi(line.substr(3, 2)) * 60 + std::stoi(line.substr(5, 2));
         fix.Latitude = std::stoi(line.substr(7, 2)) + std::stoi(line.substr(9, 5)) / 60000.0;
         fix.Longitude = std::stoi(line.substr(15, 3)) + std::stoi(line.substr(18, 5)) / 60000.0;
         if (line[14] == 'S') fix.Latitude = -fix.Latitude;
@@ -202,8 +205,9 @@ TEST_F(FrdTrackImport, IgcFixesAreInTheRecordsAtTheirSeconds) {
                 k = (fix.Seconds - partStart) * 25;
             }
             ASSERT_LT(k, static_cast<int>(parts[part].size() / kRecord));
-            EXPECT_LT(Metres(At<double>(parts[part], k, kLatitude), At<double>(parts[part], k, kLongitude), fix.Latitude,
-                             fix.Longitude), 1.0)
+            EXPECT_LT(Metres(At<double>(parts[part], k, kLatitude), At<double>(parts[part], k, kLongitude),
+                             fix.Latitude, fix.Longitude),
+                      1.0)
                 << "fix at " << fix.Seconds;
             ++checked;
         }
@@ -217,8 +221,9 @@ std::string IgcFixLine(int seconds, double lat, double lon, char validity, int p
     char line[64];
     const int latMin = static_cast<int>(std::lround((lat - std::floor(lat)) * 60000.0));
     const int lonMin = static_cast<int>(std::lround((lon - std::floor(lon)) * 60000.0));
-    std::snprintf(line, sizeof line, "B%02d%02d%02d%02d%05dN%03d%05dE%c%05d%05d\n", seconds / 3600 % 24, seconds / 60 % 60,
-                  seconds % 60, static_cast<int>(lat), latMin, static_cast<int>(lon), lonMin, validity, pressure, gnss);
+    std::snprintf(line, sizeof line, "B%02d%02d%02d%02d%05dN%03d%05dE%c%05d%05d\n", seconds / 3600 % 24,
+                  seconds / 60 % 60, seconds % 60, static_cast<int>(lat), latMin, static_cast<int>(lon), lonMin,
+                  validity, pressure, gnss);
     return line;
 }
 
@@ -272,15 +277,17 @@ TEST_F(FrdTrackImport, IgcGnssAltitudeIsCorrectedByTheGeoidAsCs2csDoes) {
     const std::vector<unsigned char> records = ReadBytes(P("here.frd"));
 
     char input[96];
-    std::snprintf(input, sizeof input, "%.9f %.9f 1000\n", At<double>(records, 0, kLatitude), At<double>(records, 0, kLongitude));
+    std::snprintf(input, sizeof input, "%.9f %.9f 1000\n", At<double>(records, 0, kLatitude),
+                  At<double>(records, 0, kLongitude));
     WriteText(P("position.txt"), input);
-    const ProgramRun proj = tarnwick::test::RunProgram(CS2CS_PATH, {"-f", "%.6f", "EPSG:4979", "EPSG:4326+5773", P("position.txt")});
+    const ProgramRun proj =
+        tarnwick::test::RunProgram(CS2CS_PATH, {"-f", "%.6f", "EPSG:4979", "EPSG:4326+5773", P("position.txt")});
     ASSERT_EQ(proj.ExitCode, 0) << proj.Err;
     std::istringstream answer(proj.Out);
     double plat = 0, plon = 0, height = 0;
     answer >> plat >> plon >> height;
-    std::printf("EGM96 at %.5f N %.5f E: 1000 m above the ellipsoid is %.3f m MSL (cs2cs), %.3f m (frd)\n", lat, lon, height,
-                At<double>(records, 0, kAltitude) * 0.3048);
+    std::printf("EGM96 at %.5f N %.5f E: 1000 m above the ellipsoid is %.3f m MSL (cs2cs), %.3f m (frd)\n", lat, lon,
+                height, At<double>(records, 0, kAltitude) * 0.3048);
     EXPECT_GT(std::fabs(height - 1000.0), 10.0);  // the geoid lies some 30 m above the ellipsoid there
     EXPECT_NEAR(At<double>(records, 0, kAltitude) * 0.3048, height, 0.01);
     // The pressure altitude is the indicated height.
@@ -291,7 +298,8 @@ TEST_F(FrdTrackImport, IgcGnssAltitudeIsCorrectedByTheGeoidAsCs2csDoes) {
     char point[200];
     std::string gpx = "<gpx version=\"1.1\" xmlns=\"http://www.topografix.com/GPX/1/1\"><trk><trkseg>\n";
     for (int s = 0; s < 2; ++s) {
-        std::snprintf(point, sizeof point, "<trkpt lat=\"%.9f\" lon=\"%.9f\"><ele>1000</ele><time>2021-06-23T14:15:0%dZ</time></trkpt>\n",
+        std::snprintf(point, sizeof point,
+                      "<trkpt lat=\"%.9f\" lon=\"%.9f\"><ele>1000</ele><time>2021-06-23T14:15:0%dZ</time></trkpt>\n",
                       At<double>(records, 0, kLatitude), At<double>(records, 0, kLongitude), s);
         gpx += point;
     }
@@ -326,7 +334,8 @@ std::map<std::string, std::vector<double>> DumpColumns(const std::string &file, 
     while (std::getline(in, line)) {
         std::stringstream cells(line);
         std::string cell;
-        for (std::size_t i = 0; i < names.size() && std::getline(cells, cell, ','); ++i) columns[names[i]].push_back(std::stod(cell));
+        for (std::size_t i = 0; i < names.size() && std::getline(cells, cell, ','); ++i)
+            columns[names[i]].push_back(std::stod(cell));
     }
     return columns;
 }
@@ -334,7 +343,8 @@ std::map<std::string, std::vector<double>> DumpColumns(const std::string &file, 
 TEST_F(FrdTrackImport, FdrVersion4RoundTripKeepsPositionsAndEveryDrefColumn) {
     ASSERT_EQ(RunFrd({"import-g1000", G1000LogPath(), "-o", P("all.frd")}).ExitCode, 0);
     ASSERT_EQ(RunFrd({"cut", P("all.frd"), "--from", "30001", "--to", "32000", "-o", P("part.frd")}).ExitCode, 0);
-    const ProgramRun to = RunFrd({"to-fdr", P("part.frd"), "-o", P("part.fdr"), "--aircraft", "Aircraft/SR22/SR22.acf"});
+    const ProgramRun to =
+        RunFrd({"to-fdr", P("part.frd"), "-o", P("part.fdr"), "--aircraft", "Aircraft/SR22/SR22.acf"});
     ASSERT_EQ(to.ExitCode, 0) << to.Err;
     const std::string fdr = ReadText(P("part.fdr"));
     EXPECT_EQ(fdr.rfind("A\n4\n", 0), 0u);
@@ -352,16 +362,20 @@ TEST_F(FrdTrackImport, FdrVersion4RoundTripKeepsPositionsAndEveryDrefColumn) {
         ASSERT_EQ(values.size(), b[name].size());
         const double tolerance = name == "Latitude" || name == "Longitude" ? 1e-9 : name == "Altitude" ? 1e-6 : 1e-3;
         for (std::size_t r = 0; r < values.size(); r += 41) {
-            if (name == "Heading" || name == "HPath") EXPECT_NEAR(std::remainder(values[r] - b[name][r], 360.0), 0.0, tolerance);
-            else EXPECT_NEAR(values[r], b[name][r], tolerance * std::max(1.0, std::fabs(values[r])));
+            if (name == "Heading" || name == "HPath")
+                EXPECT_NEAR(std::remainder(values[r] - b[name][r], 360.0), 0.0, tolerance);
+            else
+                EXPECT_NEAR(values[r], b[name][r], tolerance * std::max(1.0, std::fabs(values[r])));
         }
     }
 }
 
 TEST_F(FrdTrackImport, FdrVersion4WithTwentyDrefColumnsImports) {
-    std::string text = "A\n4\n\nACFT, Aircraft/Laminar Research/Cessna 172SP/Cessna_172SP.acf\nTAIL, N172SP\nDATE, 05/23/2025\n";
-    const char *known[] = {"sim/flightmodel/position/indicated_airspeed", "sim/cockpit2/gauges/indicators/vvi_fpm_pilot",
-                           "sim/flightmodel/engine/ENGN_N1_[0]", "sim/flightmodel/controls/flaprat"};
+    std::string text =
+        "A\n4\n\nACFT, Aircraft/Laminar Research/Cessna 172SP/Cessna_172SP.acf\nTAIL, N172SP\nDATE, 05/23/2025\n";
+    const char *known[] = {"sim/flightmodel/position/indicated_airspeed",
+                           "sim/cockpit2/gauges/indicators/vvi_fpm_pilot", "sim/flightmodel/engine/ENGN_N1_[0]",
+                           "sim/flightmodel/controls/flaprat"};
     for (const char *dref : known) text += std::string("DREF, ") + dref + "\t1.0\t// known\n";
     for (int i = 0; i < 16; ++i) text += "DREF, sim/custom/value_" + std::to_string(i) + "\t2.0\n";
     for (int s = 0; s < 3; ++s) {
@@ -445,10 +459,11 @@ TEST_F(FrdTrackImport, GzippedTraceReadsAsTheTraceDoes) {
 #endif
 
 TEST_F(FrdTrackImport, CsvColumnsAreFoundByNameOrMapped) {
-    WriteText(P("phone.csv"), "Time,Latitude,Longitude,Altitude (m),Speed (km/h),Bank\n"
-                              "2021-06-23T14:15:01Z,51.5,-2.1,100,180,10\n"
-                              "2021-06-23T14:15:02Z,51.5005,-2.1,101,180,12\n"
-                              "2021-06-23T14:15:03Z,51.5010,-2.1,102,180,14\n");
+    WriteText(P("phone.csv"),
+              "Time,Latitude,Longitude,Altitude (m),Speed (km/h),Bank\n"
+              "2021-06-23T14:15:01Z,51.5,-2.1,100,180,10\n"
+              "2021-06-23T14:15:02Z,51.5005,-2.1,101,180,12\n"
+              "2021-06-23T14:15:03Z,51.5010,-2.1,102,180,14\n");
     ProgramRun run = RunFrd({"import", P("phone.csv"), "-o", P("phone.frd")});
     ASSERT_EQ(run.ExitCode, 0) << run.Err;
     std::vector<unsigned char> records = ReadBytes(P("phone.frd"));
@@ -460,8 +475,8 @@ TEST_F(FrdTrackImport, CsvColumnsAreFoundByNameOrMapped) {
 
     // Times of day on --date, altitude in feet, a column mapped by name.
     WriteText(P("logger.csv"), "clock,y,x,height\n23:59:59,51.5,-2.1,1000\n00:00:00,51.5005,-2.1,1000\n");
-    run = RunFrd({"import", P("logger.csv"), "-o", P("logger.frd"), "--columns", "clock=time,y=lat,x=lon",
-                  "--alt-unit", "ft", "--date", "2021-06-23"});
+    run = RunFrd({"import", P("logger.csv"), "-o", P("logger.frd"), "--columns", "clock=time,y=lat,x=lon", "--alt-unit",
+                  "ft", "--date", "2021-06-23"});
     ASSERT_EQ(run.ExitCode, 0) << run.Err;
     records = ReadBytes(P("logger.frd"));
     ASSERT_EQ(records.size() / kRecord, 26u);
@@ -496,7 +511,8 @@ TEST_F(FrdTrackImport, KmlAndGpxExportsReadBack) {
 }
 
 TEST_F(FrdTrackImport, ShuffledPointsAreSortedWithAWarning) {
-    const std::string point = "<trkpt lat=\"51.5%d\" lon=\"-2.1\"><ele>100</ele><time>2021-06-23T14:15:0%dZ</time></trkpt>\n";
+    const std::string point =
+        "<trkpt lat=\"51.5%d\" lon=\"-2.1\"><ele>100</ele><time>2021-06-23T14:15:0%dZ</time></trkpt>\n";
     std::string gpx = "<gpx version=\"1.1\" xmlns=\"http://www.topografix.com/GPX/1/1\"><trk><trkseg>\n";
     for (int s : {0, 2, 1, 3}) {
         char text[160];
@@ -506,7 +522,8 @@ TEST_F(FrdTrackImport, ShuffledPointsAreSortedWithAWarning) {
     WriteText(P("shuffled.gpx"), gpx + "</trkseg></trk></gpx>\n");
     const ProgramRun run = RunFrd({"import", P("shuffled.gpx"), "-o", P("shuffled.frd")});
     ASSERT_EQ(run.ExitCode, 0) << run.Err;
-    EXPECT_NE(run.Err.find("1 fixes came earlier than the fix before them; sorted by time"), std::string::npos) << run.Err;
+    EXPECT_NE(run.Err.find("1 fixes came earlier than the fix before them; sorted by time"), std::string::npos)
+        << run.Err;
     const std::vector<unsigned char> records = ReadBytes(P("shuffled.frd"));
     EXPECT_DOUBLE_EQ(At<double>(records, 25, kLatitude), 51.51);
     EXPECT_DOUBLE_EQ(At<double>(records, 50, kLatitude), 51.52);
@@ -516,20 +533,21 @@ TEST_F(FrdTrackImport, ShuffledPointsAreSortedWithAWarning) {
 // ---- Bad input: one clear line, exit 1, nothing written ----
 
 struct BadInput {
-    const char *Name;    // the input's file name (its extension matters)
+    const char *Name;  // the input's file name (its extension matters)
     std::string Text;
-    const char *Error;   // part of the one line
+    const char *Error;  // part of the one line
 };
 
 #if defined(FRD_WITH_PUGIXML)
 std::string GpxOf(const std::string &points) {
-    return "<?xml version=\"1.0\"?>\n<gpx version=\"1.1\" xmlns=\"http://www.topografix.com/GPX/1/1\"><trk><trkseg>\n" + points +
-           "</trkseg></trk></gpx>\n";
+    return "<?xml version=\"1.0\"?>\n<gpx version=\"1.1\" xmlns=\"http://www.topografix.com/GPX/1/1\"><trk><trkseg>\n" +
+           points + "</trkseg></trk></gpx>\n";
 }
 
 std::string GpxPoint(const char *lat, int second) {
-    return "<trkpt lat=\"" + std::string(lat) + "\" lon=\"-2.1\"><ele>10</ele><time>2021-06-23T14:15:" +
-           (second < 10 ? "0" : "") + std::to_string(second) + "Z</time></trkpt>\n";
+    return "<trkpt lat=\"" + std::string(lat) +
+           "\" lon=\"-2.1\"><ele>10</ele><time>2021-06-23T14:15:" + (second < 10 ? "0" : "") + std::to_string(second) +
+           "Z</time></trkpt>\n";
 }
 #endif
 
@@ -539,7 +557,9 @@ std::vector<BadInput> BadInputs() {
     const std::string longLine(10u << 20, '7');
     const std::string fdrHeader = "A\n4\nACFT, a.acf\nDREF, sim/flightmodel/position/indicated_airspeed\t1.0\n";
     const std::string fdrRow = "12:00:00.000000, 8.1, 45.5, 1000, 90, 2, 0, 100\n";
-    [[maybe_unused]] const std::string trace = "{\"timestamp\": 1738703622.6, \"trace\": [[0, 16.7, -88.0, 32000, 478.6, 327.8, 0, 0, null, \"adsb_icao\", 33825, 32, 280, 0.0]";
+    [[maybe_unused]] const std::string trace =
+        "{\"timestamp\": 1738703622.6, \"trace\": [[0, 16.7, -88.0, 32000, 478.6, 327.8, 0, 0, null, \"adsb_icao\", "
+        "33825, 32, 280, 0.0]";
     std::vector<BadInput> cases = {
         {"empty.igc", "", "is empty"},
         {"header.igc", date + "HFPLTPILOT:x\n", "holds no valid fix"},
@@ -551,41 +571,56 @@ std::vector<BadInput> BadInputs() {
         {"empty.fdr", "", "is empty"},
         {"header.fdr", fdrHeader, "no rows (only its header)"},
         {"cut.fdr", fdrHeader + "12:00:00.000000, 8.1, 45.5\n" + fdrRow, "line 5: the row has 3 values, and needs 8"},
-        {"range.fdr", fdrHeader + "12:00:00.000000, 8.1, 145.5, 1000, 90, 2, 0, 100\n12:00:01.000000, 8.1, 45.5, 1000, 90, 2, 0, 100\n",
+        {"range.fdr",
+         fdrHeader +
+             "12:00:00.000000, 8.1, 145.5, 1000, 90, 2, 0, 100\n12:00:01.000000, 8.1, 45.5, 1000, 90, 2, 0, 100\n",
          "is not a position on the globe"},
         {"long.fdr", fdrHeader + longLine + "\n", "characters long"},
         {"empty.csv", "", "is empty"},
         {"header.csv", "time,lat,lon,alt (ft)\n", "has a header but no rows"},
-        {"nodate.csv", "time,lat,lon,alt (ft)\n14:00:00,51.5,-2.1,100\n14:00:01,51.6,-2.1,100\n", "has no date: give --date"},
-        {"range.csv", "time,lat,lon,alt (ft)\n1000,51.5,-200.1,100\n1001,51.6,-2.1,100\n", "is not a position on the globe"},
-        {"cut.csv", "time,lat,lon,alt (ft)\n1000,51.5,-2.1,100\n1001,51.6\n1002,51.7,-2.1,100\n", "line 3 has 2 values, fewer than the header's 4 columns"},
+        {"nodate.csv", "time,lat,lon,alt (ft)\n14:00:00,51.5,-2.1,100\n14:00:01,51.6,-2.1,100\n",
+         "has no date: give --date"},
+        {"range.csv", "time,lat,lon,alt (ft)\n1000,51.5,-200.1,100\n1001,51.6,-2.1,100\n",
+         "is not a position on the globe"},
+        {"cut.csv", "time,lat,lon,alt (ft)\n1000,51.5,-2.1,100\n1001,51.6\n1002,51.7,-2.1,100\n",
+         "line 3 has 2 values, fewer than the header's 4 columns"},
     };
 #if defined(FRD_WITH_PUGIXML)
-    cases.insert(cases.end(), {
-        {"empty.gpx", "", "is empty"},
-        {"header.gpx", GpxOf(""), "holds no track point"},
-        {"cut.gpx", GpxOf(GpxPoint("51.5", 1) + GpxPoint("51.6", 2)).substr(0, 200), "not well-formed GPX"},
-        {"notime.gpx", GpxOf("<trkpt lat=\"51.5\" lon=\"-2.1\"><ele>10</ele></trkpt>\n"), "a trkpt has no time"},
-        {"twice.gpx", GpxOf(GpxPoint("51.5", 1) + GpxPoint("51.6", 2) + GpxPoint("51.5", 1) + GpxPoint("51.6", 2)), "repeat the time"},
-        {"range.gpx", GpxOf(GpxPoint("91.5", 1) + GpxPoint("51.6", 2)), "is not a position on the globe"},
-        {"long.gpx", GpxOf("<trkpt lat=\"" + longLine + "x\" lon=\"1\"/>"), "a trkpt needs lat and lon attributes in degrees"},
-        {"ground.kml", "<kml xmlns=\"http://www.opengis.net/kml/2.2\" xmlns:gx=\"http://www.google.com/kml/ext/2.2\"><gx:Track>"
-                       "<altitudeMode>relativeToGround</altitudeMode><when>2021-06-23T14:15:01Z</when><gx:coord>1 2 3</gx:coord>"
-                       "</gx:Track></kml>", "altitude mode \"relativeToGround\" is not absolute"},
-        {"untimed.kml", "<kml xmlns=\"http://www.opengis.net/kml/2.2\"><Placemark><LineString><coordinates>1,2,3 1,2.1,3"
-                        "</coordinates></LineString></Placemark></kml>", "the KML's LineString has no times"},
-    });
+    cases.insert(
+        cases.end(),
+        {
+            {"empty.gpx", "", "is empty"},
+            {"header.gpx", GpxOf(""), "holds no track point"},
+            {"cut.gpx", GpxOf(GpxPoint("51.5", 1) + GpxPoint("51.6", 2)).substr(0, 200), "not well-formed GPX"},
+            {"notime.gpx", GpxOf("<trkpt lat=\"51.5\" lon=\"-2.1\"><ele>10</ele></trkpt>\n"), "a trkpt has no time"},
+            {"twice.gpx", GpxOf(GpxPoint("51.5", 1) + GpxPoint("51.6", 2) + GpxPoint("51.5", 1) + GpxPoint("51.6", 2)),
+             "repeat the time"},
+            {"range.gpx", GpxOf(GpxPoint("91.5", 1) + GpxPoint("51.6", 2)), "is not a position on the globe"},
+            {"long.gpx", GpxOf("<trkpt lat=\"" + longLine + "x\" lon=\"1\"/>"),
+             "a trkpt needs lat and lon attributes in degrees"},
+            {"ground.kml",
+             "<kml xmlns=\"http://www.opengis.net/kml/2.2\" xmlns:gx=\"http://www.google.com/kml/ext/2.2\"><gx:Track>"
+             "<altitudeMode>relativeToGround</altitudeMode><when>2021-06-23T14:15:01Z</when><gx:coord>1 2 3</gx:coord>"
+             "</gx:Track></kml>",
+             "altitude mode \"relativeToGround\" is not absolute"},
+            {"untimed.kml",
+             "<kml xmlns=\"http://www.opengis.net/kml/2.2\"><Placemark><LineString><coordinates>1,2,3 1,2.1,3"
+             "</coordinates></LineString></Placemark></kml>",
+             "the KML's LineString has no times"},
+        });
 #endif
 #if defined(FRD_WITH_JSON) && defined(FRD_WITH_ZLIB)
-    cases.insert(cases.end(), {
-        {"empty.json", "", "is empty"},
-        {"notrace.json", "{\"timestamp\": 5}", "no \"trace\" array"},
-        {"cut.json", trace + ", [1, 16.8", "not JSON"},
-        {"range.json", trace + ", [1, 96.8, -88, 32000, 478, 327, 0, 0, null, \"adsb_icao\", 33825, 32, 280, 0.0]]}",
-         "is not a position on the globe"},
-        {"long.json", trace + ", " + longLine + "]}", "not JSON"},
-        {"notgzip.json.gz", trace + "]}", "is not gzip data"},
-    });
+    cases.insert(cases.end(),
+                 {
+                     {"empty.json", "", "is empty"},
+                     {"notrace.json", "{\"timestamp\": 5}", "no \"trace\" array"},
+                     {"cut.json", trace + ", [1, 16.8", "not JSON"},
+                     {"range.json",
+                      trace + ", [1, 96.8, -88, 32000, 478, 327, 0, 0, null, \"adsb_icao\", 33825, 32, 280, 0.0]]}",
+                      "is not a position on the globe"},
+                     {"long.json", trace + ", " + longLine + "]}", "not JSON"},
+                     {"notgzip.json.gz", trace + "]}", "is not gzip data"},
+                 });
 #endif
     return cases;
 }

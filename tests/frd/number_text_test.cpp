@@ -38,10 +38,25 @@ Real FromBits(Bits bits) {
 }
 
 TEST(NumberText, FallbackWritesTheTextsOfToChars) {
-    const double doubles[] = {0.0, -0.0, 1.0, 100.0, 1e20, 1e21, 123456789012345678.0, 0.1, 1e-5, 0.0001234,
-                              5e-324, 2.2250738585072014e-308, 1.7976931348623157e308, 47.4502, -122.3088,
-                              std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
-                              std::numeric_limits<double>::quiet_NaN(), -std::numeric_limits<double>::quiet_NaN()};
+    const double doubles[] = {0.0,
+                              -0.0,
+                              1.0,
+                              100.0,
+                              1e20,
+                              1e21,
+                              123456789012345678.0,
+                              0.1,
+                              1e-5,
+                              0.0001234,
+                              5e-324,
+                              2.2250738585072014e-308,
+                              1.7976931348623157e308,
+                              47.4502,
+                              -122.3088,
+                              std::numeric_limits<double>::infinity(),
+                              -std::numeric_limits<double>::infinity(),
+                              std::numeric_limits<double>::quiet_NaN(),
+                              -std::numeric_limits<double>::quiet_NaN()};
     for (const double value : doubles) EXPECT_EQ(Fallback(value), Standard(value));
     const float floats[] = {0.0f, 1.0f, 3.14159274f, 1e-45f, 3.40282347e38f, 1e10f, 16777216.0f, 0.3f, -2.5e-6f};
     for (const float value : floats) EXPECT_EQ(Fallback(value), Standard(value));
@@ -81,10 +96,10 @@ void ExpectReadsAlike(std::string_view text) {
 }
 
 TEST(NumberText, FallbackReadsWhatFromCharsReads) {
-    const char *texts[] = {"0",     "-0",    "1.5",      "-.5",      ".5",    "1.",    "1e5",    "1E-5",
-                           "1e400", "1e-400", "4e-320",  "1e-50",    "inf",   "-INF",  "Infinity", "nan",
-                           "NaN",   "+1",    " 1",       "1 ",       "0x10",  "1e",    "1e+",    "1e5x",
-                           "",      "-",     ".",        "abc",      "1,5",   "--1",   "47.4502", "3.4028236e38"};
+    const char *texts[] = {"0",     "-0",     "1.5",    "-.5",   ".5",   "1.",   "1e5",      "1E-5",
+                           "1e400", "1e-400", "4e-320", "1e-50", "inf",  "-INF", "Infinity", "nan",
+                           "NaN",   "+1",     " 1",     "1 ",    "0x10", "1e",   "1e+",      "1e5x",
+                           "",      "-",      ".",      "abc",   "1,5",  "--1",  "47.4502",  "3.4028236e38"};
     for (const char *text : texts) {
         SCOPED_TRACE(text);
         ExpectReadsAlike<double>(text);

@@ -92,7 +92,10 @@ TEST_F(HandBackTest, AfterTheCloseBoxDisableUnloadAndQuitWriteNothingToTheAircra
     } endings[] = {
         {"disable", [] { simhost::DisablePlugin(); }},
         {"unload", [] { simhost::UnloadPlugin(); }},
-        {"Quit", [] { simhost::PickMenuItem({"Tarnwick", "Quit"}); }},
+        {"Quit",
+         [] {
+             simhost::PickMenuItem({"Tarnwick", "Quit"});
+         }},
     };
     for (const auto &ending : endings) {
         if (!loaded_) LoadPlugin();

@@ -50,7 +50,10 @@ const std::vector<ExpectedWidget> &ExpectedChildren() {
         {xpWidgetClass_Button, 170, 130, 195, 152, " >>", {kPush}},
         {xpWidgetClass_Button, 200, 130, 225, 152, " >|", {kPush}},
         {xpWidgetClass_Progress,
-         20, 160, 225, 182,
+         20,
+         160,
+         225,
+         182,
          "",
          {{xpProperty_ProgressPosition, 0}, {xpProperty_ProgressMin, 0}, {xpProperty_ProgressMax, 100}}},
         {xpWidgetClass_Button, 20, 190, 45, 212, " [", {kPush}},
@@ -60,7 +63,10 @@ const std::vector<ExpectedWidget> &ExpectedChildren() {
         {xpWidgetClass_Button, 20, 220, 100, 242, " Save Segment", {kPush}},
         {xpWidgetClass_Caption, 120, 220, 200, 242, "Loop Playback", {}},
         {xpWidgetClass_Button,
-         205, 220, 230, 242,
+         205,
+         220,
+         230,
+         242,
          "",
          {{xpProperty_ButtonType, xpRadioButton},
           {xpProperty_ButtonBehavior, xpButtonBehaviorCheckBox},
@@ -70,8 +76,8 @@ const std::vector<ExpectedWidget> &ExpectedChildren() {
     return children;
 }
 
-const ControlChild kPlaybackButtons[] = {kGoto,        kFirst,       kSkipBack, kPlayBackward, kStop,       kPlayForward,
-                                         kSkipForward, kLast,        kMarkStart, kMarkEnd,     kSaveSegment};
+const ControlChild kPlaybackButtons[] = {kGoto,        kFirst, kSkipBack,  kPlayBackward, kStop,       kPlayForward,
+                                         kSkipForward, kLast,  kMarkStart, kMarkEnd,      kSaveSegment};
 
 class ControlWindowTest : public TransportTest {
 protected:
@@ -108,9 +114,7 @@ void ControlWindowTest::ExpectFreshWindow(XPWidgetID window) {
             << simhost::Descriptor(Child(button)) << " is enabled without a file";
 }
 
-TEST_F(ControlWindowTest, RunBuildsTheControlWindowInItsInitialState) {
-    ExpectFreshWindow(ControlWindow());
-}
+TEST_F(ControlWindowTest, RunBuildsTheControlWindowInItsInitialState) { ExpectFreshWindow(ControlWindow()); }
 
 TEST_F(ControlWindowTest, WithoutAFileOnlyTheFileButtonsFieldsAndTogglesRespond) {
     // The disabled playback buttons do nothing at all when clicked.

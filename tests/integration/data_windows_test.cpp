@@ -28,11 +28,11 @@ std::string LibraryText(double value) {
 }
 
 const char *const kFlightLabels[35] = {
-    "Latitude",     "Longitude",     "Altitude",    "Heading",     "Pitch",        "Roll",        "Airspeed",
-    "VVI",          "Aileron",       "Elevator",    "Rudder",      "Flaps",        "Landing Gear", "Landing Light",
-    "AutoBrake",    "Spoiler Arm",   "Spoiler Ctrl", "Left Spoiler", "Left Spoiler", "Engine Type", "Engines",
-    "Left Brake",   "Right Brake",   "H Path",      "V Path",      "Mach No",      "Ground Speed", "Mag Var",
-    "AGL (ft)",     "H Ind (ft)",    "AH Pitch",    "AH Roll",     "Over OM",      "Over MM",     "Over IM",
+    "Latitude",   "Longitude",   "Altitude",     "Heading",      "Pitch",        "Roll",         "Airspeed",
+    "VVI",        "Aileron",     "Elevator",     "Rudder",       "Flaps",        "Landing Gear", "Landing Light",
+    "AutoBrake",  "Spoiler Arm", "Spoiler Ctrl", "Left Spoiler", "Left Spoiler", "Engine Type",  "Engines",
+    "Left Brake", "Right Brake", "H Path",       "V Path",       "Mach No",      "Ground Speed", "Mag Var",
+    "AGL (ft)",   "H Ind (ft)",  "AH Pitch",     "AH Roll",      "Over OM",      "Over MM",      "Over IM",
 };
 
 const char *const kEngineLabels[10] = {"N1", "N2", "EPR", "ITT", "Thrust", "FF", "EGT", "OILT", "OILP", "Throttle"};
@@ -147,11 +147,11 @@ const FlightValue kFlightValues[35] = {
 
 void PutFlightValue(RecordBuilder &records, int record, const FlightValue &v) {
     switch (v.Type) {
-        case Kind::Double: records.Double(record, v.Offset, v.Value); break;
-        case Kind::Float: records.Float(record, v.Offset, static_cast<float>(v.Value)); break;
-        case Kind::Int32: records.Int32(record, v.Offset, static_cast<std::int32_t>(v.Value)); break;
-        case Kind::Int16: records.Int16(record, v.Offset, static_cast<std::int16_t>(v.Value)); break;
-        case Kind::UInt8: records.UInt8(record, v.Offset, static_cast<std::uint8_t>(v.Value)); break;
+    case Kind::Double: records.Double(record, v.Offset, v.Value); break;
+    case Kind::Float: records.Float(record, v.Offset, static_cast<float>(v.Value)); break;
+    case Kind::Int32: records.Int32(record, v.Offset, static_cast<std::int32_t>(v.Value)); break;
+    case Kind::Int16: records.Int16(record, v.Offset, static_cast<std::int16_t>(v.Value)); break;
+    case Kind::UInt8: records.UInt8(record, v.Offset, static_cast<std::uint8_t>(v.Value)); break;
     }
 }
 

@@ -93,9 +93,9 @@ TEST_F(StepTest, WritesEveryScalarAsConverted) {
         {"sim/flightmodel/position/theta", 2.5},
         {"sim/flightmodel/position/phi", -3.5},
         {"sim/flightmodel/position/psi", 270.25},
-        {"sim/joystick/FC_roll", 0.5},    // -(-10) / aileron up 20
-        {"sim/joystick/FC_ptch", -0.5},   // -4 / elevator down 8
-        {"sim/joystick/FC_hdng", -0.2},   // -6 / rudder 30
+        {"sim/joystick/FC_roll", 0.5},   // -(-10) / aileron up 20
+        {"sim/joystick/FC_ptch", -0.5},  // -4 / elevator down 8
+        {"sim/joystick/FC_hdng", -0.2},  // -6 / rudder 30
         {"sim/flightmodel/position/y_agl", 152.4},
         {"sim/flightmodel/position/vh_ind", -500},
         {"sim/flightmodel/position/indicated_airspeed", 135},  // the later write wins over Airspeed
@@ -153,8 +153,8 @@ TEST_F(StepTest, WritesEngineArraysConvertedWithTheTailZeroed) {
     // The simulator's own values in elements 4 to 7 must be overwritten with 0.
     SetAircraft();
     LoadPlugin();
-    for (const char *name : {"sim/flightmodel/engine/ENGN_N1_", "sim/flightmodel/engine/ENGN_CHT",
-                             "sim/flightmodel/engine/POINT_thrust"})
+    for (const char *name :
+         {"sim/flightmodel/engine/ENGN_N1_", "sim/flightmodel/engine/ENGN_CHT", "sim/flightmodel/engine/POINT_thrust"})
         simhost::SetDatarefFloats(name, std::vector<float>(8, 99.0f));
     simhost::SetDatarefInts("sim/cockpit/engine/igniters_on", std::vector<int>(8, 99));
     WriteFile("distinct.frd", DistinctRecord().Bytes());
@@ -166,12 +166,12 @@ TEST_F(StepTest, WritesEngineArraysConvertedWithTheTailZeroed) {
         {"sim/flightmodel/engine/ENGN_N1_", {51, 52, 53, 54}},
         {"sim/flightmodel/engine/ENGN_N2_", {61, 62, 63, 64}},
         {"sim/flightmodel/engine/ENGN_EPR", {1.25f, 1.5f, 1.75f, 2.0f}},
-        {"sim/flightmodel/engine/ENGN_ITT", {1, 2, 3, 4}},       // / 750
+        {"sim/flightmodel/engine/ENGN_ITT", {1, 2, 3, 4}},                // / 750
         {"sim/flightmodel/engine/POINT_thrust", {400, 800, 1200, 1600}},  // x 4
-        {"sim/flightmodel/engine/ENGN_FF_", {1, 2, 3, 4}},       // / 12000
-        {"sim/flightmodel/engine/ENGN_EGT", {1, 2, 3, 4}},       // / 600
-        {"sim/flightmodel/engine/ENGN_oil_temp", {1, 2, 3, 4}},  // / 150
-        {"sim/flightmodel/engine/ENGN_oil_press", {1, 2, 3, 4}}, // / 300
+        {"sim/flightmodel/engine/ENGN_FF_", {1, 2, 3, 4}},                // / 12000
+        {"sim/flightmodel/engine/ENGN_EGT", {1, 2, 3, 4}},                // / 600
+        {"sim/flightmodel/engine/ENGN_oil_temp", {1, 2, 3, 4}},           // / 150
+        {"sim/flightmodel/engine/ENGN_oil_press", {1, 2, 3, 4}},          // / 300
         {"sim/flightmodel/engine/ENGN_thro", {0.45f, 1.0f, 0.0f, 0.9f}},  // scaled by FWD 0.9, REV 1.0
         {"sim/flightmodel/engine/ENGN_tacrad", {200, 201, 202, 203}},
         {"sim/flightmodel/engine/POINT_tacrad", {210, 211, 212, 213}},
@@ -218,26 +218,51 @@ TEST_F(StepTest, OneStepMakesTheWriterCallsInOrder) {
         "XPLMGetDataf sim/aircraft/engine/acf_throtmax_FWD",
         "XPLMGetDataf sim/aircraft/engine/acf_throtmax_REV",
     };
-    for (const char *name : {"ENGN_N1_", "ENGN_N2_", "ENGN_EPR", "ENGN_ITT", "POINT_thrust", "ENGN_FF_", "ENGN_EGT",
-                             "ENGN_oil_temp", "ENGN_oil_press", "ENGN_thro", "ENGN_tacrad", "POINT_tacrad", "ENGN_CHT",
-                             "ENGN_bat_amp", "ENGN_bat_volt", "ENGN_gen_amp", "ENGN_MPR", "ENGN_mixt", "ENGN_TRQ",
-                             "ENGN_heat", "ENGN_cowl", "POINT_pitch_deg"})
+    for (const char *name :
+         {"ENGN_N1_", "ENGN_N2_",      "ENGN_EPR",       "ENGN_ITT",       "POINT_thrust", "ENGN_FF_",
+          "ENGN_EGT", "ENGN_oil_temp", "ENGN_oil_press", "ENGN_thro",      "ENGN_tacrad",  "POINT_tacrad",
+          "ENGN_CHT", "ENGN_bat_amp",  "ENGN_bat_volt",  "ENGN_gen_amp",   "ENGN_MPR",     "ENGN_mixt",
+          "ENGN_TRQ", "ENGN_heat",     "ENGN_cowl",      "POINT_pitch_deg"})
         expected.push_back(std::string("XPLMSetDatavf sim/flightmodel/engine/") + name);
     for (const char *name : {"sim/cockpit/electrical/generator_on", "sim/cockpit/engine/inverter_on",
                              "sim/cockpit/engine/igniters_on", "sim/cockpit/engine/fuel_pump_on"})
         expected.push_back(std::string("XPLMSetDatavi ") + name);
-    const char *switches[] = {
-        "switches/pitot_heat_on", "switches/anti_ice_on", "switches/anti_ice_prop_heat", "electrical/battery_on",
-        "electrical/avionics_on", "electrical/beacon_lights_on", "electrical/nav_lights_on",
-        "electrical/strobe_lights_on", "electrical/taxi_light_on", "engine/fuel_tank_selector",
-        "switches/auto_feather_mode", "switches/yaw_damper_on", "switches/prop_sync_on", "switches/HSI_selector",
-        "switches/RMI_selector", "switches/RMI_l_vor_adf_selector", "switches/RMI_r_vor_adf_selector",
-        "switches/EFIS_dme_1_selector", "switches/EFIS_dme_2_selector", "switches/parachute_on", "switches/jato_on",
-        "switches/arresting_gear", "switches/dumping_fuel", "switches/EFIS_map_mode",
-        "switches/EFIS_map_range_selector", "switches/ECAM_mode", "switches/EFIFS_shows_weather",
-        "switches/EFIS_shows_tcas", "switches/EFIS_shows_airports", "switches/EFIS_shows_waypoints",
-        "switches/EFIS_shows_VORs", "switches/EFIS_shows_NDBs", "engine/APU_switch", "engine/APU_running",
-        "pressure/bleed_air_on", "pressure/bleed_air_mode"};
+    const char *switches[] = {"switches/pitot_heat_on",
+                              "switches/anti_ice_on",
+                              "switches/anti_ice_prop_heat",
+                              "electrical/battery_on",
+                              "electrical/avionics_on",
+                              "electrical/beacon_lights_on",
+                              "electrical/nav_lights_on",
+                              "electrical/strobe_lights_on",
+                              "electrical/taxi_light_on",
+                              "engine/fuel_tank_selector",
+                              "switches/auto_feather_mode",
+                              "switches/yaw_damper_on",
+                              "switches/prop_sync_on",
+                              "switches/HSI_selector",
+                              "switches/RMI_selector",
+                              "switches/RMI_l_vor_adf_selector",
+                              "switches/RMI_r_vor_adf_selector",
+                              "switches/EFIS_dme_1_selector",
+                              "switches/EFIS_dme_2_selector",
+                              "switches/parachute_on",
+                              "switches/jato_on",
+                              "switches/arresting_gear",
+                              "switches/dumping_fuel",
+                              "switches/EFIS_map_mode",
+                              "switches/EFIS_map_range_selector",
+                              "switches/ECAM_mode",
+                              "switches/EFIFS_shows_weather",
+                              "switches/EFIS_shows_tcas",
+                              "switches/EFIS_shows_airports",
+                              "switches/EFIS_shows_waypoints",
+                              "switches/EFIS_shows_VORs",
+                              "switches/EFIS_shows_NDBs",
+                              "engine/APU_switch",
+                              "engine/APU_running",
+                              "pressure/bleed_air_on",
+                              "pressure/bleed_air_mode"};
     for (const char *name : switches) expected.push_back(std::string("XPLMSetDatai sim/cockpit/") + name);
     for (const char *name : {"m_fixed", "m_fuel1", "m_fuel2", "m_fuel3", "m_jettison"})
         expected.push_back(std::string("XPLMSetDataf sim/aircraft/weight/") + name);
@@ -300,7 +325,8 @@ TEST_F(StepTest, SimulatorWithoutMarkerDatarefsGetsNoMarkerWrites) {
     ApplyDistinctRecord();
     EXPECT_EQ(DataAccessCalls().size(), 2u + 108u);
     for (const simhost::HostCall &call : DataAccessCalls())
-        EXPECT_FALSE(call.Dataref.empty() && call.Function != "XPLMWorldToLocal") << call.Function << " on a null handle";
+        EXPECT_FALSE(call.Dataref.empty() && call.Function != "XPLMWorldToLocal")
+            << call.Function << " on a null handle";
     EXPECT_TRUE(simhost::Faults().empty());
 }
 
@@ -355,12 +381,12 @@ TEST_F(StepTest, DerivedControlValuesFollowTheirTables) {
         float Detent, SpeedBrake;
         int AutoBrakeSetting;
     } cases[] = {
-        {0.0f, 0, 0.7f, 0, 0.0f, 0.7f, -1},       {1.0f, 1, 0.7f, 1, 0.025f, 0.0f, 0},
-        {2.0f, -1, 0.4f, 4, 0.05f, 0.0f, 3},      {5.0f, 0, 0.25f, 255, 0.125f, 0.25f, 254},
-        {10.0f, 2, 1.0f, 2, 0.25f, 0.0f, 1},      {15.9f, 0, 0.0f, 3, 0.375f, 0.0f, 2},
-        {20.0f, 0, 0.5f, 0, 0.5f, 0.5f, -1},      {25.0f, 0, 0.5f, 0, 0.625f, 0.5f, -1},
-        {30.0f, 0, 0.5f, 0, 0.75f, 0.5f, -1},     {40.0f, 0, 0.5f, 0, 1.0f, 0.5f, -1},
-        {3.0f, 0, 0.5f, 0, 1.0f, 0.5f, -1},       {-1.0f, 0, 0.5f, 0, 1.0f, 0.5f, -1},
+        {0.0f, 0, 0.7f, 0, 0.0f, 0.7f, -1},   {1.0f, 1, 0.7f, 1, 0.025f, 0.0f, 0},
+        {2.0f, -1, 0.4f, 4, 0.05f, 0.0f, 3},  {5.0f, 0, 0.25f, 255, 0.125f, 0.25f, 254},
+        {10.0f, 2, 1.0f, 2, 0.25f, 0.0f, 1},  {15.9f, 0, 0.0f, 3, 0.375f, 0.0f, 2},
+        {20.0f, 0, 0.5f, 0, 0.5f, 0.5f, -1},  {25.0f, 0, 0.5f, 0, 0.625f, 0.5f, -1},
+        {30.0f, 0, 0.5f, 0, 0.75f, 0.5f, -1}, {40.0f, 0, 0.5f, 0, 1.0f, 0.5f, -1},
+        {3.0f, 0, 0.5f, 0, 1.0f, 0.5f, -1},   {-1.0f, 0, 0.5f, 0, 1.0f, 0.5f, -1},
         {nan, 0, 0.5f, 0, 1.0f, 0.5f, -1},
     };
     const int count = static_cast<int>(sizeof cases / sizeof cases[0]);

@@ -329,13 +329,15 @@ TEST_F(FileDialogFlowTest, AnEditOfTheNameCancelOrANewDialogWithdrawsTheQuestion
         std::function<void()> Withdraw;
     } cases[] = {
         {"typing the same name again", [this] { TypeName("sample.frd"); }},
-        {"picking it in the list", [this] {
+        {"picking it in the list",
+         [this] {
              const Texts rows = List().DrawnRows();
              const auto at = std::find(rows.begin(), rows.end(), "sample.frd");
              ASSERT_NE(at, rows.end());
              List().ClickSlot(static_cast<int>(at - rows.begin()));
          }},
-        {"Cancel", [this] {
+        {"Cancel",
+         [this] {
              PressCancel();
              RunFlightLoop();
              ASSERT_NE(OpenSave(), nullptr);
@@ -413,10 +415,20 @@ TEST_F(FileDialogFlowTest, ADialogOpenedWhileAnotherIsClosingStaysOpen) {
 
 // Names that would reach outside the plug-in folder, in both modes.
 const char *const EscapingNames[] = {
-    "..",         "../escape.frd", "../escape", "sub/../../escape.frd", "a\\..\\..\\escape.frd", "/tmp/escape.frd",
-    "\\escape",   "C:escape.frd",  "c:\\escape", "..\\escape",
+    "..",
+    "../escape.frd",
+    "../escape",
+    "sub/../../escape.frd",
+    "a\\..\\..\\escape.frd",
+    "/tmp/escape.frd",
+    "\\escape",
+    "C:escape.frd",
+    "c:\\escape",
+    "..\\escape",
     // Windows drops trailing dots and spaces from a component: these mean "..".
-    "... /escape", ".. \\escape", ". ./escape",
+    "... /escape",
+    ".. \\escape",
+    ". ./escape",
 };
 
 TEST_F(FileDialogFlowTest, NamesThatWouldLeaveThePluginFolderAreRefusedWhenSaving) {
@@ -462,9 +474,9 @@ TEST_F(FileDialogFlowTest, NamesAndPathsThatDoNotFitTheirBuffersAreRefusedNotCut
     const int longestName = 255 - folderLength;  // the path buffer's limit
     const auto before = Snapshot(SystemPath());
     const std::string tooLong[] = {
-        std::string(300, 'n'),                                    // beyond the name buffer
-        std::string(252, 'n'),                                    // fits until ".xtd" is added
-        std::string(static_cast<std::size_t>(longestName) + 1 - 4, 'n'),  // the path is one too long
+        std::string(300, 'n'),                                               // beyond the name buffer
+        std::string(252, 'n'),                                               // fits until ".xtd" is added
+        std::string(static_cast<std::size_t>(longestName) + 1 - 4, 'n'),     // the path is one too long
         std::string(static_cast<std::size_t>(longestName) - 1, 'n') + ".x",  // with a dot: the path is one too long
     };
     for (const std::string &name : tooLong) {
@@ -588,10 +600,12 @@ TEST_F(FileDialogFlowTest, ASaveThroughALinkOutOfThePluginFolderIsRefused) {
 TEST_F(FileDialogFlowTest, AReadOnlyFileIsNotReplaced) {
     LoadSample();
     WriteFile("kept.xtd", {1, 2, 3});
-    fs::permissions(PluginFolder() + "kept.xtd", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    fs::permissions(PluginFolder() + "kept.xtd",
+                    fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     const auto before = Snapshot(SystemPath());
     Save("kept");
-    EXPECT_EQ(MessageLines(), (Texts{"That file is read-only.", "It was not replaced"})) << "refused at once, not asked";
+    EXPECT_EQ(MessageLines(), (Texts{"That file is read-only.", "It was not replaced"}))
+        << "refused at once, not asked";
     EXPECT_EQ(Snapshot(SystemPath()), before);
 }
 

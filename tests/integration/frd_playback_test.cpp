@@ -116,7 +116,8 @@ TEST_F(FrdPlaybackTest, AnImportedGpsTrackBanksThroughItsTurns) {
     int turns = 0;
     double error = 0.0;
     for (std::size_t row = firstFix + 1; row + 2 < log.Rows.size() && turns < 12; row += 7) {
-        if (!log.OnItsOwnSecond(row) || log.Cell(row, "Roll").empty() || std::fabs(log.Number(row, "Roll")) < 15.0) continue;
+        if (!log.OnItsOwnSecond(row) || log.Cell(row, "Roll").empty() || std::fabs(log.Number(row, "Roll")) < 15.0)
+            continue;
         SCOPED_TRACE(log.Cell(row, "Lcl Time"));
         ++turns;
         GoTo(std::to_string((log.Seconds(row) - log.Seconds(firstFix)) * 25));

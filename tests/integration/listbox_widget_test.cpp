@@ -55,9 +55,7 @@ protected:
         XPAddWidgetCallback(Dialog(), RecordSelection);
     }
     // Listed names first .. first + count - 1.
-    Texts Names(int first, int count) const {
-        return Texts(names_.begin() + first, names_.begin() + first + count);
-    }
+    Texts Names(int first, int count) const { return Texts(names_.begin() + first, names_.begin() + first + count); }
     int Position() const { return static_cast<int>(List().Property(ListBoxScrollPosition)); }
     int Selected() const { return static_cast<int>(List().Property(ListBoxCurrentItem)); }
     void PageDown() { List().ClickScrollBar(List().Track().InDownPage()); }

@@ -239,8 +239,8 @@ int OpenFilesUnder(const std::string &folder) {
     int count = 0;
     for (const auto &entry : std::filesystem::recursive_directory_iterator(folder)) {
         if (!entry.is_regular_file()) continue;
-        HANDLE file = CreateFileW(entry.path().c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
-                                  nullptr);
+        HANDLE file =
+            CreateFileW(entry.path().c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (file != INVALID_HANDLE_VALUE)
             CloseHandle(file);
         else if (GetLastError() == ERROR_SHARING_VIOLATION)
@@ -293,8 +293,7 @@ TEST_P(StopTest, LeavesNothingBehind) {
         ASSERT_NE(dialog, nullptr);
         // With no file listed, OK shows a message; the dialog waits for the flight loop.
         simhost::Click(simhost::FindWidget(xpWidgetClass_Button, " OK", dialog));
-        ASSERT_NE(simhost::FindWindow(state == StopState::Loaded ? "Load Flight Data File" : kMessageTitle),
-                  nullptr);
+        ASSERT_NE(simhost::FindWindow(state == StopState::Loaded ? "Load Flight Data File" : kMessageTitle), nullptr);
         if (state == StopState::Loaded) {
             ASSERT_GT(OpenFilesUnder(PluginFolder()), 0) << "the loaded file stays open";
         }
@@ -312,8 +311,7 @@ TEST_P(StopTest, LeavesNothingBehind) {
 
 INSTANTIATE_TEST_SUITE_P(States, StopTest,
                          ::testing::Values(StopState::Started, StopState::Running, StopState::ClosedBox,
-                                           StopState::AfterQuit, StopState::WithDialogs,
-                                           StopState::Loaded),
+                                           StopState::AfterQuit, StopState::WithDialogs, StopState::Loaded),
                          StopStateName);
 
 TEST_F(ShellStartTest, StartsWithASystemPathTooLongForItsFolder) {

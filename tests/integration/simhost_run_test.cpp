@@ -38,8 +38,8 @@ TEST_F(SimhostRunTest, TypingAfterAClickOnTheNameFieldReachesItAndTheMessageIsPr
                                      "--type", "missing", "--click", " OK", "--advance", "1"});
     EXPECT_EQ(result.ExitCode, 0) << result.Err;
     EXPECT_NE(result.Out.find("  \"Tarnwick Plugin Error\" visible\n"
-                                 "    text: \"Unable to create Data File.\"\n"
-                                 "    text: \"Check that Tarnwick directory exists\"\n"),
+                              "    text: \"Unable to create Data File.\"\n"
+                              "    text: \"Check that Tarnwick directory exists\"\n"),
               std::string::npos)
         << result.Out << result.Err;
 }

@@ -49,9 +49,9 @@ TEST_F(PlaybackTest, StepButtonsApplyAtOnceAndStopAfterOnePendingTick) {
         const char *Start;
         const char *SkipInc;
         const char *TimeMult;
-        int Applied;       // record applied by the press
+        int Applied;        // record applied by the press
         const char *Shown;  // Goto field after the press
-        int Pending;       // record applied by the next tick, -1 when none
+        int Pending;        // record applied by the next tick, -1 when none
         const char *ShownAfter;
     };
     const Case cases[] = {
@@ -124,9 +124,18 @@ TEST_F(PlaybackTest, GotoClampsItsTargetToTheFile) {
         const char *Shown;
     };
     const Case cases[] = {
-        {"42", 42, "42"},     {"  17xyz", 17, "17"}, {"1", 1, "1"},          {"0", 1, "1"},
-        {"-5", 1, "1"},       {"abc", 1, "1"},       {"", 1, "1"},           {"99", 99, "99"},
-        {"100", 98, "98"},    {"5000", 98, "98"},    {"99999999999", 98, "98"}, {"-99999999999", 1, "1"},
+        {"42", 42, "42"},
+        {"  17xyz", 17, "17"},
+        {"1", 1, "1"},
+        {"0", 1, "1"},
+        {"-5", 1, "1"},
+        {"abc", 1, "1"},
+        {"", 1, "1"},
+        {"99", 99, "99"},
+        {"100", 98, "98"},
+        {"5000", 98, "98"},
+        {"99999999999", 98, "98"},
+        {"-99999999999", 1, "1"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string("Goto \"") + c.Typed + "\"");
@@ -161,10 +170,10 @@ TEST_F(PlaybackTest, TimeMultiplierTextDecidesEachStep) {
         {"-2", true, {38, 36, 34}},  // a negative multiplier moves against the direction
         {"-2", false, {42, 44, 46}},
         {" +3 frames", true, {43, 46, 49}},
-        {blanks + "2", true, {42, 44, 46}},         // 79 bytes: read whole
-        {blanks + " 2", true, {40, 40, 40}},        // 80 bytes: only the first 79 count
-        {blanks + "2999", true, {42, 44, 46}},      // the digits beyond byte 79 are not read
-        {"2147483647", true, {99, -1}},             // saturates instead of wrapping, then clamps
+        {blanks + "2", true, {42, 44, 46}},     // 79 bytes: read whole
+        {blanks + " 2", true, {40, 40, 40}},    // 80 bytes: only the first 79 count
+        {blanks + "2999", true, {42, 44, 46}},  // the digits beyond byte 79 are not read
+        {"2147483647", true, {99, -1}},         // saturates instead of wrapping, then clamps
         {"99999999999999999999", true, {99, -1}},
         {"-2147483648", false, {99, -1}},
         {"2147483647", false, {0, -1}},
@@ -267,8 +276,7 @@ TEST_F(PlaybackTest, TheTickAfterAnAircraftLoadSwitchesTheOverridesOffAndOnAgain
 // A user cannot press these without a file (they are disabled then), but the
 // window's handler still refuses them when a press arrives.
 TEST_F(TransportTest, ButtonsThatNeedAFileSayNoneIsLoaded) {
-    const ControlChild buttons[] = {kGoto, kFirst, kSkipBack, kPlayBackward, kStop, kPlayForward, kSkipForward,
-                                    kLast};
+    const ControlChild buttons[] = {kGoto, kFirst, kSkipBack, kPlayBackward, kStop, kPlayForward, kSkipForward, kLast};
     for (ControlChild button : buttons) {
         SCOPED_TRACE(simhost::Descriptor(Child(button)));
         ForgetApplied();
@@ -286,8 +294,8 @@ TEST_F(PlaybackTest, PlayingAppliesTwentyFiveRecordsASecond) {
     Press(" >");
     ASSERT_EQ(NextTick(), 1);
     const double start = simhost::Now();
-    EXPECT_EQ(NextTicks(25), (Ticks{2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23,
-                                    24, 25, 26}));
+    EXPECT_EQ(NextTicks(25),
+              (Ticks{2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26}));
     EXPECT_NEAR(simhost::Now() - start, 1.0, 0.015) << "one record every 0.04 seconds";
 }
 

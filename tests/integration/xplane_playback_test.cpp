@@ -39,8 +39,8 @@ RecordBuilder ClimbingFlight(int count) {
         records.Double(i, 0, kStartLatitude + kLatitudePerRecord * i);
         records.Double(i, 8, 8.0);
         records.Double(i, 16, AltitudeFeet(i));
-        records.Double(i, 32, AltitudeFeet(i) - 500.0);  // height above the ground
-        records.Float(i, 48, 0.0f);                      // heading north
+        records.Double(i, 32, AltitudeFeet(i) - 500.0);         // height above the ground
+        records.Float(i, 48, 0.0f);                             // heading north
         records.Float(i, 312, 100.0f + static_cast<float>(i));  // indicated airspeed
         for (int e = 0; e < 4; ++e) {
             records.Float(i, kEngineBase + e * kEngineBlock + kFuelFlowOffset, 120.0f + static_cast<float>(i));
@@ -61,9 +61,7 @@ protected:
 
     void Frames(int count) { simhost::AdvanceTime(count / static_cast<double>(FramesPerSecond())); }
     // The playback time the simulator shows, in records, read back from latitude.
-    double RecordShown() const {
-        return (simhost::GetDatarefNumber(kLatitude) - kStartLatitude) / kLatitudePerRecord;
-    }
+    double RecordShown() const { return (simhost::GetDatarefNumber(kLatitude) - kStartLatitude) / kLatitudePerRecord; }
     int ShownPoint() const { return std::stoi(Text(kGotoField)); }
 };
 
@@ -102,11 +100,12 @@ TEST_F(XPlane12Test, TheWeightsReachTheFlightModel) {
         const char *dataref;
         double recorded;
     } weights[] = {
-        {"sim/flightmodel/weight/m_fixed", 307.0}, {"sim/flightmodel/weight/m_fuel1", 40.0},
-        {"sim/flightmodel/weight/m_fuel2", 41.0},  {"sim/flightmodel/weight/m_fuel3", 42.0},
+        {"sim/flightmodel/weight/m_fixed", 307.0},  {"sim/flightmodel/weight/m_fuel1", 40.0},
+        {"sim/flightmodel/weight/m_fuel2", 41.0},   {"sim/flightmodel/weight/m_fuel3", 42.0},
         {"sim/flightmodel/weight/m_jettison", 5.0},
     };
-    for (const auto &weight : weights) EXPECT_EQ(simhost::GetDatarefNumber(weight.dataref), weight.recorded) << weight.dataref;
+    for (const auto &weight : weights)
+        EXPECT_EQ(simhost::GetDatarefNumber(weight.dataref), weight.recorded) << weight.dataref;
     EXPECT_FALSE(simhost::HasDataref("sim/aircraft/weight/m_fixed")) << "X-Plane has no such dataref";
 }
 

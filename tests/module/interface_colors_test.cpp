@@ -21,12 +21,12 @@ using tarnwick::SetInterfaceColor;
 using Rgb = std::vector<float>;
 
 const char *const ColorNames[tarnwick::InterfaceColorCount] = {
-    "sim/graphics/colors/menu_dark_rgb",      "sim/graphics/colors/menu_bkgnd_rgb",
-    "sim/graphics/colors/menu_hilite_rgb",    "sim/graphics/colors/menu_lite_rgb",
-    "sim/graphics/colors/menu_text_rgb",      "sim/graphics/colors/menu_text_disabled_rgb",
-    "sim/graphics/colors/subtitle_text_rgb",  "sim/graphics/colors/tab_front_rgb",
-    "sim/graphics/colors/tab_back_rgb",       "sim/graphics/colors/caption_text_rgb",
-    "sim/graphics/colors/list_text_rgb",      "sim/graphics/colors/glass_text_rgb",
+    "sim/graphics/colors/menu_dark_rgb",     "sim/graphics/colors/menu_bkgnd_rgb",
+    "sim/graphics/colors/menu_hilite_rgb",   "sim/graphics/colors/menu_lite_rgb",
+    "sim/graphics/colors/menu_text_rgb",     "sim/graphics/colors/menu_text_disabled_rgb",
+    "sim/graphics/colors/subtitle_text_rgb", "sim/graphics/colors/tab_front_rgb",
+    "sim/graphics/colors/tab_back_rgb",      "sim/graphics/colors/caption_text_rgb",
+    "sim/graphics/colors/list_text_rgb",     "sim/graphics/colors/glass_text_rgb",
 };
 const char *const LightLevelNames[3] = {
     "sim/graphics/misc/cockpit_light_level_r",
@@ -36,12 +36,18 @@ const char *const LightLevelNames[3] = {
 
 // The fallback of every index at full light.
 const Rgb FallbackTable[tarnwick::InterfaceColorCount] = {
-    {0.12890625f, 0.16015625f, 0.171875f},   {0.20703125f, 0.25f, 0.265625f},
-    {0.25390625f, 0.32421875f, 0.34765625f}, {0.25390625f, 0.32421875f, 0.34765625f},
-    {0.8f, 0.8f, 0.8f},                      {0.4f, 0.4f, 0.4f},
-    {0.0f, 0.0f, 0.0f},                      {0.0f, 0.0f, 0.0f},
-    {0.0f, 0.0f, 0.0f},                      {0.0f, 0.0f, 0.0f},
-    {0.0f, 0.0f, 0.0f},                      {0.0f, 0.0f, 0.0f},
+    {0.12890625f, 0.16015625f, 0.171875f},
+    {0.20703125f, 0.25f, 0.265625f},
+    {0.25390625f, 0.32421875f, 0.34765625f},
+    {0.25390625f, 0.32421875f, 0.34765625f},
+    {0.8f, 0.8f, 0.8f},
+    {0.4f, 0.4f, 0.4f},
+    {0.0f, 0.0f, 0.0f},
+    {0.0f, 0.0f, 0.0f},
+    {0.0f, 0.0f, 0.0f},
+    {0.0f, 0.0f, 0.0f},
+    {0.0f, 0.0f, 0.0f},
+    {0.0f, 0.0f, 0.0f},
 };
 
 class InterfaceColorTest : public ::testing::Test {
@@ -75,12 +81,12 @@ protected:
 std::vector<std::vector<float>> ColorsSetWhileDrawing(std::function<void()> draw) {
     static std::function<void()> drawing;
     drawing = std::move(draw);
-    XPWidgetID canvas = XPCreateCustomWidget(
-        0, 100, 100, 0, 1, "", 1, nullptr, [](XPWidgetMessage message, XPWidgetID, intptr_t, intptr_t) -> int {
-            if (message != xpMsg_Draw) return 0;
-            drawing();
-            return 1;
-        });
+    XPWidgetID canvas = XPCreateCustomWidget(0, 100, 100, 0, 1, "", 1, nullptr,
+                                             [](XPWidgetMessage message, XPWidgetID, intptr_t, intptr_t) -> int {
+                                                 if (message != xpMsg_Draw) return 0;
+                                                 drawing();
+                                                 return 1;
+                                             });
     std::vector<std::vector<float>> colors;
     for (const simhost::DrawOp &op : simhost::DrawScreen())
         if (op.Kind == "color") colors.push_back(op.Floats);

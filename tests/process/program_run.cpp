@@ -184,7 +184,8 @@ StartedProgram::StartedProgram(const std::string &program, const std::vector<std
     const std::string path = fs::absolute(program).string();
     const std::string err = (capture_ / "err").string(), out = (capture_ / "out").string();
     const std::string folder = settings.WorkingFolder.string();
-    const std::string temporary = settings.TemporaryFolder.empty() ? "" : fs::absolute(settings.TemporaryFolder).string();
+    const std::string temporary = settings.TemporaryFolder.empty() ? ""
+                                                                   : fs::absolute(settings.TemporaryFolder).string();
     std::vector<std::string> texts{path};
     texts.insert(texts.end(), arguments.begin(), arguments.end());
     pid_ = fork();

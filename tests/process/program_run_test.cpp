@@ -19,9 +19,9 @@ ProgramRun Probe(const std::vector<std::string> &arguments, const RunSettings &s
 
 TEST(RunProgram, PassesAwkwardArgumentsUnchanged) {
     const std::vector<std::string> awkward = {
-        "",          "two words",     "it's",        "say \"hi\"", "\"",         "\\",        "ends in \\",
-        "a\\\\\"b",  "C:\\dir\\",     "$HOME `id`",  "%PATH%",     "a&b|c>d<e",  "^caret;",   "tab\there",
-        "*.frd",     "--from",        "~",           "!x",         "(paren)",    "a\\b\\c",   "\\\\server\\share",
+        "",         "two words", "it's",       "say \"hi\"", "\"",        "\\",      "ends in \\",
+        "a\\\\\"b", "C:\\dir\\", "$HOME `id`", "%PATH%",     "a&b|c>d<e", "^caret;", "tab\there",
+        "*.frd",    "--from",    "~",          "!x",         "(paren)",   "a\\b\\c", "\\\\server\\share",
     };
     std::vector<std::string> arguments = {"echo"};
     arguments.insert(arguments.end(), awkward.begin(), awkward.end());

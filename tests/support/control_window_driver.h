@@ -15,10 +15,33 @@ constexpr const char kMessageTitle[] = TARNWICK_PRODUCT_NAME " Plugin Error";
 
 // Widgets of the control window in creation order (children of the window).
 enum ControlChild {
-    kSubWindow, kOpenFile, kGoto, kGotoField, kFlightData, kEngineData, kSkipIncCaption, kSkipIncField,
-    kTimeMultCaption, kTimeMultField, kFirst, kSkipBack, kPlayBackward, kStop, kPlayForward, kSkipForward, kLast,
-    kProgressBar, kMarkStart, kSegmentStartField, kSegmentEndField, kMarkEnd, kSaveSegment, kLoopCaption,
-    kLoopCheckbox, kFileNameCaption, kControlChildCount
+    kSubWindow,
+    kOpenFile,
+    kGoto,
+    kGotoField,
+    kFlightData,
+    kEngineData,
+    kSkipIncCaption,
+    kSkipIncField,
+    kTimeMultCaption,
+    kTimeMultField,
+    kFirst,
+    kSkipBack,
+    kPlayBackward,
+    kStop,
+    kPlayForward,
+    kSkipForward,
+    kLast,
+    kProgressBar,
+    kMarkStart,
+    kSegmentStartField,
+    kSegmentEndField,
+    kMarkEnd,
+    kSaveSegment,
+    kLoopCaption,
+    kLoopCheckbox,
+    kFileNameCaption,
+    kControlChildCount
 };
 
 // The newest live control window (a Run after Quit builds a fresh one), or null.

@@ -21,9 +21,9 @@ std::vector<simhost::HostCall> DataAccessCalls() {
 
 namespace {
 const char *const kOverrideNames[] = {
-    "sim/operation/override/override_joystick",         "sim/operation/override/override_artstab",
-    "sim/operation/override/override_flightcontrol",    "sim/operation/override/override_joystick_heading",
-    "sim/operation/override/override_joystick_pitch",   "sim/operation/override/override_joystick_roll",
+    "sim/operation/override/override_joystick",       "sim/operation/override/override_artstab",
+    "sim/operation/override/override_flightcontrol",  "sim/operation/override/override_joystick_heading",
+    "sim/operation/override/override_joystick_pitch", "sim/operation/override/override_joystick_roll",
 };
 }  // namespace
 
@@ -32,8 +32,7 @@ OverrideState ReadOverrides() {
     std::vector<int> path = simhost::GetDatarefInts("sim/operation/override/override_planepath");
     path.resize(8);
     state.PlanePath = path;
-    for (const char *name : kOverrideNames)
-        state.Others.push_back(static_cast<int>(simhost::GetDatarefNumber(name)));
+    for (const char *name : kOverrideNames) state.Others.push_back(static_cast<int>(simhost::GetDatarefNumber(name)));
     return state;
 }
 

@@ -68,9 +68,7 @@ std::vector<unsigned char> PluginTest::ReadFile(const std::string &name) const {
 
 bool PluginTest::FileExists(const std::string &name) const { return fs::exists(pluginFolder_ + name); }
 
-void PluginTest::PickMenu(const std::string &item) {
-    ASSERT_TRUE(simhost::PickMenuItem({"Tarnwick", item})) << item;
-}
+void PluginTest::PickMenu(const std::string &item) { ASSERT_TRUE(simhost::PickMenuItem({"Tarnwick", item})) << item; }
 
 RecordBuilder::RecordBuilder(int count) : bytes_(static_cast<std::size_t>(count) * 772, 0) {}
 

@@ -35,7 +35,6 @@ protected:
     // stopped: an idle flight loop passes every second).
     int NextTick();
     std::vector<int> NextTicks(int count);
-
 };
 
 }  // namespace tarnwick::test

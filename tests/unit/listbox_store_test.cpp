@@ -137,16 +137,16 @@ TEST(ListBoxStoreHitTest, RowsOfTwelvePixelsInsideEachItemsSpan) {
     store.AddItem("b", 100);
     store.AddItem("c", 50);  // a narrower span
     const HitCase cases[] = {
-        {0, 0, 0},           // top-left corner
-        {99, 11, 0},         // last pixel of item 0
-        {100, 0, -1},        // the span's right edge is outside it
-        {-1, 0, -1},         // left of the span
-        {0, 12, 1},          // first pixel of item 1
+        {0, 0, 0},     // top-left corner
+        {99, 11, 0},   // last pixel of item 0
+        {100, 0, -1},  // the span's right edge is outside it
+        {-1, 0, -1},   // left of the span
+        {0, 12, 1},    // first pixel of item 1
         {50, 23, 1},
         {0, 24, 2},
         {49, 35, 2},
-        {50, 30, -1},        // beyond item 2's narrower span, although item 1's is wider
-        {0, 36, -1},         // below the last item
+        {50, 30, -1},           // beyond item 2's narrower span, although item 1's is wider
+        {0, 36, -1},            // below the last item
         {10, 0xFFFFFFFFu, -1},  // a point above the list, taken as unsigned
         {INT32_MIN, 0, -1},
         {INT32_MAX, 0, -1},

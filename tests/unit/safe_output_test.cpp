@@ -22,7 +22,8 @@ protected:
     void SetUp() override {
         std::random_device seed;
         // A folder name with letters beyond ASCII, as a user's folder may have.
-        root_ = fs::temp_directory_path() / fs::u8path("tarnwick-test-" + std::to_string(seed()) + " Vols d\xC3\xA9t\xC3\xA9");
+        root_ = fs::temp_directory_path() /
+                fs::u8path("tarnwick-test-" + std::to_string(seed()) + " Vols d\xC3\xA9t\xC3\xA9");
         fs::create_directories(root_);
     }
     void TearDown() override {

@@ -60,12 +60,12 @@ TEST(SimulatorFrameTest, EngineGaugesReachTheSimulatorScaledFieldByField) {
         EXPECT_FLOAT_EQ(written.N1, 50.0f + k);
         EXPECT_FLOAT_EQ(written.N2, 60.0f + k);
         EXPECT_FLOAT_EQ(written.Epr, 1.0f + k / 4.0f);
-        EXPECT_FLOAT_EQ(written.Itt, k);           // / 750
+        EXPECT_FLOAT_EQ(written.Itt, k);              // / 750
         EXPECT_FLOAT_EQ(written.Thrust, 400.0f * k);  // x 4
-        EXPECT_FLOAT_EQ(written.FuelFlow, k);      // / 12000
-        EXPECT_FLOAT_EQ(written.Egt, k);           // / 600
-        EXPECT_FLOAT_EQ(written.OilTemp, k);       // / 150
-        EXPECT_FLOAT_EQ(written.OilPress, k);      // / 300
+        EXPECT_FLOAT_EQ(written.FuelFlow, k);         // / 12000
+        EXPECT_FLOAT_EQ(written.Egt, k);              // / 600
+        EXPECT_FLOAT_EQ(written.OilTemp, k);          // / 150
+        EXPECT_FLOAT_EQ(written.OilPress, k);         // / 300
         EXPECT_FLOAT_EQ(written.Throttle, shownThrottles[e]);
         // The windows show the record as recorded, with only the throttle scaled.
         const EngineGauges &shown = frame.Shown.Engine[e];

@@ -60,11 +60,11 @@ TEST(ValueText, ShowsWellKnownValuesWithSixDecimals) {
         {-7.0, "-7.000000"},
         {47.123456, "47.123456"},
         {-122.5, "-122.500000"},
-        {0.0078125, "0.007812"},   // exact half a millionth: to even, downwards
-        {0.0234375, "0.023438"},   // exact half: to even, upwards
-        {0.0000005, "0.000000"},   // the double lies just below the half
-        {0.0000025, "0.000003"},   // and this one just above it
-        {0.9999995, "1.000000"},   // rounding carries into the whole part
+        {0.0078125, "0.007812"},  // exact half a millionth: to even, downwards
+        {0.0234375, "0.023438"},  // exact half: to even, upwards
+        {0.0000005, "0.000000"},  // the double lies just below the half
+        {0.0000025, "0.000003"},  // and this one just above it
+        {0.9999995, "1.000000"},  // rounding carries into the whole part
         {1e-7, "0.000000"},
         {-1e-7, "-0.000000"},
         {std::numeric_limits<double>::quiet_NaN(), "nan"},
@@ -78,12 +78,39 @@ TEST(ValueText, ShowsWellKnownValuesWithSixDecimals) {
 TEST(ValueText, MatchesLibraryOnBoundariesAndTies) {
     const double two63 = std::ldexp(1.0, 63);
     const std::vector<double> values = {
-        0.5, 1.5, 2.5, 0.0000005, 0.0000015, 0.0000025, 999999.9999995, 0.99999949999999, 1.0 / 3.0,
-        static_cast<double>(0.1f), static_cast<double>(3.4028235e38f), static_cast<double>(-1.17549435e-38f),
-        std::ldexp(1.0, 52), std::ldexp(1.0, 53), std::ldexp(1.0, 53) + 2, std::nextafter(two63, 0.0), two63,
-        -two63, std::ldexp(1.0, 64), 1e15 + 0.3, 123456789012.0078125, 9007199254740991.0, DBL_MIN,
-        std::numeric_limits<double>::denorm_min(), -std::numeric_limits<double>::denorm_min(),
-        std::nextafter(0.0000005, 0.0), std::nextafter(0.0000005, 1.0), 1e70, -1e70, 1e71, -1e71, 1e72, DBL_MAX,
+        0.5,
+        1.5,
+        2.5,
+        0.0000005,
+        0.0000015,
+        0.0000025,
+        999999.9999995,
+        0.99999949999999,
+        1.0 / 3.0,
+        static_cast<double>(0.1f),
+        static_cast<double>(3.4028235e38f),
+        static_cast<double>(-1.17549435e-38f),
+        std::ldexp(1.0, 52),
+        std::ldexp(1.0, 53),
+        std::ldexp(1.0, 53) + 2,
+        std::nextafter(two63, 0.0),
+        two63,
+        -two63,
+        std::ldexp(1.0, 64),
+        1e15 + 0.3,
+        123456789012.0078125,
+        9007199254740991.0,
+        DBL_MIN,
+        std::numeric_limits<double>::denorm_min(),
+        -std::numeric_limits<double>::denorm_min(),
+        std::nextafter(0.0000005, 0.0),
+        std::nextafter(0.0000005, 1.0),
+        1e70,
+        -1e70,
+        1e71,
+        -1e71,
+        1e72,
+        DBL_MAX,
         -DBL_MAX,
     };
     for (double value : values) ExpectSameAsLibrary(value);
@@ -119,8 +146,13 @@ TEST(ValueText, MatchesLibraryOnRandomBitPatterns) {
 
 TEST(ValueText, CutsLikeSnprintfWhenTheBufferIsSmall) {
     std::mt19937_64 random(7);
-    const std::vector<double> values = {-123456.654321, 0.0, DBL_MAX, -1e75, -std::numeric_limits<double>::quiet_NaN(),
-                                        -std::numeric_limits<double>::infinity(), 9.2233720368547e18};
+    const std::vector<double> values = {-123456.654321,
+                                        0.0,
+                                        DBL_MAX,
+                                        -1e75,
+                                        -std::numeric_limits<double>::quiet_NaN(),
+                                        -std::numeric_limits<double>::infinity(),
+                                        9.2233720368547e18};
     for (double value : values)
         for (std::size_t size = 1; size <= 90; ++size) ExpectSameAsLibrary(value, size);
     std::uniform_int_distribution<std::size_t> size(1, 30);

@@ -38,7 +38,8 @@ bool Arguments::Flag(const std::string &name) const {
 }
 
 std::vector<std::string> Arguments::RemainingPositionals() {
-    std::vector<std::string> rest(positional_.begin() + static_cast<std::ptrdiff_t>(nextPositional_), positional_.end());
+    std::vector<std::string> rest(positional_.begin() + static_cast<std::ptrdiff_t>(nextPositional_),
+                                  positional_.end());
     nextPositional_ = positional_.size();
     return rest;
 }
@@ -73,6 +74,8 @@ void Arguments::Finish() const {
     if (nextPositional_ < positional_.size()) throw UsageError("unexpected argument " + positional_[nextPositional_]);
 }
 
-void Warn(const std::string &text) { std::fprintf(stderr, "frd: warning: %s\n", tarnwick::tools::Printable(text).c_str()); }
+void Warn(const std::string &text) {
+    std::fprintf(stderr, "frd: warning: %s\n", tarnwick::tools::Printable(text).c_str());
+}
 
 }  // namespace tarnwick::frd

@@ -56,7 +56,8 @@ public:
         const std::vector<RecordColumn> &columns = RecordColumns();
         for (std::size_t c = 0; c < columns.size(); ++c)
             if (nonFinite_[c].Count > 0)
-                problems.push_back(columns[c].Name + ": " + Times(nonFinite_[c]) + " NaN or infinite" + FirstAt(nonFinite_[c]));
+                problems.push_back(columns[c].Name + ": " + Times(nonFinite_[c]) + " NaN or infinite" +
+                                   FirstAt(nonFinite_[c]));
         if (badLatitude_.Count > 0)
             problems.push_back("latitude beyond 90 degrees " + Times(badLatitude_) + FirstAt(badLatitude_));
         if (badLongitude_.Count > 0)
@@ -89,9 +90,11 @@ std::vector<std::string> NameProblems(const std::string &path) {
     const std::string name = std::filesystem::path(path).filename().string();
     std::vector<std::string> problems;
     if (!tarnwick::IsDataFileName(name.c_str()))
-        problems.push_back("the file dialog does not list \"" + name + "\": only names ending in \".frd\" (in any case)");
+        problems.push_back("the file dialog does not list \"" + name +
+                           "\": only names ending in \".frd\" (in any case)");
     if (name.size() > kLongestListedName)
-        problems.push_back("the name is longer than the file dialog takes (" + std::to_string(kLongestListedName) + " bytes)");
+        problems.push_back("the name is longer than the file dialog takes (" + std::to_string(kLongestListedName) +
+                           " bytes)");
     return problems;
 }
 
@@ -104,7 +107,8 @@ int RunCheck(Arguments &args) {
     std::vector<std::string> problems = NameProblems(path);
     if (file.Records() == 0) problems.push_back("no whole record: nothing to play");
     if (file.TrailingBytes() > 0)
-        problems.push_back(std::to_string(file.TrailingBytes()) + " bytes after the last whole record (a partial record)");
+        problems.push_back(std::to_string(file.TrailingBytes()) +
+                           " bytes after the last whole record (a partial record)");
     if (file.Records() > kPluginRecordLimit)
         problems.push_back(std::to_string(file.Records()) + " records: the plug-in loads only the first " +
                            std::to_string(kPluginRecordLimit));
@@ -116,7 +120,8 @@ int RunCheck(Arguments &args) {
     });
     for (std::string &problem : checker.Problems()) problems.push_back(std::move(problem));
     for (const std::string &problem : problems) std::printf("%s: %s\n", path.c_str(), problem.c_str());
-    if (problems.empty()) std::printf("%s: clean, %lld records\n", path.c_str(), static_cast<long long>(file.Records()));
+    if (problems.empty())
+        std::printf("%s: clean, %lld records\n", path.c_str(), static_cast<long long>(file.Records()));
     return problems.empty() ? 0 : 1;
 }
 

@@ -22,8 +22,9 @@ int RunCut(Arguments &args) {
     });
     out.Commit();
     WarnAboutLength(range.Count());
-    std::fprintf(out.Report(), "wrote data points %lld to %lld (%lld records) to %s\n", static_cast<long long>(range.First + 1),
-                static_cast<long long>(range.Last + 1), static_cast<long long>(range.Count()), out.Name().c_str());
+    std::fprintf(out.Report(), "wrote data points %lld to %lld (%lld records) to %s\n",
+                 static_cast<long long>(range.First + 1), static_cast<long long>(range.Last + 1),
+                 static_cast<long long>(range.Count()), out.Name().c_str());
     return 0;
 }
 

@@ -90,7 +90,8 @@ int RunDump(Arguments &args) {
     out.Flush();
     if (std::fflush(stdout) != 0) throw Failure("cannot write standard output");
     if (file.TrailingBytes() > 0)
-        Warn(std::to_string(file.TrailingBytes()) + " bytes after the last whole record (a partial record) were left out");
+        Warn(std::to_string(file.TrailingBytes()) +
+             " bytes after the last whole record (a partial record) were left out");
     return 0;
 }
 

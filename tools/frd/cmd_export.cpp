@@ -20,12 +20,12 @@ std::string EscapedForXml(const std::string &text) {
     std::string out;
     for (char c : text) {
         switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            case '\'': out += "&apos;"; break;
-            default: out += static_cast<unsigned char>(c) < 0x20 ? ' ' : c;
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        case '\'': out += "&apos;"; break;
+        default: out += static_cast<unsigned char>(c) < 0x20 ? ' ' : c;
         }
     }
     return out;
@@ -85,7 +85,8 @@ int RunToKml(Arguments &args) {
     ForEachSecond(input, [&](const TrackPoint &p) {
         whens += "<when>" + TimeText(p.Seconds) + "</when>\n";
         coords += "<gx:coord>";
-        Append(coords, p.Longitude), coords += ' ', Append(coords, p.Latitude), coords += ' ', Append(coords, p.AltitudeMetres);
+        Append(coords, p.Longitude), coords += ' ', Append(coords, p.Latitude), coords += ' ',
+            Append(coords, p.AltitudeMetres);
         coords += "</gx:coord>\n";
         angles += "<gx:angles>";
         Append(angles, p.Heading), angles += ' ', Append(angles, p.Pitch), angles += ' ', Append(angles, p.Roll);
@@ -93,11 +94,13 @@ int RunToKml(Arguments &args) {
         ++points;
     });
     const std::string name = EscapedForXml(std::filesystem::path(input).filename().string());
-    WriteWhole(args, output, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                       "<kml xmlns=\"http://www.opengis.net/kml/2.2\" xmlns:gx=\"http://www.google.com/kml/ext/2.2\">\n"
-                       "<Document><name>" + name + "</name>\n<Placemark><name>" + name +
-                       "</name>\n<gx:Track><altitudeMode>absolute</altitudeMode>\n" + whens + coords + angles +
-                       "</gx:Track></Placemark></Document></kml>\n",
+    WriteWhole(args, output,
+               "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+               "<kml xmlns=\"http://www.opengis.net/kml/2.2\" xmlns:gx=\"http://www.google.com/kml/ext/2.2\">\n"
+               "<Document><name>" +
+                   name + "</name>\n<Placemark><name>" + name +
+                   "</name>\n<gx:Track><altitudeMode>absolute</altitudeMode>\n" + whens + coords + angles +
+                   "</gx:Track></Placemark></Document></kml>\n",
                points);
     return 0;
 }
@@ -107,9 +110,10 @@ int RunToGpx(Arguments &args) {
     const std::string output = args.RequiredOption("-o");
     args.Finish();
     const std::string name = EscapedForXml(std::filesystem::path(input).filename().string());
-    std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                       "<gpx version=\"1.1\" creator=\"frd\" xmlns=\"http://www.topografix.com/GPX/1/1\">\n<trk><name>" +
-                       name + "</name><trkseg>\n";
+    std::string text =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<gpx version=\"1.1\" creator=\"frd\" xmlns=\"http://www.topografix.com/GPX/1/1\">\n<trk><name>" +
+        name + "</name><trkseg>\n";
     std::size_t points = 0;
     ForEachSecond(input, [&](const TrackPoint &p) {
         text += "<trkpt lat=\"";

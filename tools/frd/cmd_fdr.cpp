@@ -22,7 +22,8 @@ std::string AircraftOption(const Arguments &args) {
     const std::string aircraft = args.Option("--aircraft").value_or("");
     for (char c : aircraft)
         if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
-            throw UsageError("--aircraft must be one line of text (a path from the X-Plane folder), without control characters");
+            throw UsageError(
+                "--aircraft must be one line of text (a path from the X-Plane folder), without control characters");
     return aircraft;
 }
 

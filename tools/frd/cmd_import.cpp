@@ -24,12 +24,13 @@ int RunImportG1000(Arguments &args) {
     for (const std::string &warning : warnings) Warn(warning);
     const std::int64_t records = WriteTrackFile(imported.Flight, out);
     WarnAboutLength(records);
-    std::fprintf(out.Report(), "imported %zu rows of %s%s (from line %d, the first position fix; %d engine%s) into %lld records "
-                "(%.1f s) in %s%s\n",
-                imported.Flight.Samples.size(), log.Airframe.empty() ? "the log" : log.Airframe.c_str(),
-                log.Airframe.empty() ? "" : "'s log", imported.Flight.Samples.front().Line, imported.Engines,
-                imported.Engines == 1 ? "" : "s", static_cast<long long>(records),
-                static_cast<double>(records) / kRecordsPerSecond, out.Name().c_str(),
+    std::fprintf(out.Report(),
+                 "imported %zu rows of %s%s (from line %d, the first position fix; %d engine%s) into %lld records "
+                 "(%.1f s) in %s%s\n",
+                 imported.Flight.Samples.size(), log.Airframe.empty() ? "the log" : log.Airframe.c_str(),
+                 log.Airframe.empty() ? "" : "'s log", imported.Flight.Samples.front().Line, imported.Engines,
+                 imported.Engines == 1 ? "" : "s", static_cast<long long>(records),
+                 static_cast<double>(records) / kRecordsPerSecond, out.Name().c_str(),
                  ReplacedNote(imported.Flight).c_str());
     return 0;
 }
@@ -41,7 +42,8 @@ std::string ReplacedNote(const Track &track) {
 
 void WarnAboutLength(std::int64_t records) {
     if (records > kPluginRecordLimit)
-        Warn(std::to_string(records) + " records: the plug-in loads only the first " + std::to_string(kPluginRecordLimit));
+        Warn(std::to_string(records) + " records: the plug-in loads only the first " +
+             std::to_string(kPluginRecordLimit));
 }
 
 }  // namespace tarnwick::frd

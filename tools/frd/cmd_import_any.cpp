@@ -21,7 +21,8 @@ ImportOptions ReadImportOptions(const Arguments &args) {
     if (!options.Format.empty() && std::find(formats.begin(), formats.end(), options.Format) == formats.end())
         throw UsageError("--format " + options.Format + " is not one of igc, gpx, kml, fdr, readsb, csv, g1000");
     const std::string altitude = args.Option("--altitude").value_or("msl");
-    if (altitude != "msl" && altitude != "ellipsoid") throw UsageError("--altitude takes msl or ellipsoid, not " + altitude);
+    if (altitude != "msl" && altitude != "ellipsoid")
+        throw UsageError("--altitude takes msl or ellipsoid, not " + altitude);
     options.AltitudeEllipsoid = altitude == "ellipsoid";
     options.AltitudeUnit = args.Option("--alt-unit").value_or("");
     if (!options.AltitudeUnit.empty() && options.AltitudeUnit != "ft" && options.AltitudeUnit != "m")
@@ -45,7 +46,8 @@ struct Planned {
     std::vector<std::string> Outputs;  // one per flight
 };
 
-std::vector<std::string> OutputNames(const std::string &input, const std::string &output, bool folder, std::size_t flights) {
+std::vector<std::string> OutputNames(const std::string &input, const std::string &output, bool folder,
+                                     std::size_t flights) {
     const fs::path base = folder ? fs::path(output) / (Stem(input) + ".frd") : fs::path(output);
     if (flights == 1) return {base.string()};
     std::vector<std::string> names;
@@ -104,9 +106,10 @@ int RunImport(Arguments &args) {
             const int flights = plan.File.Flights.back().Number;
             std::string which;
             if (flights > 1) which += ", flight " + std::to_string(flight.Number) + " of " + std::to_string(flights);
-            if (flight.Parts > 1) which += ", part " + std::to_string(flight.Part) + " of " + std::to_string(flight.Parts);
-            std::printf("imported %zu fixes of %s (%s%s) into %lld records (%.1f s) in %s\n", flight.Flight.Samples.size(),
-                        plan.Input.c_str(), plan.File.Format.c_str(), which.c_str(),
+            if (flight.Parts > 1)
+                which += ", part " + std::to_string(flight.Part) + " of " + std::to_string(flight.Parts);
+            std::printf("imported %zu fixes of %s (%s%s) into %lld records (%.1f s) in %s\n",
+                        flight.Flight.Samples.size(), plan.Input.c_str(), plan.File.Format.c_str(), which.c_str(),
                         static_cast<long long>(records), static_cast<double>(records) / kRecordsPerSecond,
                         plan.Outputs[k].c_str());
             if (!flight.Estimated.empty()) std::printf("  estimated: %s\n", flight.Estimated.c_str());

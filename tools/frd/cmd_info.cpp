@@ -84,8 +84,9 @@ int RunInfo(Arguments &args) {
         const ColumnStats &s = stats[c];
         const bool any = s.NaNs < file.Records();
         std::printf("%-26s %24s %24s %9lld %9lld %9lld\n", columns[c].Name.c_str(),
-                    any ? ValueText(columns[c], s.Minimum).c_str() : "-", any ? ValueText(columns[c], s.Maximum).c_str() : "-",
-                    static_cast<long long>(s.Changes), static_cast<long long>(s.NaNs), static_cast<long long>(s.Infinities));
+                    any ? ValueText(columns[c], s.Minimum).c_str() : "-",
+                    any ? ValueText(columns[c], s.Maximum).c_str() : "-", static_cast<long long>(s.Changes),
+                    static_cast<long long>(s.NaNs), static_cast<long long>(s.Infinities));
     }
     return 0;
 }

@@ -19,7 +19,7 @@ struct Command {
     const char *Usage;  // the --help text
     std::vector<std::string> ValueOptions;
     int (*Run)(Arguments &args);
-    std::string (*MoreHelp)();  // appended to Usage, or null
+    std::string (*MoreHelp)();            // appended to Usage, or null
     std::vector<std::string> Flags = {};  // options without a value
 };
 

@@ -91,11 +91,13 @@ Sample ReadDataRow(const std::vector<std::string> &cells, int line) {
 void ReadPreamble(CsvReader &reader, std::vector<std::string> &cells) {
     if (!reader.Next(cells) || (Upper(cells[0]) != "A" && Upper(cells[0]) != "I"))
         throw Failure("line 1: expected \"A\" or \"I\" (the byte-order line of an .fdr file)");
-    if (!reader.Next(cells) || cells[0].empty())
-        throw Failure("line 2: expected the format version of the .fdr file");
+    if (!reader.Next(cells) || cells[0].empty()) throw Failure("line 2: expected the format version of the .fdr file");
     double version = 0.0;
-    if (!ParseNumber(cells[0], &version)) throw Failure("line 2: expected the format version, found \"" + cells[0] + "\"");
-    if (version != 1.0) throw Failure("version " + cells[0] + " of the .fdr format is not supported by from-fdr (only version 1; frd import reads version 4)");
+    if (!ParseNumber(cells[0], &version))
+        throw Failure("line 2: expected the format version, found \"" + cells[0] + "\"");
+    if (version != 1.0)
+        throw Failure("version " + cells[0] +
+                      " of the .fdr format is not supported by from-fdr (only version 1; frd import reads version 4)");
 }
 
 int CountEngines(const FdrFile &file) {
@@ -125,7 +127,8 @@ double PluginFlapRatio(double flaps) {
 double FlapDetentFromRatio(double ratio) {
     int best = 0;
     for (int detent : kFlapDetents)
-        if (std::fabs(detent - ratio * kFlapDetentPerRatio) < std::fabs(best - ratio * kFlapDetentPerRatio)) best = detent;
+        if (std::fabs(detent - ratio * kFlapDetentPerRatio) < std::fabs(best - ratio * kFlapDetentPerRatio))
+            best = detent;
     return best;
 }
 
@@ -208,18 +211,21 @@ Track TrackFromFdr(const FdrFile &file, std::vector<std::string> &warnings, bool
     });
     for (const Sample &row : file.Rows) {
         Sample sample{row.Time, {}, row.Line};
-        for (const auto &[index, scale] : sources) sample.Values.push_back(row.Values[static_cast<std::size_t>(index)] / scale);
+        for (const auto &[index, scale] : sources)
+            sample.Values.push_back(row.Values[static_cast<std::size_t>(index)] / scale);
         track.Samples.push_back(std::move(sample));
     }
     if (const int replaced = CheckPhysicalValues(track, lenient))
-        warnings.push_back(std::to_string(replaced) + " values that are NaN, infinite or out of range took the last good value");
+        warnings.push_back(std::to_string(replaced) +
+                           " values that are NaN, infinite or out of range took the last good value");
     // Flaps hold the detent, as the plug-in reads it.
     for (std::size_t c = 0; c < track.Columns.size(); ++c)
         if (track.Columns[c]->Name == "Flaps")
             for (Sample &sample : track.Samples)
                 sample.Values[c] = FlapDetentFromRatio(sample.Values[c] / kFlapDetentPerRatio);
     if (const int dropped = DropRowsOutOfTimeOrder(track.Samples))
-        warnings.push_back(std::to_string(dropped) + " DATA rows whose time does not follow the row before were left out");
+        warnings.push_back(std::to_string(dropped) +
+                           " DATA rows whose time does not follow the row before were left out");
     ReportTimeGaps(track.Samples, warnings);
     track.Neutral = NeutralRecord(CountEngines(file));
     return track;

@@ -13,9 +13,9 @@ constexpr int kFdrColumns = 118;
 
 // One .fdr column and the record field it holds, both ways.
 struct FdrColumn {
-    int Column;          // 1-based
-    const char *Field;   // record column; '#' is the engine number (columns Column .. Column + 3)
-    double Scale;        // fdr value = record value x Scale
+    int Column;         // 1-based
+    const char *Field;  // record column; '#' is the engine number (columns Column .. Column + 3)
+    double Scale;       // fdr value = record value x Scale
     Interpolation Kind;
 };
 extern const FdrColumn kFdrColumnTable[];

@@ -30,7 +30,8 @@ bool SplitThree(const std::string &text, char separator, int parts[3]) {
     if (second == std::string::npos) return false;
     const std::string_view view(text);
     return ParseInt(view.substr(0, first), &parts[0]) &&
-           ParseInt(view.substr(first + 1, second - first - 1), &parts[1]) && ParseInt(view.substr(second + 1), &parts[2]);
+           ParseInt(view.substr(first + 1, second - first - 1), &parts[1]) &&
+           ParseInt(view.substr(second + 1), &parts[2]);
 }
 
 // Days since 1970-01-01 of a proleptic Gregorian date.
@@ -127,7 +128,8 @@ bool SourceValue(const G1000Log &log, const LogRow &row, const Channel &channel,
         const std::string &cell = row.Cells[static_cast<std::size_t>(column)];
         if (cell.empty()) continue;
         double number = 0.0;
-        if (!ParseNumber(cell, &number)) BadCell(row.Line, log.Names[static_cast<std::size_t>(column)], cell, "a number");
+        if (!ParseNumber(cell, &number))
+            BadCell(row.Line, log.Names[static_cast<std::size_t>(column)], cell, "a number");
         sum += number;
         ++count;
     }
@@ -144,7 +146,8 @@ void UpdateChannel(const G1000Log &log, const LogRow &row, Channel &channel) {
     if (channel.Extra >= 0) {
         const std::string &cell = row.Cells[static_cast<std::size_t>(channel.Extra)];
         if (cell.empty()) return;
-        if (!ParseNumber(cell, &extra)) BadCell(row.Line, log.Names[static_cast<std::size_t>(channel.Extra)], cell, "a number");
+        if (!ParseNumber(cell, &extra))
+            BadCell(row.Line, log.Names[static_cast<std::size_t>(channel.Extra)], cell, "a number");
     }
     channel.Last = channel.Mapping->Convert(source, extra);
     channel.Seen = true;
@@ -203,7 +206,8 @@ double LogClock::RowTime(const LogRow &row) {
     long long days = 0;
     double seconds = 0.0, offset = 0.0;
     const std::string &clock = row.Cells[static_cast<std::size_t>(columns.Clock)];
-    if (!ParseLogClock(clock, &seconds)) BadCell(row.Line, log.Names[static_cast<std::size_t>(columns.Clock)], clock, "a time of day");
+    if (!ParseLogClock(clock, &seconds))
+        BadCell(row.Line, log.Names[static_cast<std::size_t>(columns.Clock)], clock, "a time of day");
     if (columns.Date >= 0) {
         const std::string &date = row.Cells[static_cast<std::size_t>(columns.Date)];
         if (!ParseLogDate(date, &days, order_))
@@ -255,8 +259,8 @@ bool ParseLogDate(const std::string &text, long long *days, DateOrder order) {
     if (SplitThree(text, '-', p)) {
         year = p[0], month = p[1], day = p[2];
     } else if (SplitThree(text, '/', p)) {
-        const bool monthFirst =
-            order == DateOrder::MonthFirst || (order == DateOrder::Unknown && p[0] <= 12 && p[1] > 12);
+        const bool monthFirst = order == DateOrder::MonthFirst ||
+                                (order == DateOrder::Unknown && p[0] <= 12 && p[1] > 12);
         year = p[2], month = monthFirst ? p[0] : p[1], day = monthFirst ? p[1] : p[0];
         if (year < 100) year += 2000;
     } else {
@@ -315,7 +319,8 @@ G1000Import TrackFromG1000Log(const G1000Log &log, std::vector<std::string> &war
         result.Flight.Samples.push_back(std::move(sample));
     }
     if (result.Flight.Samples.empty()) throw Failure("the log has no row with a position fix");
-    if (lostFix > 0) warnings.push_back(std::to_string(lostFix) + " rows without a position fix after the first one were left out");
+    if (lostFix > 0)
+        warnings.push_back(std::to_string(lostFix) + " rows without a position fix after the first one were left out");
 
     // Channels of engines the log has no value for stay at rest.
     std::vector<bool> keep;
@@ -328,7 +333,8 @@ G1000Import TrackFromG1000Log(const G1000Log &log, std::vector<std::string> &war
         if (!keep[c]) continue;
         kept.push_back(static_cast<int>(c));
         result.Flight.AddChannel(WithEngine(channels[c].Mapping->Field, channels[c].Engine).c_str(),
-                                 channels[c].Mapping->Kind, WithEngine(channels[c].Mapping->Source, channels[c].Engine));
+                                 channels[c].Mapping->Kind,
+                                 WithEngine(channels[c].Mapping->Source, channels[c].Engine));
     }
     // Rows before a column's first value take that value: no jump from 0.
     auto &samples = result.Flight.Samples;
@@ -342,7 +348,8 @@ G1000Import TrackFromG1000Log(const G1000Log &log, std::vector<std::string> &war
         samples[s].Values = std::move(values);
     }
     if (const int replaced = CheckPhysicalValues(result.Flight, lenient))
-        warnings.push_back(std::to_string(replaced) + " values that are NaN, infinite or out of range took the last good value");
+        warnings.push_back(std::to_string(replaced) +
+                           " values that are NaN, infinite or out of range took the last good value");
     if (const int placed = PlaceRowsSharingASecond(result.Flight.Samples))
         warnings.push_back(std::to_string(placed) +
                            " rows carried the time of the row before and were placed between their neighbours");

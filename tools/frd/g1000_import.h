@@ -11,7 +11,7 @@ namespace tarnwick::frd {
 
 struct G1000Import {
     Track Flight;
-    int Engines = 0;          // engines the log has values for
+    int Engines = 0;           // engines the log has values for
     int SkippedBeforeFix = 0;  // rows before the first position fix
 };
 

@@ -136,10 +136,10 @@ void WriteInteger(double value, unsigned char *at) {
 
 bool IsZero(const unsigned char *at, int size) {
     switch (size) {
-        case 8: return LoadBits<std::uint64_t>(at) == 0;
-        case 4: return LoadBits<std::uint32_t>(at) == 0;
-        case 2: return LoadBits<std::uint16_t>(at) == 0;
-        default: return *at == 0;
+    case 8: return LoadBits<std::uint64_t>(at) == 0;
+    case 4: return LoadBits<std::uint32_t>(at) == 0;
+    case 2: return LoadBits<std::uint16_t>(at) == 0;
+    default: return *at == 0;
     }
 }
 
@@ -164,11 +164,11 @@ char *FormatValue(const RecordColumn &column, const unsigned char *record, char 
         return out + 1;
     }
     switch (column.Field->Type) {
-        case FieldType::Double: return FormatReal<double, std::uint64_t>(at, out);
-        case FieldType::Float: return FormatReal<float, std::uint32_t>(at, out);
-        case FieldType::Int32: return FormatInteger<std::int32_t>(at, out);
-        case FieldType::Int16: return FormatInteger<std::int16_t>(at, out);
-        case FieldType::UInt8: return FormatInteger<std::uint8_t>(at, out);
+    case FieldType::Double: return FormatReal<double, std::uint64_t>(at, out);
+    case FieldType::Float: return FormatReal<float, std::uint32_t>(at, out);
+    case FieldType::Int32: return FormatInteger<std::int32_t>(at, out);
+    case FieldType::Int16: return FormatInteger<std::int16_t>(at, out);
+    case FieldType::UInt8: return FormatInteger<std::uint8_t>(at, out);
     }
     return out;
 }
@@ -176,11 +176,11 @@ char *FormatValue(const RecordColumn &column, const unsigned char *record, char 
 bool ParseValue(const RecordColumn &column, std::string_view text, unsigned char *record) {
     unsigned char *at = record + column.Offset;
     switch (column.Field->Type) {
-        case FieldType::Double: return ParseReal<double, std::uint64_t>(text, at);
-        case FieldType::Float: return ParseReal<float, std::uint32_t>(text, at);
-        case FieldType::Int32: return ParseInteger<std::int32_t>(text, at);
-        case FieldType::Int16: return ParseInteger<std::int16_t>(text, at);
-        case FieldType::UInt8: return ParseInteger<std::uint8_t>(text, at);
+    case FieldType::Double: return ParseReal<double, std::uint64_t>(text, at);
+    case FieldType::Float: return ParseReal<float, std::uint32_t>(text, at);
+    case FieldType::Int32: return ParseInteger<std::int32_t>(text, at);
+    case FieldType::Int16: return ParseInteger<std::int16_t>(text, at);
+    case FieldType::UInt8: return ParseInteger<std::uint8_t>(text, at);
     }
     return false;
 }
@@ -222,11 +222,11 @@ const char *LeadingInteger(const char *first, const char *last, unsigned char *a
 const char *ParseLeadingValue(PlainCell cell, const char *first, const char *last, unsigned char *record) {
     unsigned char *at = record + cell.Offset;
     switch (cell.Type) {
-        case FieldType::Double: return LeadingReal<double>(first, last, at);
-        case FieldType::Float: return LeadingReal<float>(first, last, at);
-        case FieldType::Int32: return LeadingInteger<std::int32_t>(first, last, at);
-        case FieldType::Int16: return LeadingInteger<std::int16_t>(first, last, at);
-        case FieldType::UInt8: return LeadingInteger<std::uint8_t>(first, last, at);
+    case FieldType::Double: return LeadingReal<double>(first, last, at);
+    case FieldType::Float: return LeadingReal<float>(first, last, at);
+    case FieldType::Int32: return LeadingInteger<std::int32_t>(first, last, at);
+    case FieldType::Int16: return LeadingInteger<std::int16_t>(first, last, at);
+    case FieldType::UInt8: return LeadingInteger<std::uint8_t>(first, last, at);
     }
     return nullptr;
 }
@@ -257,11 +257,11 @@ bool ParsePlainRow(std::string_view row, const PlainRowLayout &layout, unsigned 
 double ReadValue(const RecordColumn &column, const unsigned char *record) {
     const unsigned char *at = record + column.Offset;
     switch (column.Field->Type) {
-        case FieldType::Double: return LoadBits<double>(at);
-        case FieldType::Float: return LoadBits<float>(at);
-        case FieldType::Int32: return LoadBits<std::int32_t>(at);
-        case FieldType::Int16: return LoadBits<std::int16_t>(at);
-        case FieldType::UInt8: return LoadBits<std::uint8_t>(at);
+    case FieldType::Double: return LoadBits<double>(at);
+    case FieldType::Float: return LoadBits<float>(at);
+    case FieldType::Int32: return LoadBits<std::int32_t>(at);
+    case FieldType::Int16: return LoadBits<std::int16_t>(at);
+    case FieldType::UInt8: return LoadBits<std::uint8_t>(at);
     }
     return 0.0;
 }
@@ -269,11 +269,11 @@ double ReadValue(const RecordColumn &column, const unsigned char *record) {
 void WriteValue(const RecordColumn &column, double value, unsigned char *record) {
     unsigned char *at = record + column.Offset;
     switch (column.Field->Type) {
-        case FieldType::Double: StoreBits(value, at); break;
-        case FieldType::Float: StoreBits(static_cast<float>(value), at); break;
-        case FieldType::Int32: WriteInteger<std::int32_t>(value, at); break;
-        case FieldType::Int16: WriteInteger<std::int16_t>(value, at); break;
-        case FieldType::UInt8: WriteInteger<std::uint8_t>(value, at); break;
+    case FieldType::Double: StoreBits(value, at); break;
+    case FieldType::Float: StoreBits(static_cast<float>(value), at); break;
+    case FieldType::Int32: WriteInteger<std::int32_t>(value, at); break;
+    case FieldType::Int16: WriteInteger<std::int16_t>(value, at); break;
+    case FieldType::UInt8: WriteInteger<std::uint8_t>(value, at); break;
     }
 }
 

@@ -40,8 +40,7 @@ RecordFileReader::~RecordFileReader() {
 }
 
 void RecordFileReader::Seek(std::int64_t index) {
-    if (index < 0 || index > records_ || !SeekTo(file_, index * kRecordSize))
-        throw Failure("cannot seek in " + path_);
+    if (index < 0 || index > records_ || !SeekTo(file_, index * kRecordSize)) throw Failure("cannot seek in " + path_);
     next_ = index;
 }
 
@@ -49,8 +48,10 @@ std::int64_t RecordFileReader::Read(std::int64_t count, std::vector<unsigned cha
     if (count > records_ - next_) count = records_ - next_;
     if (count < 0) count = 0;
     out.resize(static_cast<std::size_t>(count) * kRecordSize);
-    const std::size_t read = count > 0 ? std::fread(out.data(), kRecordSize, static_cast<std::size_t>(count), file_) : 0;
-    if (read != static_cast<std::size_t>(count)) throw Failure("cannot read " + path_ + ": the file changed or a read failed");
+    const std::size_t read = count > 0 ? std::fread(out.data(), kRecordSize, static_cast<std::size_t>(count), file_)
+                                       : 0;
+    if (read != static_cast<std::size_t>(count))
+        throw Failure("cannot read " + path_ + ": the file changed or a read failed");
     next_ += count;
     return count;
 }

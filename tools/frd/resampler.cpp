@@ -28,10 +28,10 @@ double InterpolateAngle(double a, double b, double w, double low) {
 
 double Interpolate(Interpolation kind, double a, double b, double w) {
     switch (kind) {
-        case Interpolation::Linear: return w <= 0.0 ? a : a + (b - a) * w;
-        case Interpolation::Degrees360: return InterpolateAngle(a, b, w, 0.0);
-        case Interpolation::Degrees180: return InterpolateAngle(a, b, w, -180.0);
-        case Interpolation::Hold: return w >= 1.0 ? b : a;
+    case Interpolation::Linear: return w <= 0.0 ? a : a + (b - a) * w;
+    case Interpolation::Degrees360: return InterpolateAngle(a, b, w, 0.0);
+    case Interpolation::Degrees180: return InterpolateAngle(a, b, w, -180.0);
+    case Interpolation::Hold: return w >= 1.0 ? b : a;
     }
     return a;
 }

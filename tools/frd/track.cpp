@@ -29,8 +29,9 @@ std::string DescribeNeutralValues() {
     std::string text = "Fields with no source:\n";
     for (int i = 0; i < kNeutralValueCount; ++i)
         text += "  " + std::string(kNeutralValues[i].Field) + ": " + kNeutralValues[i].Meaning + "\n";
-    return text + "  every other field 0: engines without values at rest, controls centred, flaps up,\n"
-                  "  levers closed, switches and lights off, no weights.\n";
+    return text +
+           "  every other field 0: engines without values at rest, controls centred, flaps up,\n"
+           "  levers closed, switches and lights off, no weights.\n";
 }
 
 int Track::AddChannel(const char *column, Interpolation kind, const std::string &source) {
@@ -49,8 +50,8 @@ void RequireReasonableLength(const Track &track) {
                       std::to_string(track.Samples.back().Line) + " lie further apart than any flight");
     if (records > kMostTrackRecords)
         throw Failure("the rows span " + std::to_string(records / 25) + " s (from line " +
-                      std::to_string(track.Samples.front().Line) + " to line " + std::to_string(track.Samples.back().Line) +
-                      "), more than a flight file holds");
+                      std::to_string(track.Samples.front().Line) + " to line " +
+                      std::to_string(track.Samples.back().Line) + "), more than a flight file holds");
 }
 
 void WriteTrackRecords(const Track &track, const std::function<void(const unsigned char *)> &record) {
@@ -110,8 +111,8 @@ int CheckPhysicalValues(Track &track, bool lenient) {
                 continue;
             }
             if (!lenient || firstGood == nullptr)
-                throw Failure("line " + std::to_string(sample.Line) + ", column \"" + track.Sources[c] + "\": " +
-                              Number(value) + " is not a possible value of " + track.Columns[c]->Name +
+                throw Failure("line " + std::to_string(sample.Line) + ", column \"" + track.Sources[c] +
+                              "\": " + Number(value) + " is not a possible value of " + track.Columns[c]->Name +
                               (lenient ? " (and the column has no good value to take instead)"
                                        : " (--lenient takes the last good value instead)"));
             value = lastGood;
@@ -146,8 +147,8 @@ int DropRowsOutOfTimeOrder(std::vector<Sample> &samples) {
 void ReportTimeGaps(const std::vector<Sample> &samples, std::vector<std::string> &warnings) {
     for (const TimeGap &gap : FindTimeGaps(samples)) {
         char text[160];
-        std::snprintf(text, sizeof text, "%.1f s without data between lines %d and %d (bridged linearly)",
-                      gap.Seconds, gap.LineBefore, gap.LineAfter);
+        std::snprintf(text, sizeof text, "%.1f s without data between lines %d and %d (bridged linearly)", gap.Seconds,
+                      gap.LineBefore, gap.LineAfter);
         warnings.emplace_back(text);
     }
 }

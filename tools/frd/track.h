@@ -16,8 +16,8 @@ struct Track {
     std::vector<Interpolation> Kinds;           // one per channel
     std::vector<std::string> Sources;           // one per channel: the input's column, for messages
     std::vector<Sample> Samples;
-    std::vector<unsigned char> Neutral;          // a whole record: the values of fields with no source
-    int ReplacedValues = 0;                      // bad values that took the last good one (--lenient)
+    std::vector<unsigned char> Neutral;  // a whole record: the values of fields with no source
+    int ReplacedValues = 0;              // bad values that took the last good one (--lenient)
 
     // Adds a channel read from the input's column `source` (the field's name
     // when empty); returns its index.

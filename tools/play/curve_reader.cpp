@@ -67,7 +67,8 @@ PositionVerdict CheckPositionOnCurve(const RecordedValues *previous, const Recor
     const Vec chord = p2 - p1;
     const double chordSquared = chord.x * chord.x + chord.y * chord.y + chord.z * chord.z;
     const Vec offset = received - p1;
-    const double along = chordSquared > 0 ? (offset.x * chord.x + offset.y * chord.y + offset.z * chord.z) / chordSquared : 0;
+    const double along =
+        chordSquared > 0 ? (offset.x * chord.x + offset.y * chord.y + offset.z * chord.z) / chordSquared : 0;
     verdict.alongSegment = std::clamp(along, 0.0, 1.0);
     verdict.distanceMetres = distanceAt(verdict.alongSegment);
     if (verdict.Holds()) return verdict;

@@ -23,7 +23,7 @@ struct PositionVerdict {
     // the nearest point, or, when that one is close enough, to a point that is.
     double distanceMetres = 0;
     double toleranceMetres = 0;
-    double alongSegment = 0;     // 0 at the first record, 1 at the second, where the curve comes nearest
+    double alongSegment = 0;  // 0 at the first record, 1 at the second, where the curve comes nearest
     bool Holds() const { return distanceMetres <= toleranceMetres; }
 };
 

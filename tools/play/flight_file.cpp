@@ -85,8 +85,7 @@ FlightFile FlightFile::Read(const std::string &path) {
     const std::uint64_t size = fs::file_size(path, error);
     if (error) throw std::runtime_error("cannot read its size: " + Reason(error));
     if (size < kRecordSize)
-        throw std::runtime_error("holds no data point (" + std::to_string(size) +
-                                 " bytes; a data point is 772 bytes)");
+        throw std::runtime_error("holds no data point (" + std::to_string(size) + " bytes; a data point is 772 bytes)");
     std::ifstream in(fs::path(path), std::ios::binary);
     if (!in) throw std::runtime_error("cannot be opened for reading");
     const std::uint64_t wanted = std::min<std::uint64_t>(size / kRecordSize, kMaxDataPoints) * kRecordSize;

@@ -21,7 +21,7 @@ struct RecordedValues {
     float pitch = 0, roll = 0, heading = 0;
     float flaps = 0, landingGear = 0, flapRatio = 0, indicatedAirspeed = 0;
     float throttle[kEngines] = {}, n1[kEngines] = {};
-    float fuelFlow[kEngines] = {}, egt[kEngines] = {};  // as recorded: fuel flow (÷ 12000 to kg/s), EGT in °C
+    float fuelFlow[kEngines] = {}, egt[kEngines] = {};        // as recorded: fuel flow (÷ 12000 to kg/s), EGT in °C
     float fixedMass = 0, fuelMass[3] = {}, jettisonMass = 0;  // kilograms
 };
 

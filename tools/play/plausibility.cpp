@@ -41,8 +41,8 @@ std::string FindImplausibility(const FlightFile &flight) {
             if (step > tarnwick::flight_position::kLongestStepMetres) {
                 char text[200];
                 std::snprintf(text, sizeof text,
-                              "data point %zu lies %.0f m from the one before: no aircraft flies that in 1/25 s",
-                              point, step);
+                              "data point %zu lies %.0f m from the one before: no aircraft flies that in 1/25 s", point,
+                              step);
                 return text;
             }
         }

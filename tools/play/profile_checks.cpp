@@ -22,8 +22,10 @@ RateRange ClimbRatesAround(const RecordedValues *previous, const RecordedValues 
                            const RecordedValues *afterNext) {
     constexpr double kFeetPerMinutePerRecord = 25.0 * 60.0;
     const double step = (to.altitudeFeet - from.altitudeFeet) * kFeetPerMinutePerRecord;
-    const double before = previous != nullptr ? (from.altitudeFeet - previous->altitudeFeet) * kFeetPerMinutePerRecord : step;
-    const double after = afterNext != nullptr ? (afterNext->altitudeFeet - to.altitudeFeet) * kFeetPerMinutePerRecord : step;
+    const double before = previous != nullptr ? (from.altitudeFeet - previous->altitudeFeet) * kFeetPerMinutePerRecord
+                                              : step;
+    const double after = afterNext != nullptr ? (afterNext->altitudeFeet - to.altitudeFeet) * kFeetPerMinutePerRecord
+                                              : step;
     const double low = std::min({before, step, after}), high = std::max({before, step, after});
     const double widen = 0.25 * (high - low) + kVerticalSpeedToleranceFpm;
     return {low - widen, high + widen};
@@ -50,7 +52,8 @@ ProfileChecks::ProfileChecks(Profile profile) : smooth_(IsSmooth(profile)) {
     if (profile == Profile::Legacy) return;
     const std::string engine = kEngine;
     Add("sim/flightmodel/position/vh_ind_fpm", -1, Quantity::VerticalSpeedFpm);
-    const std::string egt = profile == Profile::XPlane12 ? "sim/flightmodel2/engines/EGT_deg_cel" : engine + "ENGN_EGT_c";
+    const std::string egt = profile == Profile::XPlane12 ? "sim/flightmodel2/engines/EGT_deg_cel"
+                                                         : engine + "ENGN_EGT_c";
     for (int e = 0; e < kEngines; ++e) {
         Add(engine + "ENGN_FF_", e, Quantity::FuelFlow);
         Add(egt, e, Quantity::EgtCelsius);
@@ -88,9 +91,8 @@ std::vector<std::string> ProfileChecks::CheckedNames() const {
 }
 
 void ProfileChecks::Check(Checker &checker, std::uint64_t tick, long dataPoint, const RecordedValues &shown,
-                          const RecordedValues &next, const RecordedValues *previous,
-                          const RecordedValues *afterNext, const ThrottleLimits &limits,
-                          const SimulatorValues &received) const {
+                          const RecordedValues &next, const RecordedValues *previous, const RecordedValues *afterNext,
+                          const ThrottleLimits &limits, const SimulatorValues &received) const {
     for (const Added &added : added_) {
         const std::string &name = added.label;
         if (added.dataref == nullptr) {
@@ -108,16 +110,15 @@ void ProfileChecks::Check(Checker &checker, std::uint64_t tick, long dataPoint, 
         checker.Check(tick, dataPoint, name, expected, value, SameValue(static_cast<float>(expected), value));
     }
     if (!smooth_) return;
-    const PositionVerdict position =
-        CheckPositionOnCurve(previous, shown, next, afterNext, received[kLatitudeIndex], received[kLongitudeIndex],
-                             received[kElevationIndex]);
+    const PositionVerdict position = CheckPositionOnCurve(previous, shown, next, afterNext, received[kLatitudeIndex],
+                                                          received[kLongitudeIndex], received[kElevationIndex]);
     if (position.Holds()) {
         checker.Check(tick, dataPoint, std::string(), 0, position.distanceMetres, true);
     } else {
-        checker.Fail(tick, dataPoint,
-                     "metres off the curve between data points (tolerance " +
-                         std::to_string(position.toleranceMetres) + " m)",
-                     0, position.distanceMetres);
+        checker.Fail(
+            tick, dataPoint,
+            "metres off the curve between data points (tolerance " + std::to_string(position.toleranceMetres) + " m)",
+            0, position.distanceMetres);
     }
     const double before[] = {previous ? previous->pitch : shown.pitch, previous ? previous->roll : shown.roll,
                              previous ? previous->heading : shown.heading};

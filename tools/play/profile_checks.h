@@ -54,7 +54,7 @@ private:
     struct Added {
         std::string name;
         std::string label;  // with the element
-        int element;  // -1 for a scalar
+        int element;        // -1 for a scalar
         Quantity quantity;
         XPLMDataRef dataref;
     };

@@ -181,8 +181,8 @@ void Session::PlayUntilDone() {
     shown.LinesElsewhere = true;
     shown.Quiet = options_.quiet;
     shown.ShowAfter = std::chrono::milliseconds(0);
-    progress_ = std::make_unique<tarnwick::tools::Progress>(result_.listedName, static_cast<long>(flight_.DataPoints()) - 1,
-                                                           shown);
+    progress_ = std::make_unique<tarnwick::tools::Progress>(result_.listedName,
+                                                            static_cast<long>(flight_.DataPoints()) - 1, shown);
     playTicks_ = 0;
     playStart_ = simhost::Now();
     wallStart_ = std::chrono::steady_clock::now();

@@ -27,7 +27,8 @@ std::string SimulatorText(const FlightResult &result) {
     text += "\n";
     if (result.playedSeconds >= 0)
         text += Format("  time:        %.2f s played for %.2f s of the flight (%.1f %%)\n", result.playedSeconds,
-                       result.flightSeconds, result.flightSeconds > 0 ? 100.0 * result.playedSeconds / result.flightSeconds : 0);
+                       result.flightSeconds,
+                       result.flightSeconds > 0 ? 100.0 * result.playedSeconds / result.flightSeconds : 0);
     std::uint64_t dropped = 0;
     std::vector<std::string> readOnly, wrongType;
     for (const simhost::DroppedWrite &write : result.droppedWrites) {
@@ -38,9 +39,9 @@ std::string SimulatorText(const FlightResult &result) {
     if (!readOnly.empty()) text += "    read-only: " + Names(readOnly) + "\n";
     if (!wrongType.empty()) text += "    of the wrong type: " + Names(wrongType) + "\n";
     text += "  deprecated:  " +
-            (result.deprecatedLookups.empty() ? std::string("none looked up")
-                                              : std::to_string(result.deprecatedLookups.size()) + " look-ups: " +
-                                                    Names(result.deprecatedLookups)) +
+            (result.deprecatedLookups.empty()
+                 ? std::string("none looked up")
+                 : std::to_string(result.deprecatedLookups.size()) + " look-ups: " + Names(result.deprecatedLookups)) +
             "\n";
     if (result.framesPerSecond > 0)
         text += "  frames:      " + std::to_string(result.repeatedFrames) + " of " +
@@ -59,8 +60,8 @@ std::string SummaryText(const FlightReport &report, const FlightResult &result) 
     std::string text = report.flight + ": " + Verdict(result) + "\n";
     for (const std::string &note : report.notes) text += "  note: " + note + "\n";
     const double rate = result.wallSeconds > 0 ? static_cast<double>(result.ticks) / result.wallSeconds : 0;
-    text += "  played:      " + std::to_string(result.ticks) + " data points (last shown: " +
-            std::to_string(result.lastDataPoint) + ")" +
+    text += "  played:      " + std::to_string(result.ticks) +
+            " data points (last shown: " + std::to_string(result.lastDataPoint) + ")" +
             Format(", %.2f s simulated in %.3f s wall, %.0f ticks per wall second\n", result.simulatedSeconds,
                    result.wallSeconds, rate);
     text += SimulatorText(result);
@@ -76,9 +77,11 @@ std::string SummaryText(const FlightReport &report, const FlightResult &result) 
         for (const auto &value : result.checks.FailuresByValue())
             text += "      " + std::to_string(value.second) + " x " + value.first + "\n";
     }
-    text += "  messages:    " + (result.messages.empty() ? std::string("none") : std::to_string(result.messages.size())) + "\n";
+    text += "  messages:    " +
+            (result.messages.empty() ? std::string("none") : std::to_string(result.messages.size())) + "\n";
     for (const std::string &message : result.messages) text += "    \"" + message + "\"\n";
-    text += "  host faults: " + (result.faults.empty() ? std::string("none") : std::to_string(result.faults.size())) + "\n";
+    text +=
+        "  host faults: " + (result.faults.empty() ? std::string("none") : std::to_string(result.faults.size())) + "\n";
     for (const std::string &fault : result.faults) text += "    " + fault + "\n";
     if (!result.stopReason.empty()) text += "  stopped:     " + result.stopReason + "\n";
     if (!report.written.empty()) {
@@ -90,11 +93,10 @@ std::string SummaryText(const FlightReport &report, const FlightResult &result) 
 }
 
 std::string SummaryLine(const FlightReport &report, const FlightResult &result) {
-    std::string line = report.flight + ": " + Verdict(result) + ", " + std::to_string(result.ticks) +
-                       " data points, " + std::to_string(result.checks.Failed()) + " of " +
-                       std::to_string(result.checks.Made()) + " checks failed, " +
-                       std::to_string(result.messages.size()) + " messages, " + std::to_string(result.faults.size()) +
-                       " host faults";
+    std::string line = report.flight + ": " + Verdict(result) + ", " + std::to_string(result.ticks) + " data points, " +
+                       std::to_string(result.checks.Failed()) + " of " + std::to_string(result.checks.Made()) +
+                       " checks failed, " + std::to_string(result.messages.size()) + " messages, " +
+                       std::to_string(result.faults.size()) + " host faults";
     if (!result.stopReason.empty()) line += " (" + result.stopReason + ")";
     return line + "\n";
 }

@@ -24,11 +24,11 @@ constexpr int FirstTextureNumber = 1;
 
 // One host call made by a plug-in, as recorded while recording is on.
 struct HostCall {
-    std::string Function;       // e.g. "XPLMSetDatavf"
-    std::string Dataref;        // the dataref's name for data access calls, "" for a null handle
+    std::string Function;        // e.g. "XPLMSetDatavf"
+    std::string Dataref;         // the dataref's name for data access calls, "" for a null handle
     std::vector<double> Values;  // scalar value written, or the array elements the host took (clipped)
-    int Offset = 0;             // array calls: first element
-    int Count = 0;              // array calls: element count asked for
+    int Offset = 0;              // array calls: first element
+    int Count = 0;               // array calls: element count asked for
 };
 
 // One primitive drawn onto the simulated screen. Kinds and their Ints:
@@ -149,13 +149,13 @@ void SetTerrainElevation(double metres);
 void AddDataref(const std::string &name, DatarefType type, int arraySize = 1);
 void RemoveDataref(const std::string &name);  // later lookups give null
 bool HasDataref(const std::string &name);
-std::size_t DatarefCount();  // every dataref the host publishes now
+std::size_t DatarefCount();                     // every dataref the host publishes now
 int DatarefArraySize(const std::string &name);  // 1 for scalars
 bool DatarefHasType(const std::string &name, DatarefType type);
 // The getters and setters below throw std::invalid_argument for a name the
 // host does not know or a dataref of the other kind (scalar / array). Array
 // setters overwrite the first elements and leave the rest.
-double GetDatarefNumber(const std::string &name);             // int, float or double value
+double GetDatarefNumber(const std::string &name);              // int, float or double value
 std::vector<float> GetDatarefFloats(const std::string &name);  // whole float array
 std::vector<int> GetDatarefInts(const std::string &name);      // whole int array
 void SetDatarefNumber(const std::string &name, double value);
@@ -218,8 +218,7 @@ int FlightLoopCount();
 std::vector<XPWidgetID> RootWidgets();  // back to front
 // Every live widget, optionally only those of one class (0: all), with this
 // exact descriptor (nullptr: any), below this root (nullptr: any).
-std::vector<XPWidgetID> FindWidgets(int widgetClass, const char *descriptor = nullptr,
-                                    XPWidgetID root = nullptr);
+std::vector<XPWidgetID> FindWidgets(int widgetClass, const char *descriptor = nullptr, XPWidgetID root = nullptr);
 // The one widget matching, or null (also when there are several).
 XPWidgetID FindWidget(int widgetClass, const char *descriptor, XPWidgetID root = nullptr);
 // The root window with this title, or null.

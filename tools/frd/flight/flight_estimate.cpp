@@ -210,8 +210,8 @@ std::vector<WindAt> BlendWinds(const std::vector<WindAt> &winds) {
 void WindAtTime(const std::vector<WindAt> &winds, double time, double *x, double *y) {
     *x = *y = 0.0;
     if (winds.empty()) return;
-    const auto after = std::lower_bound(winds.begin(), winds.end(), time,
-                                        [](const WindAt &w, double at) { return w.Time < at; });
+    const auto after =
+        std::lower_bound(winds.begin(), winds.end(), time, [](const WindAt &w, double at) { return w.Time < at; });
     if (after == winds.begin() || after == winds.end()) {
         const WindAt &w = after == winds.end() ? winds.back() : winds.front();
         *x = w.X, *y = w.Y;
@@ -231,20 +231,22 @@ double DensityRatio(double altitudeFeet) {
 
 double Percentile(std::vector<double> values, double share) {
     if (values.empty()) return 0.0;
-    const std::size_t at = std::min(values.size() - 1, static_cast<std::size_t>(share * static_cast<double>(values.size())));
+    const std::size_t at =
+        std::min(values.size() - 1, static_cast<std::size_t>(share * static_cast<double>(values.size())));
     std::nth_element(values.begin(), values.begin() + static_cast<long>(at), values.end());
     return values[at];
 }
 
 // Local east/north/up metres of the fixes.
-void LocalPositions(const PositionFlight &flight, std::vector<double> &x, std::vector<double> &y, std::vector<double> &z) {
+void LocalPositions(const PositionFlight &flight, std::vector<double> &x, std::vector<double> &y,
+                    std::vector<double> &z) {
     const std::vector<Fix> &fixes = flight.Fixes;
     x.assign(fixes.size(), 0.0), y.assign(fixes.size(), 0.0), z.assign(fixes.size(), 0.0);
     for (std::size_t i = 0; i < fixes.size(); ++i) {
         z[i] = fixes[i].AltitudeFeet / kFeetPerMetre;
         if (i == 0) continue;
-        const geo::LocalOffset step = geo::OffsetBetween(fixes[i - 1].Latitude, fixes[i - 1].Longitude,
-                                                         fixes[i].Latitude, fixes[i].Longitude);
+        const geo::LocalOffset step =
+            geo::OffsetBetween(fixes[i - 1].Latitude, fixes[i - 1].Longitude, fixes[i].Latitude, fixes[i].Longitude);
         x[i] = x[i - 1] + step.East, y[i] = y[i - 1] + step.North;
     }
 }
@@ -304,10 +306,12 @@ FlightEstimate EstimateFlight(const PositionFlight &flight, bool estimate) {
         airX[i] = motion[i].Vx - wx, airY[i] = motion[i].Vy - wy;
         if (!ground[i]) windX += wx, windY += wy, ++airborne;
         tas[i] = Has(fixes[i].TrueAirspeedKnots) ? fixes[i].TrueAirspeedKnots * kMetresPerSecondPerKnot
-                                                  : std::hypot(airX[i], airY[i]);
-        const double pressureAltitude = Has(fixes[i].PressureAltitudeFeet) ? fixes[i].PressureAltitudeFeet : fixes[i].AltitudeFeet;
-        const double ias = Has(fixes[i].AirspeedKnots) ? fixes[i].AirspeedKnots
-                                                       : tas[i] * kKnotsPerMetrePerSecond * std::sqrt(DensityRatio(pressureAltitude));
+                                                 : std::hypot(airX[i], airY[i]);
+        const double pressureAltitude = Has(fixes[i].PressureAltitudeFeet) ? fixes[i].PressureAltitudeFeet
+                                                                           : fixes[i].AltitudeFeet;
+        const double ias = Has(fixes[i].AirspeedKnots)
+                               ? fixes[i].AirspeedKnots
+                               : tas[i] * kKnotsPerMetrePerSecond * std::sqrt(DensityRatio(pressureAltitude));
         result.States[i].IndicatedAirspeed = ground[i] && !Has(fixes[i].AirspeedKnots) ? 0.0 : ias;
         if (!ground[i]) airborneIas.push_back(ias);
     }
@@ -339,13 +343,16 @@ FlightEstimate EstimateFlight(const PositionFlight &flight, bool estimate) {
         held = s.Heading;
         const double ias = std::max(s.IndicatedAirspeed, 20.0);
         const double load = 1.0 / std::max(0.3, std::cos(Radians(s.Roll)));
-        s.Alpha = std::clamp(kAlphaAtZeroLift + kAlphaAtCruise * load * (cruise / ias) * (cruise / ias), -2.0, kMostAlpha);
+        s.Alpha =
+            std::clamp(kAlphaAtZeroLift + kAlphaAtCruise * load * (cruise / ias) * (cruise / ias), -2.0, kMostAlpha);
         const double path = Degrees(std::atan2(m.Vz, std::max(tas[i], 1.0)));
         if (!Has(fix.PitchDegrees)) s.Pitch = path + s.Alpha;
         const double share = s.IndicatedAirspeed / cruise;
-        s.FlapRatio = std::clamp((kFlapsUpShareOfCruise - share) / (kFlapsUpShareOfCruise - kFlapsFullShareOfCruise), 0.0, 1.0);
+        s.FlapRatio =
+            std::clamp((kFlapsUpShareOfCruise - share) / (kFlapsUpShareOfCruise - kFlapsFullShareOfCruise), 0.0, 1.0);
         const double energyClimb = m.Vz + tas[i] * (m.Ax * airX[i] + m.Ay * airY[i]) / (air * kGravity);
-        s.Throttle = std::clamp(kCruiseThrottle + (1.0 - kCruiseThrottle) * energyClimb / kClimbForFullPower, kIdleThrottle, 1.0);
+        s.Throttle = std::clamp(kCruiseThrottle + (1.0 - kCruiseThrottle) * energyClimb / kClimbForFullPower,
+                                kIdleThrottle, 1.0);
     }
     PlaceGear(flight, result.States);
     return result;

@@ -14,10 +14,10 @@ namespace tarnwick::frd {
 // The state of the aircraft at one fix.
 struct FlightState {
     double Heading = 0.0, Pitch = 0.0, Roll = 0.0;  // degrees (true; nose up; right wing down)
-    double Track = 0.0, FlightPath = 0.0;            // degrees (true; climb positive)
-    double GroundSpeed = 0.0, VerticalSpeed = 0.0;   // metres per second
-    double IndicatedAirspeed = 0.0;                  // knots
-    double Alpha = 0.0;                              // degrees
+    double Track = 0.0, FlightPath = 0.0;           // degrees (true; climb positive)
+    double GroundSpeed = 0.0, VerticalSpeed = 0.0;  // metres per second
+    double IndicatedAirspeed = 0.0;                 // knots
+    double Alpha = 0.0;                             // degrees
     double Gear = 1.0, FlapRatio = 0.0, Throttle = 0.0;
     bool OnGround = false;
 };

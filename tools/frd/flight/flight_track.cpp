@@ -109,7 +109,8 @@ std::string DescribeWhatWasEstimated(const PositionFlight &flight, const FlightE
     add("engine", nullptr, "Engine1.Throttle");
     char wind[96];
     if (estimate.Wind.Found)
-        std::snprintf(wind, sizeof wind, " (mean wind %.0f kt from %03.0f)", estimate.Wind.Knots, estimate.Wind.FromDegrees);
+        std::snprintf(wind, sizeof wind, " (mean wind %.0f kt from %03.0f)", estimate.Wind.Knots,
+                      estimate.Wind.FromDegrees);
     else
         std::snprintf(wind, sizeof wind, " (no turns to find the wind from: taken as calm)");
     return text + wind;
@@ -125,13 +126,14 @@ void ReportGaps(const std::vector<Sample> &samples, std::vector<std::string> &wa
         longest = std::max(longest, gaps[i].Seconds);
         if (i >= kListed) continue;
         char text[160];
-        std::snprintf(text, sizeof text, "%.1f s without data between lines %d and %d (bridged linearly)", gaps[i].Seconds,
-                      gaps[i].LineBefore, gaps[i].LineAfter);
+        std::snprintf(text, sizeof text, "%.1f s without data between lines %d and %d (bridged linearly)",
+                      gaps[i].Seconds, gaps[i].LineBefore, gaps[i].LineAfter);
         warnings.emplace_back(text);
     }
     if (gaps.size() > kListed) {
         char text[160];
-        std::snprintf(text, sizeof text, "%zu more gaps longer than %.0f s (all %zu bridged linearly; the longest %.1f s)",
+        std::snprintf(text, sizeof text,
+                      "%zu more gaps longer than %.0f s (all %zu bridged linearly; the longest %.1f s)",
                       gaps.size() - kListed, kLongestQuietGapSeconds, gaps.size(), longest);
         warnings.emplace_back(text);
     }
@@ -156,7 +158,8 @@ FlightTrack TrackFromPositionFlight(PositionFlight flight, bool estimate, std::v
         const Fix &fix = flight.Fixes[i];
         Sample sample{fix.Time, {}, fix.Line};
         sample.Values.reserve(used.size() + fix.Extra.size());
-        for (const ChannelSource *channel : used) sample.Values.push_back(channel->Value(fix, result.Estimate.States[i]));
+        for (const ChannelSource *channel : used)
+            sample.Values.push_back(channel->Value(fix, result.Estimate.States[i]));
         for (std::size_t e = 0; e < flight.ExtraFields.size(); ++e)
             sample.Values.push_back(e < fix.Extra.size() ? fix.Extra[e] : 0.0);
         track.Samples.push_back(std::move(sample));

@@ -24,7 +24,8 @@ void RequireOnTheGlobe(const PositionFlight &flight, const Fix &fix) {
         throw Failure(WhereFix(flight, fix) + ": latitude " + std::to_string(fix.Latitude) + ", longitude " +
                       std::to_string(fix.Longitude) + " is not a position on the globe");
     if (!std::isfinite(fix.AltitudeFeet) || std::fabs(fix.AltitudeFeet) > 200000.0)
-        throw Failure(WhereFix(flight, fix) + ": altitude " + std::to_string(fix.AltitudeFeet) + " ft is not an altitude");
+        throw Failure(WhereFix(flight, fix) + ": altitude " + std::to_string(fix.AltitudeFeet) +
+                      " ft is not an altitude");
     if (!std::isfinite(fix.Time)) throw Failure(WhereFix(flight, fix) + ": the time is not a time");
 }
 
@@ -55,8 +56,9 @@ void PutFixesInOrder(PositionFlight &flight, std::vector<std::string> &warnings)
         }
     }
     if (repeated > 0 && repeated * kMostRepeatedShare >= fixes.size())
-        throw Failure(std::to_string(repeated) + " of " + std::to_string(fixes.size()) + " fixes repeat the time of another (first " +
-                      WhereFix(flight, fixes[firstRepeat]) + "): the track is written twice over or its times are not times");
+        throw Failure(std::to_string(repeated) + " of " + std::to_string(fixes.size()) +
+                      " fixes repeat the time of another (first " + WhereFix(flight, fixes[firstRepeat]) +
+                      "): the track is written twice over or its times are not times");
     if (repeated > 0)
         warnings.push_back(std::to_string(repeated) + " fixes repeat the time of the fix before (first " +
                            WhereFix(flight, fixes[firstRepeat]) + "): the later one is kept");
@@ -66,7 +68,8 @@ void PutFixesInOrder(PositionFlight &flight, std::vector<std::string> &warnings)
     const double span = fixes.back().Time - fixes.front().Time;
     if (!(span <= static_cast<double>(kMostTrackRecords) / 25.0))
         throw Failure("the fixes span " + std::to_string(static_cast<long long>(std::min(span, 1e15))) + " s (from " +
-                      WhereFix(flight, fixes.front()) + " to " + WhereFix(flight, fixes.back()) + "), more than a flight file holds");
+                      WhereFix(flight, fixes.front()) + " to " + WhereFix(flight, fixes.back()) +
+                      "), more than a flight file holds");
 }
 
 }  // namespace tarnwick::frd

@@ -12,7 +12,7 @@ namespace tarnwick::frd {
 constexpr double kNoValue = std::numeric_limits<double>::quiet_NaN();
 
 struct Fix {
-    double Time = 0.0;  // seconds since 1970-01-01 UTC (or since the source's own start)
+    double Time = 0.0;                       // seconds since 1970-01-01 UTC (or since the source's own start)
     double Latitude = 0.0, Longitude = 0.0;  // degrees, WGS-84
     double AltitudeFeet = 0.0;               // above mean sea level
     int Line = 0;                            // where the fix came from, for messages
@@ -22,11 +22,11 @@ struct Fix {
     double TrackDegrees = kNoValue;    // true
     double HeadingDegrees = kNoValue;  // true
     double PitchDegrees = kNoValue;
-    double RollDegrees = kNoValue;     // right wing down positive
-    double AirspeedKnots = kNoValue;   // indicated
+    double RollDegrees = kNoValue;    // right wing down positive
+    double AirspeedKnots = kNoValue;  // indicated
     double TrueAirspeedKnots = kNoValue;
-    bool OnGround = false;             // the source says so
-    std::vector<double> Extra;         // one per PositionFlight::ExtraFields
+    bool OnGround = false;      // the source says so
+    std::vector<double> Extra;  // one per PositionFlight::ExtraFields
 };
 
 // A value the source carries for a record field directly (an .fdr file's

@@ -14,11 +14,24 @@ namespace {
 
 constexpr double kFeetPerMetre = 1.0 / 0.3048;
 
-enum class Role { Time, Date, Latitude, Longitude, Altitude, Heading, Track, Pitch, Roll, GroundSpeed, Airspeed, Count };
+enum class Role {
+    Time,
+    Date,
+    Latitude,
+    Longitude,
+    Altitude,
+    Heading,
+    Track,
+    Pitch,
+    Roll,
+    GroundSpeed,
+    Airspeed,
+    Count
+};
 
 struct RoleNames {
     Role Which;
-    const char *Key;     // the name --columns uses
+    const char *Key;       // the name --columns uses
     const char *Names[8];  // common header names, matched without case, units stripped
 };
 
@@ -49,7 +62,8 @@ void SplitHeader(const std::string &header, std::string *name, std::string *unit
     const std::size_t open = text.find_first_of("([");
     if (open != std::string::npos) {
         const std::size_t close = text.find_first_of(")]", open);
-        *unit = std::string(TrimBlanks(std::string_view(text).substr(open + 1, close == std::string::npos ? std::string::npos : close - open - 1)));
+        *unit = std::string(TrimBlanks(std::string_view(text).substr(
+            open + 1, close == std::string::npos ? std::string::npos : close - open - 1)));
         text = std::string(TrimBlanks(std::string_view(text).substr(0, open)));
     }
     for (const char *suffix : {"_ft", "_feet", "_m", "_kt", "_kts", "_ms", "_kmh"}) {
@@ -106,7 +120,8 @@ Layout FindColumns(const std::vector<std::string> &headers, const ImportOptions 
         const std::string_view pair = rest.substr(0, comma);
         rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
         const std::size_t equals = pair.find('=');
-        if (equals == std::string_view::npos) throw UsageError("--columns takes NAME=FIELD pairs, not \"" + std::string(pair) + "\"");
+        if (equals == std::string_view::npos)
+            throw UsageError("--columns takes NAME=FIELD pairs, not \"" + std::string(pair) + "\"");
         const std::string header(TrimBlanks(pair.substr(0, equals))), field(TrimBlanks(pair.substr(equals + 1)));
         int index = -1;
         for (std::size_t i = 0; i < headers.size(); ++i)
@@ -117,7 +132,8 @@ Layout FindColumns(const std::vector<std::string> &headers, const ImportOptions 
         } else if (FindRecordColumn(field) != nullptr) {
             layout.Extras.push_back({index, field});
         } else {
-            throw Failure("--columns: \"" + field + "\" is neither time, date, lat, lon, alt, heading, track, pitch, roll, "
+            throw Failure("--columns: \"" + field +
+                          "\" is neither time, date, lat, lon, alt, heading, track, pitch, roll, "
                           "gs, ias nor a record field");
         }
     }
@@ -129,8 +145,9 @@ double FeetPerAltitudeUnit(const Layout &layout, const ImportOptions &options) {
     if (unit == "ft" || unit == "feet" || unit == "ft msl") return 1.0;
     if (unit == "m" || unit == "metres" || unit == "meters" || unit == "metre" || unit == "meter") return kFeetPerMetre;
     if (unit.empty())
-        throw Failure("the altitude column does not say its unit: name it in the header (\"alt (ft)\", \"alt_m\") or give "
-                      "--alt-unit ft or m");
+        throw Failure(
+            "the altitude column does not say its unit: name it in the header (\"alt (ft)\", \"alt_m\") or give "
+            "--alt-unit ft or m");
     throw Failure("the altitude's unit \"" + unit + "\" is neither ft nor m (--alt-unit ft or m)");
 }
 
@@ -143,7 +160,8 @@ double KnotsPerSpeedUnit(const std::string &unit) {
 
 class RowReader {
 public:
-    RowReader(const Layout &layout, const std::vector<std::string> &headers, const std::vector<std::string> &cells, int line)
+    RowReader(const Layout &layout, const std::vector<std::string> &headers, const std::vector<std::string> &cells,
+              int line)
         : layout_(layout), headers_(headers), cells_(cells), line_(line) {}
 
     bool Has(Role role) const {
@@ -153,7 +171,8 @@ public:
     const std::string &Text(Role role) const { return cells_[static_cast<std::size_t>(layout_[role].Index)]; }
     double Number(int index) const {
         if (index < 0 || static_cast<std::size_t>(index) >= cells_.size())
-            throw Failure("line " + std::to_string(line_) + ": the row has no column \"" + headers_[static_cast<std::size_t>(index)] + "\"");
+            throw Failure("line " + std::to_string(line_) + ": the row has no column \"" +
+                          headers_[static_cast<std::size_t>(index)] + "\"");
         const std::string &cell = cells_[static_cast<std::size_t>(index)];
         double value = 0.0;
         std::string_view text(cell);
@@ -189,16 +208,21 @@ double RowTime(const RowReader &row, const Layout &layout, const std::vector<std
     if (ParseIsoTime(text, &seconds)) return seconds;
     if (text.find(':') == std::string::npos) return row.Number(Role::Time);
     if (!ParseClockTime(text, &seconds))
-        throw Failure("line " + std::to_string(line) + ", column \"" + headers[static_cast<std::size_t>(layout[Role::Time].Index)] +
-                      "\": " + Quoted(text) + " is not a time (ISO 8601, epoch seconds or hh:mm:ss)");
+        throw Failure("line " + std::to_string(line) + ", column \"" +
+                      headers[static_cast<std::size_t>(layout[Role::Time].Index)] + "\": " + Quoted(text) +
+                      " is not a time (ISO 8601, epoch seconds or hh:mm:ss)");
     long long days = 0;
     if (row.Has(Role::Date)) {
-        if (!ParseDate(row.Text(Role::Date), &days)) throw Failure("line " + std::to_string(line) + ": " + Quoted(row.Text(Role::Date)) + " is not a date (YYYY-MM-DD)");
+        if (!ParseDate(row.Text(Role::Date), &days))
+            throw Failure("line " + std::to_string(line) + ": " + Quoted(row.Text(Role::Date)) +
+                          " is not a date (YYYY-MM-DD)");
         return static_cast<double>(days) * 86400.0 + seconds;
     }
     if (options.Date.empty())
-        throw Failure("line " + std::to_string(line) + ": the time " + Quoted(text) + " has no date: give --date YYYY-MM-DD");
-    if (!ParseDate(options.Date, &days) || options.Date.size() != 10) throw UsageError("--date \"" + options.Date + "\" is not YYYY-MM-DD");
+        throw Failure("line " + std::to_string(line) + ": the time " + Quoted(text) +
+                      " has no date: give --date YYYY-MM-DD");
+    if (!ParseDate(options.Date, &days) || options.Date.size() != 10)
+        throw UsageError("--date \"" + options.Date + "\" is not YYYY-MM-DD");
     if (*lastClock >= 0.0 && seconds < *lastClock - 12 * 3600.0) ++*dayOffset;
     *lastClock = seconds;
     return static_cast<double>(days + *dayOffset) * 86400.0 + seconds;
@@ -213,11 +237,15 @@ PositionFlight ReadCsvTrack(std::istream &in, const ImportOptions &options, std:
     const Layout layout = FindColumns(headers, options);
     for (Role role : {Role::Time, Role::Latitude, Role::Longitude})
         if (layout[role].Index < 0)
-            throw Failure("no " + std::string(role == Role::Time ? "time" : role == Role::Latitude ? "latitude" : "longitude") +
+            throw Failure("no " +
+                          std::string(role == Role::Time       ? "time"
+                                      : role == Role::Latitude ? "latitude"
+                                                               : "longitude") +
                           " column (named as --help lists, or mapped with --columns NAME=FIELD)");
     const double feet = layout[Role::Altitude].Index >= 0 ? FeetPerAltitudeUnit(layout, options) : 1.0;
     if (layout[Role::Altitude].Index < 0) warnings.push_back("no altitude column: altitude 0");
-    const double gsKnots = KnotsPerSpeedUnit(layout[Role::GroundSpeed].Unit), iasKnots = KnotsPerSpeedUnit(layout[Role::Airspeed].Unit);
+    const double gsKnots = KnotsPerSpeedUnit(layout[Role::GroundSpeed].Unit),
+                 iasKnots = KnotsPerSpeedUnit(layout[Role::Airspeed].Unit);
     PositionFlight flight;
     for (const Extra &extra : layout.Extras) flight.ExtraFields.push_back({extra.Field, Interpolation::Linear});
     std::vector<std::string> cells;
@@ -234,7 +262,8 @@ PositionFlight ReadCsvTrack(std::istream &in, const ImportOptions &options, std:
         for (Role role : {Role::Time, Role::Latitude, Role::Longitude})
             if (static_cast<std::size_t>(layout[role].Index) >= cells.size())
                 throw Failure("line " + std::to_string(line) + " has " + std::to_string(cells.size()) +
-                              " values, fewer than the header's " + std::to_string(headers.size()) + " columns (cut off?)");
+                              " values, fewer than the header's " + std::to_string(headers.size()) +
+                              " columns (cut off?)");
         if (!row.Has(Role::Time) || !row.Has(Role::Latitude) || !row.Has(Role::Longitude))
             throw Failure("line " + std::to_string(line) + ": the row has no time or position");
         Fix fix;

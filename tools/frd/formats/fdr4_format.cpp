@@ -110,15 +110,18 @@ constexpr std::size_t kRowPositionCells[6] = {1, 2, 3, 4, 5, 6};
 constexpr std::size_t kDataPositionCells[6] = {3, 4, 5, 12, 10, 11};
 
 // `valueOfCell` turns a cell's index into the value number messages name.
-void ReadPosition(const std::vector<std::string_view> &cells, const std::size_t (&at)[6], int valueOfCell, int line, Fix &fix) {
-    double *const targets[6] = {&fix.Longitude, &fix.Latitude, &fix.AltitudeFeet, &fix.HeadingDegrees, &fix.PitchDegrees, &fix.RollDegrees};
+void ReadPosition(const std::vector<std::string_view> &cells, const std::size_t (&at)[6], int valueOfCell, int line,
+                  Fix &fix) {
+    double *const targets[6] = {&fix.Longitude,      &fix.Latitude,     &fix.AltitudeFeet,
+                                &fix.HeadingDegrees, &fix.PitchDegrees, &fix.RollDegrees};
     for (int i = 0; i < 6; ++i) *targets[i] = CellNumber(cells[at[i]], line, static_cast<int>(at[i]) + valueOfCell);
 }
 
 void ReadRow(Fdr4State &state, const std::vector<std::string_view> &cells, double clock, int line) {
     const std::size_t wanted = kRowPositionColumns + state.Drefs.size();
     if (cells.size() < wanted)
-        throw Failure(At(line) + ": the row has " + std::to_string(cells.size()) + " values, and needs " + std::to_string(wanted) +
+        throw Failure(At(line) + ": the row has " + std::to_string(cells.size()) + " values, and needs " +
+                      std::to_string(wanted) +
                       " (time, longitude, latitude, altitude, heading, pitch, roll and one per DREF)");
     if (state.LastClock >= 0.0 && clock < state.LastClock - 12 * 3600.0) ++state.DayOffset;
     state.LastClock = clock;
@@ -129,7 +132,8 @@ void ReadRow(Fdr4State &state, const std::vector<std::string_view> &cells, doubl
     for (std::size_t d = 0; d < state.Drefs.size(); ++d) {
         const Dref &dref = state.Drefs[d];
         if (dref.Target == nullptr) continue;
-        const double value = CellNumber(cells[kRowPositionColumns + d], line, static_cast<int>(kRowPositionColumns + d + 1));
+        const double value =
+            CellNumber(cells[kRowPositionColumns + d], line, static_cast<int>(kRowPositionColumns + d + 1));
         fix.Extra.push_back(value * dref.Scale * dref.Target->RecordPerDataref);
     }
     state.Flight.Fixes.push_back(std::move(fix));
@@ -152,20 +156,24 @@ void ReadHeader(Fdr4State &state, const std::string &keyword, const std::vector<
     const std::size_t comma = line.find(',');
     const std::string_view value = Trim(comma == std::string_view::npos ? std::string_view() : line.substr(comma + 1));
     if (keyword == "DREF") {
-        if (state.RowsBegun) throw Failure(At(number) + ": a DREF after the rows began (each DREF adds a column to every row)");
+        if (state.RowsBegun)
+            throw Failure(At(number) + ": a DREF after the rows began (each DREF adds a column to every row)");
         Dref dref = ReadDref(value, number);
         if (dref.Target != nullptr) {
             state.Flight.ExtraFields.push_back({dref.Target->Field, dref.Target->Kind});
         } else {
-            warnings.push_back(At(number) + ": the record has no field for " + dref.Dataref + "; its column is left out");
+            warnings.push_back(At(number) + ": the record has no field for " + dref.Dataref +
+                               "; its column is left out");
         }
         state.Drefs.push_back(std::move(dref));
     } else if (keyword == "ACFT") {
         state.Flight.Aircraft = std::string(value);
     } else if (keyword == "DATE") {
-        if (!ParseFdrDate(value, &state.Days)) throw Failure(At(number) + ": " + Quoted(value) + " is not a date (MM/DD/YYYY)");
+        if (!ParseFdrDate(value, &state.Days))
+            throw Failure(At(number) + ": " + Quoted(value) + " is not a date (MM/DD/YYYY)");
     } else if (keyword == "TIME") {
-        if (!ParseClockTime(value, &state.StartClock)) throw Failure(At(number) + ": " + Quoted(value) + " is not a time (HH:MM:SS)");
+        if (!ParseClockTime(value, &state.StartClock))
+            throw Failure(At(number) + ": " + Quoted(value) + " is not a time (HH:MM:SS)");
     }
     (void)cells;
 }
@@ -194,15 +202,19 @@ const DrefField kDrefFields[] = {
     {"sim/flightmodel/controls/elv_trim", "ElevatorTrim", 1.0, L},
     {"sim/flightmodel/controls/sbrkrat", "SpoilerCtrl", 1.0, L},
     {"sim/aircraft/parts/acf_gear_deploy[0]", "LandingGear", 1.0, L},
-#define FRD_ENGINE_DREFS(n, e)                                                                                  \
-    {"sim/flightmodel/engine/ENGN_thro[" #n "]", "Engine" #e ".Throttle", 1.0, L},                              \
-    {"sim/flightmodel/engine/ENGN_N1_[" #n "]", "Engine" #e ".N1", 1.0, L},                                      \
-    {"sim/flightmodel/engine/ENGN_N2_[" #n "]", "Engine" #e ".N2", 1.0, L},                                      \
-    {"sim/flightmodel/engine/ENGN_tacrad[" #n "]", "Engine" #e ".EngineSpeed", 1.0, L},                          \
-    {"sim/flightmodel/engine/POINT_tacrad[" #n "]", "Engine" #e ".PropSpeed", 1.0, L},                           \
-    {"sim/flightmodel/engine/ENGN_MPR[" #n "]", "Engine" #e ".ManifoldPressure", 1.0, L},                        \
-    {"sim/flightmodel/engine/ENGN_FF_[" #n "]", "Engine" #e ".FuelFlow", kRecordFuelFlowPerKilogramPerSecond, L}
-    FRD_ENGINE_DREFS(0, 1), FRD_ENGINE_DREFS(1, 2), FRD_ENGINE_DREFS(2, 3), FRD_ENGINE_DREFS(3, 4),
+#define FRD_ENGINE_DREFS(n, e)                                                                                     \
+    {"sim/flightmodel/engine/ENGN_thro[" #n "]", "Engine" #e ".Throttle", 1.0, L},                                 \
+        {"sim/flightmodel/engine/ENGN_N1_[" #n "]", "Engine" #e ".N1", 1.0, L},                                    \
+        {"sim/flightmodel/engine/ENGN_N2_[" #n "]", "Engine" #e ".N2", 1.0, L},                                    \
+        {"sim/flightmodel/engine/ENGN_tacrad[" #n "]", "Engine" #e ".EngineSpeed", 1.0, L},                        \
+        {"sim/flightmodel/engine/POINT_tacrad[" #n "]", "Engine" #e ".PropSpeed", 1.0, L},                         \
+        {"sim/flightmodel/engine/ENGN_MPR[" #n "]", "Engine" #e ".ManifoldPressure", 1.0, L}, {                    \
+        "sim/flightmodel/engine/ENGN_FF_[" #n "]", "Engine" #e ".FuelFlow", kRecordFuelFlowPerKilogramPerSecond, L \
+    }
+    FRD_ENGINE_DREFS(0, 1),
+    FRD_ENGINE_DREFS(1, 2),
+    FRD_ENGINE_DREFS(2, 3),
+    FRD_ENGINE_DREFS(3, 4),
 #undef FRD_ENGINE_DREFS
 };
 const int kDrefFieldCount = static_cast<int>(sizeof kDrefFields / sizeof kDrefFields[0]);
@@ -213,7 +225,8 @@ const DrefField *FindDrefField(std::string_view dataref) {
     // A scalar dataref may be named without its "[0]".
     for (const DrefField &field : kDrefFields) {
         const std::string_view name(field.Dataref);
-        if (name.size() == dataref.size() + 3 && name.substr(0, dataref.size()) == dataref && name.substr(dataref.size()) == "[0]")
+        if (name.size() == dataref.size() + 3 && name.substr(0, dataref.size()) == dataref &&
+            name.substr(dataref.size()) == "[0]")
             return &field;
     }
     return nullptr;
@@ -223,7 +236,8 @@ int FdrVersion(std::string_view text) {
     TextLines lines(text, kLongestFdrLine, "an .fdr file");
     std::string_view line;
     if (!lines.Next(line)) return 0;
-    if (!line.empty() && static_cast<unsigned char>(line[0]) == 0xEF) line.remove_prefix(std::min<std::size_t>(3, line.size()));
+    if (!line.empty() && static_cast<unsigned char>(line[0]) == 0xEF)
+        line.remove_prefix(std::min<std::size_t>(3, line.size()));
     const std::string first = Upper(Trim(line));
     if ((first != "A" && first != "I") || !lines.Next(line)) return 0;
     double version = 0.0;
@@ -234,7 +248,9 @@ int FdrVersion(std::string_view text) {
 PositionFlight ReadFdr4(std::string_view text, std::vector<std::string> &warnings) {
     const int version = FdrVersion(text);
     if (version == 0) throw Failure("line 1: expected \"A\" or \"I\" and then the format version (not an .fdr file)");
-    if (version != 4) throw Failure("version " + std::to_string(version) + " of the .fdr format is not supported here (versions 1 and 4)");
+    if (version != 4)
+        throw Failure("version " + std::to_string(version) +
+                      " of the .fdr format is not supported here (versions 1 and 4)");
     TextLines lines(text, kLongestFdrLine, "an .fdr file");
     std::string_view line;
     lines.Next(line);
@@ -253,7 +269,8 @@ PositionFlight ReadFdr4(std::string_view text, std::vector<std::string> &warning
         }
         double clock = 0.0;
         if (IsClock(cells[0])) {
-            if (!ParseClockTime(cells[0], &clock)) throw Failure(At(number) + ": " + Quoted(cells[0]) + " is not a time of day");
+            if (!ParseClockTime(cells[0], &clock))
+                throw Failure(At(number) + ": " + Quoted(cells[0]) + " is not a time of day");
             state.RowsBegun = true;
             ReadRow(state, cells, clock, number);
             continue;
@@ -264,11 +281,12 @@ PositionFlight ReadFdr4(std::string_view text, std::vector<std::string> &warning
             ReadDataRow(state, cells, number);
             continue;
         }
-        static const char *const kKnown[] = {"COMM", "ACFT", "TAIL", "TIME", "DATE", "PRES", "TEMP", "WIND",
-                                             "CALI", "WARN", "TEXT", "MARK", "EVNT", "DREF"};
+        static const char *const kKnown[] = {"COMM", "ACFT", "TAIL", "TIME", "DATE", "PRES", "TEMP",
+                                             "WIND", "CALI", "WARN", "TEXT", "MARK", "EVNT", "DREF"};
         bool known = false;
         for (const char *name : kKnown) known = known || keyword == name;
-        if (!known) throw Failure(At(number) + ": " + Quoted(cells[0]) + " is neither a keyword nor a row's time of day");
+        if (!known)
+            throw Failure(At(number) + ": " + Quoted(cells[0]) + " is neither a keyword nor a row's time of day");
         ReadHeader(state, keyword, cells, line, number, warnings);
     }
     (void)cutOff;
@@ -335,7 +353,8 @@ std::string DescribeFdrFields() {
             continue;
         text += "    " + std::string(field.Dataref) + " -> " + field.Field + "\n";
     }
-    return text + "    (engines 2 to 4 from the elements [1] to [3]); other DREF columns are left out with a warning.\n";
+    return text +
+           "    (engines 2 to 4 from the elements [1] to [3]); other DREF columns are left out with a warning.\n";
 }
 
 }  // namespace tarnwick::frd

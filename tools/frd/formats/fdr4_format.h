@@ -12,8 +12,8 @@ namespace tarnwick::frd {
 
 // One DREF column's dataref and the record field it fills.
 struct DrefField {
-    const char *Dataref;  // with "[n]" for an element
-    const char *Field;    // record column
+    const char *Dataref;      // with "[n]" for an element
+    const char *Field;        // record column
     double RecordPerDataref;  // record value = dataref value x this
     Interpolation Kind;
 };

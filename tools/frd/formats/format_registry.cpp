@@ -37,22 +37,23 @@ bool EndsWith(const std::string &name, const char *end) {
 std::string_view Start(const std::string &bytes) {
     std::string_view view(bytes);
     if (view.substr(0, 3) == "\xEF\xBB\xBF") view.remove_prefix(3);
-    while (!view.empty() && (view.front() == ' ' || view.front() == '\t' || view.front() == '\r' || view.front() == '\n'))
+    while (!view.empty() &&
+           (view.front() == ' ' || view.front() == '\t' || view.front() == '\r' || view.front() == '\n'))
         view.remove_prefix(1);
     return view;
 }
 
 bool LooksIgc(std::string_view text) {
     const std::string_view head = text.substr(0, 1 << 16);
-    return !text.empty() && text[0] == 'A' && (head.find("\nHFDTE") != std::string_view::npos ||
-                                               head.find("\nHODTE") != std::string_view::npos ||
-                                               head.find("\nB") != std::string_view::npos);
+    return !text.empty() && text[0] == 'A' &&
+           (head.find("\nHFDTE") != std::string_view::npos || head.find("\nHODTE") != std::string_view::npos ||
+            head.find("\nB") != std::string_view::npos);
 }
 
 std::string ByName(const std::string &name) {
     static const std::pair<const char *, const char *> kExtensions[] = {
-        {".igc", "igc"}, {".gpx", "gpx"}, {".kml", "kml"}, {".kmz", "kml"}, {".fdr", "fdr"},
-        {".json", "readsb"}, {".json.gz", "readsb"}, {".csv", "csv"}};
+        {".igc", "igc"}, {".gpx", "gpx"},     {".kml", "kml"},        {".kmz", "kml"},
+        {".fdr", "fdr"}, {".json", "readsb"}, {".json.gz", "readsb"}, {".csv", "csv"}};
     for (const auto &[extension, format] : kExtensions)
         if (EndsWith(name, extension)) return format;
     return "";
@@ -74,7 +75,8 @@ std::vector<ImportedFlight> FromPositionFlights(std::vector<PositionFlight> flig
             track = TrackFromPositionFlight(std::move(flights[i]), options.Estimate, own);
         } catch (const Failure &failure) {
             if (flights.size() == 1) throw;
-            throw Failure("flight " + std::to_string(i + 1) + " of " + std::to_string(flights.size()) + ": " + failure.what());
+            throw Failure("flight " + std::to_string(i + 1) + " of " + std::to_string(flights.size()) + ": " +
+                          failure.what());
         }
         for (const std::string &warning : own)
             warnings.push_back(flights.size() == 1 ? warning : "flight " + std::to_string(i + 1) + ": " + warning);
@@ -132,7 +134,8 @@ std::string DetectFormat(const std::string &bytes, const std::string &name) {
         if (head.find("<gpx") != std::string_view::npos) return "gpx";
         if (head.find("<kml") != std::string_view::npos) return "kml";
     }
-    if (start.front() == '{' && (EndsWith(name, ".json") || EndsWith(name, ".gz") || start.find("\"trace\"") != std::string_view::npos))
+    if (start.front() == '{' &&
+        (EndsWith(name, ".json") || EndsWith(name, ".gz") || start.find("\"trace\"") != std::string_view::npos))
         return "readsb";
     if (FdrVersion(bytes) > 0) return "fdr";
     if (start.substr(0, 14) == "#airframe_info") return "g1000";
@@ -183,11 +186,12 @@ ImportedFile ImportFile(const std::string &path, const ImportOptions &options, s
         std::vector<Track> parts = SplitAtRecordLimit(file.Flights[f].Flight, kPluginRecordLimit);
         if (parts.size() > 1)
             warnings.push_back((file.Flights.size() > 1 ? "flight " + std::to_string(f + 1) + ": " : std::string()) +
-                               "longer than the plug-in loads (" + std::to_string(kPluginRecordLimit) + " records), written in " +
-                               std::to_string(parts.size()) + " parts, each starting where the one before ends");
+                               "longer than the plug-in loads (" + std::to_string(kPluginRecordLimit) +
+                               " records), written in " + std::to_string(parts.size()) +
+                               " parts, each starting where the one before ends");
         for (std::size_t p = 0; p < parts.size(); ++p)
-            parted.push_back({std::move(parts[p]), file.Flights[f].Estimated, static_cast<int>(f + 1), static_cast<int>(p + 1),
-                              static_cast<int>(parts.size())});
+            parted.push_back({std::move(parts[p]), file.Flights[f].Estimated, static_cast<int>(f + 1),
+                              static_cast<int>(p + 1), static_cast<int>(parts.size())});
     }
     file.Flights = std::move(parted);
     return file;
@@ -218,7 +222,8 @@ std::string DescribeImportFormats() {
 #if !defined(FRD_WITH_JSON)
     missing += " readsb traces (no nlohmann-json);";
 #endif
-    if (!geo::HaveGeoid()) missing += " heights above the ellipsoid: IGC GNSS altitudes, readsb geometric altitudes (no PROJ);";
+    if (!geo::HaveGeoid())
+        missing += " heights above the ellipsoid: IGC GNSS altitudes, readsb geometric altitudes (no PROJ);";
     if (!missing.empty()) text += "\nThis build cannot read:" + missing + "\n";
     return text;
 }

@@ -12,7 +12,7 @@ namespace tarnwick::frd {
 // One flight of an input, ready to be written.
 struct ImportedFlight {
     Track Flight;
-    std::string Estimated;  // what was estimated, in words ("" when nothing)
+    std::string Estimated;                // what was estimated, in words ("" when nothing)
     int Number = 1, Part = 1, Parts = 1;  // flight of the file; part of the flight
 };
 

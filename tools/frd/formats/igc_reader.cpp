@@ -42,8 +42,8 @@ struct IgcState {
     PositionFlight Current;
     std::vector<Extension> Extensions;
     bool HaveDate = false;
-    long long Days = 0;          // the date of the current flight
-    long long DayOffset = 0;     // days passed at midnight
+    long long Days = 0;       // the date of the current flight
+    long long DayOffset = 0;  // days passed at midnight
     double LastClock = -1.0;
     int DateLine = 0;
     int Invalid = 0;
@@ -88,8 +88,8 @@ void ReadExtensions(IgcState &state, std::string_view line, int number) {
         if (!Number(line, at, 2, &first) || !Number(line, at + 2, 2, &last) || first < 36 || last < first)
             throw Failure(At(number) + ": extension " + std::to_string(i + 1) + " has no byte range after byte 35");
         if (last - first >= kWidestExtension) continue;  // no number of ours is that wide
-        state.Extensions.push_back({static_cast<std::size_t>(first), static_cast<std::size_t>(last),
-                                    std::string(line.substr(at + 4, 3))});
+        state.Extensions.push_back(
+            {static_cast<std::size_t>(first), static_cast<std::size_t>(last), std::string(line.substr(at + 4, 3))});
     }
 }
 
@@ -108,10 +108,14 @@ void ApplyExtensions(const IgcState &state, std::string_view line, Fix &fix) {
         if (e.Last > line.size()) continue;
         double value = 0.0;
         if (!ExtensionValue(line, e, &value)) continue;
-        if (e.Code == "TAS") fix.TrueAirspeedKnots = value * kKnotsPerKmh;
-        else if (e.Code == "GSP") fix.GroundSpeedKnots = value * kKnotsPerKmh;
-        else if (e.Code == "TRT" && value >= 0.0 && value <= 360.0) fix.TrackDegrees = std::fmod(value, 360.0);
-        else if (e.Code == "HDT" && value >= 0.0 && value <= 360.0) fix.HeadingDegrees = std::fmod(value, 360.0);
+        if (e.Code == "TAS")
+            fix.TrueAirspeedKnots = value * kKnotsPerKmh;
+        else if (e.Code == "GSP")
+            fix.GroundSpeedKnots = value * kKnotsPerKmh;
+        else if (e.Code == "TRT" && value >= 0.0 && value <= 360.0)
+            fix.TrackDegrees = std::fmod(value, 360.0);
+        else if (e.Code == "HDT" && value >= 0.0 && value <= 360.0)
+            fix.HeadingDegrees = std::fmod(value, 360.0);
     }
 }
 
@@ -121,8 +125,9 @@ double Angle(long degrees, long thousandthsOfMinutes, char hemisphere, char nega
 }
 
 void ReadFix(IgcState &state, std::string_view line, int number) {
-    if (line.size() < kFixLength) throw Failure(At(number) + ": a B record of " + std::to_string(line.size()) +
-                                                " characters is cut off (a fix has at least 35)");
+    if (line.size() < kFixLength)
+        throw Failure(At(number) + ": a B record of " + std::to_string(line.size()) +
+                      " characters is cut off (a fix has at least 35)");
     long h = 0, m = 0, s = 0, latD = 0, latM = 0, lonD = 0, lonM = 0, pressure = 0, gnss = 0;
     const bool digits = Number(line, 1, 2, &h) && Number(line, 3, 2, &m) && Number(line, 5, 2, &s) &&
                         Number(line, 7, 2, &latD) && Number(line, 9, 5, &latM) && Number(line, 15, 3, &lonD) &&
@@ -130,9 +135,9 @@ void ReadFix(IgcState &state, std::string_view line, int number) {
     const char ns = line[14], ew = line[23], validity = line[24];
     if (!digits || (ns != 'N' && ns != 'S') || (ew != 'E' && ew != 'W') || (validity != 'A' && validity != 'V'))
         throw Failure(At(number) + ": not a B record (HHMMSS DDMMmmmN DDDMMmmmE A PPPPP GGGGG): " + Quoted(line));
-    if (h > 23 || m > 59 || s > 59) throw Failure(At(number) + ": " + std::string(line.substr(1, 6)) + " is not a time of day");
-    if (latM >= 60000 || lonM >= 60000)
-        throw Failure(At(number) + ": minutes of 60 or more in the position");
+    if (h > 23 || m > 59 || s > 59)
+        throw Failure(At(number) + ": " + std::string(line.substr(1, 6)) + " is not a time of day");
+    if (latM >= 60000 || lonM >= 60000) throw Failure(At(number) + ": minutes of 60 or more in the position");
     if (validity == 'V') {
         ++state.Invalid;
         return;
@@ -163,7 +168,8 @@ void ConvertAltitudes(PositionFlight &flight, std::vector<std::string> &warnings
         return;
     }
     for (Fix &fix : flight.Fixes)
-        fix.AltitudeFeet = geo::MeanSeaLevelFromEllipsoid(fix.AltitudeFeet, fix.Latitude, fix.Longitude) * kFeetPerMetre;
+        fix.AltitudeFeet =
+            geo::MeanSeaLevelFromEllipsoid(fix.AltitudeFeet, fix.Latitude, fix.Longitude) * kFeetPerMetre;
 }
 
 }  // namespace
@@ -181,18 +187,19 @@ std::vector<PositionFlight> ReadIgc(std::string_view text, std::vector<std::stri
             break;
         }
         switch (line[0]) {
-            case 'A':
-                if (!state.Current.Fixes.empty()) EndFlight(state);
-                break;
-            case 'H':
-                if (line.size() >= 5 && line.substr(2, 3) == "DTE") ReadDate(state, line, number);
-                break;
-            case 'I': ReadExtensions(state, line, number); break;
-            case 'B':
-                if (!state.HaveDate) throw Failure(At(number) + ": a fix before any date: the file has no HFDTE date line before its fixes");
-                ReadFix(state, line, number);
-                break;
-            default: break;
+        case 'A':
+            if (!state.Current.Fixes.empty()) EndFlight(state);
+            break;
+        case 'H':
+            if (line.size() >= 5 && line.substr(2, 3) == "DTE") ReadDate(state, line, number);
+            break;
+        case 'I': ReadExtensions(state, line, number); break;
+        case 'B':
+            if (!state.HaveDate)
+                throw Failure(At(number) + ": a fix before any date: the file has no HFDTE date line before its fixes");
+            ReadFix(state, line, number);
+            break;
+        default: break;
         }
         sawRecord = true;
     }

@@ -5,12 +5,12 @@
 namespace tarnwick::frd {
 
 struct ImportOptions {
-    std::string Format;          // "" to detect
+    std::string Format;              // "" to detect
     bool AltitudeEllipsoid = false;  // --altitude ellipsoid (GPX)
-    std::string AltitudeUnit;    // --alt-unit ft|m (CSV)
-    std::string Columns;         // --columns NAME=FIELD,... (CSV)
-    std::string Date;            // --date YYYY-MM-DD (CSV times of day)
-    bool Estimate = true;        // --no-estimate clears it
+    std::string AltitudeUnit;        // --alt-unit ft|m (CSV)
+    std::string Columns;             // --columns NAME=FIELD,... (CSV)
+    std::string Date;                // --date YYYY-MM-DD (CSV times of day)
+    bool Estimate = true;            // --no-estimate clears it
 };
 
 }  // namespace tarnwick::frd

@@ -38,7 +38,8 @@ std::string ReadInputFile(const std::string &path, std::size_t most) {
     const std::streamoff size = in.tellg();
     if (size < 0) throw Failure("cannot read " + path);
     if (static_cast<std::size_t>(size) > most)
-        throw Failure(path + " is larger than " + std::to_string(most >> 20) + " MB: refused as no flight log is that large");
+        throw Failure(path + " is larger than " + std::to_string(most >> 20) +
+                      " MB: refused as no flight log is that large");
     in.seekg(0);
     std::string bytes(static_cast<std::size_t>(size), '\0');
     if (size > 0 && !in.read(&bytes[0], size)) throw Failure("cannot read " + path);
@@ -46,7 +47,8 @@ std::string ReadInputFile(const std::string &path, std::size_t most) {
 }
 
 bool LooksGzip(std::string_view bytes) {
-    return bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0x1f && static_cast<unsigned char>(bytes[1]) == 0x8b;
+    return bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0x1f &&
+           static_cast<unsigned char>(bytes[1]) == 0x8b;
 }
 
 bool LooksZip(std::string_view bytes) { return bytes.substr(0, 4) == std::string_view("PK\x03\x04", 4); }
@@ -114,8 +116,10 @@ long SeekMemory(voidpf, voidpf stream, uLong offset, int origin) {
     auto *archive = static_cast<MemoryArchive *>(stream);
     const uLong size = static_cast<uLong>(archive->Bytes->size());
     uLong base = 0;
-    if (origin == ZLIB_FILEFUNC_SEEK_CUR) base = archive->At;
-    else if (origin == ZLIB_FILEFUNC_SEEK_END) base = size;
+    if (origin == ZLIB_FILEFUNC_SEEK_CUR)
+        base = archive->At;
+    else if (origin == ZLIB_FILEFUNC_SEEK_END)
+        base = size;
     if (offset > size - (base > size ? size : base) && origin != ZLIB_FILEFUNC_SEEK_END) return -1;
     if (origin == ZLIB_FILEFUNC_SEEK_END && offset != 0) return -1;
     archive->At = base + offset;
@@ -137,7 +141,8 @@ bool EndsWithKml(const char *name) {
 std::string KmlOfKmz(const std::string &bytes, const std::string &name) {
     const std::size_t most = UnpackBound(bytes.size());
     MemoryArchive archive{&bytes};
-    zlib_filefunc_def functions{OpenMemory, ReadMemory, WriteMemory, TellMemory, SeekMemory, CloseMemory, ErrorMemory, &archive};
+    zlib_filefunc_def functions{OpenMemory, ReadMemory,  WriteMemory, TellMemory,
+                                SeekMemory, CloseMemory, ErrorMemory, &archive};
     unzFile zip = unzOpen2(name.c_str(), &functions);
     if (zip == nullptr) throw Failure(name + " is not a readable zip archive (.kmz)");
     struct Closer {
@@ -161,7 +166,8 @@ std::string KmlOfKmz(const std::string &bytes, const std::string &name) {
             }
         }
         const bool whole = got == 0 && unzCloseCurrentFile(zip) == UNZ_OK;
-        if (!whole) throw Failure(name + ": its " + std::string(entry) + " is damaged (the archive is cut off or broken)");
+        if (!whole)
+            throw Failure(name + ": its " + std::string(entry) + " is damaged (the archive is cut off or broken)");
         return out;
     }
     throw Failure(name + " holds no .kml document");

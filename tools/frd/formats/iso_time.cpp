@@ -92,9 +92,7 @@ bool ParseIsoTime(std::string_view text, double *seconds) {
     return true;
 }
 
-bool ParseClockTime(std::string_view text, double *seconds) {
-    return ReadClock(text, 0, seconds) == text.size();
-}
+bool ParseClockTime(std::string_view text, double *seconds) { return ReadClock(text, 0, seconds) == text.size(); }
 
 std::string_view FormatIsoTime(double seconds, char (&out)[40]) {
     const double whole = std::floor(seconds);

@@ -16,8 +16,22 @@ constexpr double kFeetPerMetre = 1.0 / 0.3048;
 // Bit of a trace entry's flags that starts a new leg of the flight.
 constexpr int kNewLegFlag = 2;
 
-enum TraceColumn { kSeconds, kLatitude, kLongitude, kAltitude, kGroundSpeed, kTrack, kFlags, kVerticalRate,
-                   kDetails, kSource, kGeometricAltitude, kGeometricRate, kIndicatedAirspeed, kRoll };
+enum TraceColumn {
+    kSeconds,
+    kLatitude,
+    kLongitude,
+    kAltitude,
+    kGroundSpeed,
+    kTrack,
+    kFlags,
+    kVerticalRate,
+    kDetails,
+    kSource,
+    kGeometricAltitude,
+    kGeometricRate,
+    kIndicatedAirspeed,
+    kRoll
+};
 
 double NumberOr(const json &entry, std::size_t at, double fallback) {
     if (at >= entry.size() || !entry[at].is_number()) return fallback;
@@ -42,7 +56,8 @@ json ParseTrace(std::string_view text) {
 }
 
 Fix ReadEntry(const json &entry, std::size_t index, double start) {
-    if (!entry.is_array() || entry.size() < kGroundSpeed) Bad(index, "not an array of seconds, latitude, longitude, altitude");
+    if (!entry.is_array() || entry.size() < kGroundSpeed)
+        Bad(index, "not an array of seconds, latitude, longitude, altitude");
     if (!entry[kSeconds].is_number() || !entry[kLatitude].is_number() || !entry[kLongitude].is_number())
         Bad(index, "seconds, latitude and longitude must be numbers");
     Fix fix;
@@ -52,7 +67,8 @@ Fix ReadEntry(const json &entry, std::size_t index, double start) {
     fix.Longitude = entry[kLongitude].get<double>();
     const json &altitude = entry[kAltitude];
     if (altitude.is_string()) {
-        if (altitude.get<std::string>() != "ground") Bad(index, "altitude \"" + altitude.get<std::string>() + "\" is neither feet nor \"ground\"");
+        if (altitude.get<std::string>() != "ground")
+            Bad(index, "altitude \"" + altitude.get<std::string>() + "\" is neither feet nor \"ground\"");
         fix.OnGround = true;
     } else if (altitude.is_number()) {
         fix.PressureAltitudeFeet = altitude.get<double>();
@@ -72,9 +88,7 @@ Fix ReadEntry(const json &entry, std::size_t index, double start) {
     return fix;
 }
 
-bool OnTheGlobe(const Fix &fix) {
-    return std::fabs(fix.Latitude) <= 90.0 && std::fabs(fix.Longitude) <= 180.0;
-}
+bool OnTheGlobe(const Fix &fix) { return std::fabs(fix.Latitude) <= 90.0 && std::fabs(fix.Longitude) <= 180.0; }
 
 // Geometric heights to MSL; where there is none, the pressure altitude, and
 // on the ground without either the altitude of the nearest fix that has one.
@@ -83,7 +97,9 @@ void SettleAltitudes(PositionFlight &flight, std::vector<std::string> &warnings)
     double last = kNoValue;
     for (Fix &fix : flight.Fixes) {
         if (std::isfinite(fix.AltitudeFeet) && OnTheGlobe(fix)) {
-            fix.AltitudeFeet = geo::MeanSeaLevelFromEllipsoid(fix.AltitudeFeet / kFeetPerMetre, fix.Latitude, fix.Longitude) * kFeetPerMetre;
+            fix.AltitudeFeet =
+                geo::MeanSeaLevelFromEllipsoid(fix.AltitudeFeet / kFeetPerMetre, fix.Latitude, fix.Longitude) *
+                kFeetPerMetre;
         } else if (std::isfinite(fix.PressureAltitudeFeet)) {
             fix.AltitudeFeet = fix.PressureAltitudeFeet;
             ++pressureOnly;
@@ -94,11 +110,14 @@ void SettleAltitudes(PositionFlight &flight, std::vector<std::string> &warnings)
     }
     double next = kNoValue;
     for (auto fix = flight.Fixes.rbegin(); fix != flight.Fixes.rend(); ++fix) {
-        if (std::isfinite(fix->AltitudeFeet)) next = fix->AltitudeFeet;
-        else fix->AltitudeFeet = std::isfinite(next) ? next : 0.0;
+        if (std::isfinite(fix->AltitudeFeet))
+            next = fix->AltitudeFeet;
+        else
+            fix->AltitudeFeet = std::isfinite(next) ? next : 0.0;
     }
     if (pressureOnly > 0)
-        warnings.push_back(std::to_string(pressureOnly) + " trace points have no geometric altitude: their pressure altitude is taken");
+        warnings.push_back(std::to_string(pressureOnly) +
+                           " trace points have no geometric altitude: their pressure altitude is taken");
 }
 
 }  // namespace
@@ -136,7 +155,8 @@ std::string DescribeReadsbFields() {
            "  time: timestamp (Unix seconds) plus the point's seconds; Latitude, Longitude: degrees.\n"
            "  Altitude: the geometric altitude (ft above the WGS-84 ellipsoid) less the EGM96 geoid height;\n"
            "    without it the barometric altitude.\n"
-           "  IndicatedHeight: the barometric altitude (ft, pressure altitude 1013.25 hPa); \"ground\": on the ground.\n"
+           "  IndicatedHeight: the barometric altitude (ft, pressure altitude 1013.25 hPa); \"ground\": on the "
+           "ground.\n"
            "  GroundSpeed: ground speed (kt); HPath: track (degrees); IndicatedAirspeed: IAS (kt); Roll: roll\n"
            "    (degrees); Heading: true_heading of the point's details; each where given.\n";
 }

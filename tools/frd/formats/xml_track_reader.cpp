@@ -54,14 +54,17 @@ std::string Trimmed(const char *text) {
     return std::string(view);
 }
 
-bool ReadNumber(const std::string &text, double *value) { return tarnwick::number_text::ReadWhole(text, *value) && std::isfinite(*value); }
+bool ReadNumber(const std::string &text, double *value) {
+    return tarnwick::number_text::ReadWhole(text, *value) && std::isfinite(*value);
+}
 
 // Line of a node in the text, for messages.
 int LineOf(const std::string &text, const pugi::xml_node &node) {
     const std::ptrdiff_t offset = node.offset_debug();
     if (offset < 0) return 0;
     int line = 1;
-    for (std::ptrdiff_t i = 0; i < offset && static_cast<std::size_t>(i) < text.size(); ++i) line += text[static_cast<std::size_t>(i)] == '\n';
+    for (std::ptrdiff_t i = 0; i < offset && static_cast<std::size_t>(i) < text.size(); ++i)
+        line += text[static_cast<std::size_t>(i)] == '\n';
     return line;
 }
 
@@ -86,16 +89,21 @@ private:
 
 pugi::xml_document Parse(std::string &text, const char *format) {
     pugi::xml_document document;
-    const pugi::xml_parse_result parsed = document.load_buffer_inplace(&text[0], text.size(), pugi::parse_default, pugi::encoding_utf8);
+    const pugi::xml_parse_result parsed =
+        document.load_buffer_inplace(&text[0], text.size(), pugi::parse_default, pugi::encoding_utf8);
     if (!parsed) {
         int line = 1;
-        for (std::ptrdiff_t i = 0; i < parsed.offset && static_cast<std::size_t>(i) < text.size(); ++i) line += text[static_cast<std::size_t>(i)] == '\n';
-        throw Failure("line " + std::to_string(line) + ": not well-formed " + format + " (" + parsed.description() + ")");
+        for (std::ptrdiff_t i = 0; i < parsed.offset && static_cast<std::size_t>(i) < text.size(); ++i)
+            line += text[static_cast<std::size_t>(i)] == '\n';
+        throw Failure("line " + std::to_string(line) + ": not well-formed " + format + " (" + parsed.description() +
+                      ")");
     }
     return document;
 }
 
-[[noreturn]] void Bad(int line, const std::string &what) { throw Failure("line " + std::to_string(line) + ": " + what); }
+[[noreturn]] void Bad(int line, const std::string &what) {
+    throw Failure("line " + std::to_string(line) + ": " + what);
+}
 
 Fix ReadTrackPoint(const pugi::xml_node &point, int line, bool *hadElevation) {
     Fix fix;
@@ -115,7 +123,8 @@ Fix ReadTrackPoint(const pugi::xml_node &point, int line, bool *hadElevation) {
     }
     // GPX 1.0 speeds and courses.
     double value = 0.0;
-    if (const pugi::xml_node course = Child(point, "course"); course && ReadNumber(Trimmed(course.child_value()), &value))
+    if (const pugi::xml_node course = Child(point, "course");
+        course && ReadNumber(Trimmed(course.child_value()), &value))
         fix.TrackDegrees = value;
     if (const pugi::xml_node speed = Child(point, "speed"); speed && ReadNumber(Trimmed(speed.child_value()), &value))
         fix.GroundSpeedKnots = value * kKnotsPerMetrePerSecond;
@@ -124,8 +133,9 @@ Fix ReadTrackPoint(const pugi::xml_node &point, int line, bool *hadElevation) {
 
 void MetresToFeet(PositionFlight &flight, bool fromEllipsoid) {
     for (Fix &fix : flight.Fixes) {
-        const double metres = fromEllipsoid ? geo::MeanSeaLevelFromEllipsoid(fix.AltitudeFeet, fix.Latitude, fix.Longitude)
-                                            : fix.AltitudeFeet;
+        const double metres = fromEllipsoid
+                                  ? geo::MeanSeaLevelFromEllipsoid(fix.AltitudeFeet, fix.Latitude, fix.Longitude)
+                                  : fix.AltitudeFeet;
         fix.AltitudeFeet = metres * kFeetPerMetre;
     }
 }
@@ -157,8 +167,9 @@ void RequireAbsolute(const pugi::xml_node &node, LineFinder &lines) {
     if (!mode) mode = Child(node.parent(), "altitudeMode");
     const std::string text = mode ? Trimmed(mode.child_value()) : std::string("clampToGround");
     if (text != "absolute")
-        Bad(lines.Line(node), "altitude mode " + Quoted(text) + " is not absolute: the altitudes are not above mean sea level "
-                              "(only altitudeMode absolute can be imported)");
+        Bad(lines.Line(node), "altitude mode " + Quoted(text) +
+                                  " is not absolute: the altitudes are not above mean sea level "
+                                  "(only altitudeMode absolute can be imported)");
 }
 
 PositionFlight ReadGxTrack(const pugi::xml_node &track, LineFinder &lines) {
@@ -177,13 +188,15 @@ PositionFlight ReadGxTrack(const pugi::xml_node &track, LineFinder &lines) {
         } else if (Is(child, "coord")) {
             Fix fix;
             fix.Line = lines.Line(child);
-            if (!ReadCoordinate(child.child_value(), ' ', fix)) Bad(fix.Line, "gx:coord is not \"longitude latitude altitude\"");
+            if (!ReadCoordinate(child.child_value(), ' ', fix))
+                Bad(fix.Line, "gx:coord is not \"longitude latitude altitude\"");
             flight.Fixes.push_back(fix);
         }
     }
     if (times.size() != flight.Fixes.size())
         Bad(lines.Line(track), "the gx:Track has " + std::to_string(times.size()) + " times and " +
-                                   std::to_string(flight.Fixes.size()) + " coordinates; each coordinate needs its time");
+                                   std::to_string(flight.Fixes.size()) +
+                                   " coordinates; each coordinate needs its time");
     for (std::size_t i = 0; i < times.size(); ++i) flight.Fixes[i].Time = times[i];
     // gx:angles, when given, are heading, tilt and roll as measured.
     std::size_t angle = 0;
@@ -246,7 +259,8 @@ std::vector<PositionFlight> ReadGpx(std::string &text, GpxAltitude altitude, std
         flights.push_back(std::move(flight));
     }
     if (flights.empty()) throw Failure("the GPX file holds no track point (trk/trkseg/trkpt)");
-    if (withoutElevation > 0) warnings.push_back(std::to_string(withoutElevation) + " track points have no ele: altitude 0 there");
+    if (withoutElevation > 0)
+        warnings.push_back(std::to_string(withoutElevation) + " track points have no ele: altitude 0 there");
     return flights;
 }
 
@@ -267,9 +281,10 @@ std::vector<PositionFlight> ReadKml(std::string &text) {
     if (flights.empty()) {
         bool lineString = false;
         ForEachNamed(kml, "LineString", [&](const pugi::xml_node &) { lineString = true; });
-        throw Failure(lineString ? "the KML's LineString has no times (a track needs gx:Track, or placemarks with a "
-                                   "TimeStamp and a Point)"
-                                 : "the KML file holds no track (gx:Track, or placemarks with a TimeStamp and a Point)");
+        throw Failure(lineString
+                          ? "the KML's LineString has no times (a track needs gx:Track, or placemarks with a "
+                            "TimeStamp and a Point)"
+                          : "the KML file holds no track (gx:Track, or placemarks with a TimeStamp and a Point)");
     }
     return flights;
 }

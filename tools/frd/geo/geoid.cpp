@@ -63,8 +63,9 @@ double GeoidHeightMetres(double latitude, double longitude) {
 bool HaveGeoid() { return false; }
 
 double GeoidHeightMetres(double, double) {
-    throw Failure("this frd is built without PROJ, so heights above the ellipsoid cannot be turned into heights above "
-                  "mean sea level (the EGM96 geoid)");
+    throw Failure(
+        "this frd is built without PROJ, so heights above the ellipsoid cannot be turned into heights above "
+        "mean sea level (the EGM96 geoid)");
 }
 
 #endif

@@ -86,8 +86,9 @@ void PlotGroundTrack(const Series &series) {
         longitude = {longitude.low - grow, longitude.high + grow};
     }
     plprec(1, 3);
-    plvpas(0.10, 0.52, 0.10, 0.88, static_cast<PLFLT>(latitude.high - latitude.low) /
-                                        static_cast<PLFLT>((longitude.high - longitude.low) * shrink));
+    plvpas(0.10, 0.52, 0.10, 0.88,
+           static_cast<PLFLT>(latitude.high - latitude.low) /
+               static_cast<PLFLT>((longitude.high - longitude.low) * shrink));
     plwind(longitude.low, longitude.high, latitude.low, latitude.high);
     plcol0(15);
     plbox("bcnstg", NiceStep(longitude.high - longitude.low), 0, "bcnstvg", NiceStep(latitude.high - latitude.low), 0);
@@ -132,11 +133,11 @@ void WriteFlightPlot(const std::vector<FlightSample> &samples, const std::string
     plsfnam(path.string().c_str());
     plspage(0, 0, kPlotWidth, kPlotHeight, 0, 0);
     plscolbg(255, 255, 255);
-    plscol0(15, 40, 40, 40);  // axes and labels: dark on the white page
-    plscol0(9, 30, 90, 200);  // altitude and track
-    plscol0(2, 215, 100, 20); // airspeed
-    plscol0(3, 20, 160, 60);  // start
-    plscol0(1, 210, 30, 30);  // end
+    plscol0(15, 40, 40, 40);   // axes and labels: dark on the white page
+    plscol0(9, 30, 90, 200);   // altitude and track
+    plscol0(2, 215, 100, 20);  // airspeed
+    plscol0(3, 20, 160, 60);   // start
+    plscol0(1, 210, 30, 30);   // end
     plinit();
     if (!plotError.empty()) {
         plend();

@@ -17,13 +17,15 @@ namespace {
 void PutFloat(std::vector<unsigned char> &record, std::size_t offset, float value) {
     std::uint32_t bits;
     std::memcpy(&bits, &value, 4);
-    for (int i = 0; i < 4; ++i) record[offset + static_cast<std::size_t>(i)] = static_cast<unsigned char>(bits >> (8 * i));
+    for (int i = 0; i < 4; ++i)
+        record[offset + static_cast<std::size_t>(i)] = static_cast<unsigned char>(bits >> (8 * i));
 }
 
 void PutDouble(std::vector<unsigned char> &record, std::size_t offset, double value) {
     std::uint64_t bits;
     std::memcpy(&bits, &value, 8);
-    for (int i = 0; i < 8; ++i) record[offset + static_cast<std::size_t>(i)] = static_cast<unsigned char>(bits >> (8 * i));
+    for (int i = 0; i < 8; ++i)
+        record[offset + static_cast<std::size_t>(i)] = static_cast<unsigned char>(bits >> (8 * i));
 }
 
 // A record with distinct values at the documented offsets, read back by the tool's reader.
@@ -39,7 +41,7 @@ TEST(RecordReader, ReadsEachFieldAtItsOffset) {
     PutFloat(record, 76, 0.6f);
     PutFloat(record, 280, 0.3f);
     PutFloat(record, 312, 123.0f);
-    PutFloat(record, 112 + 3 * 40 + 0, 88.0f);   // N1 of engine 4
+    PutFloat(record, 112 + 3 * 40 + 0, 88.0f);    // N1 of engine 4
     PutFloat(record, 112 + 3 * 40 + 28, -0.25f);  // throttle of engine 4
     const RecordedValues values = ReadRecord(record.data());
     EXPECT_EQ(values.latitude, 47.5);
@@ -58,11 +60,11 @@ TEST(RecordReader, ReadsEachFieldAtItsOffset) {
 
     const SimulatorValues expected = ExpectedValues(values, ThrottleLimits{0.9f, 1.0f});
     EXPECT_DOUBLE_EQ(expected[kElevationIndex], 304.8);
-    EXPECT_EQ(expected[7], 0);                      // gear handle: 0.6 truncated
-    EXPECT_EQ(expected[8], static_cast<double>(0.6f));  // gear deployment
+    EXPECT_EQ(expected[7], 0);                             // gear handle: 0.6 truncated
+    EXPECT_EQ(expected[8], static_cast<double>(0.6f));     // gear deployment
     EXPECT_EQ(expected[14], static_cast<double>(0.375f));  // flap detent 15
     EXPECT_EQ(expected[15], static_cast<double>(0.3f));    // flap ratio as recorded
-    EXPECT_EQ(expected[19], 1.0);                   // reverse -0.25 with REV 1.0
+    EXPECT_EQ(expected[19], 1.0);                          // reverse -0.25 with REV 1.0
 }
 
 TEST(Conversions, FollowTheDocumentedRules) {
@@ -117,12 +119,9 @@ TEST(ListedName, GivesEveryFileANameTheDialogLists) {
     const struct {
         const char *given, *listed;
     } cases[] = {
-        {"flight.frd", "flight.frd"},
-        {"myflight.dat", "myflight.frd"},
-        {"UPPER.FRD", "UPPER.FRD"},
-        {"KSEA 2024.07.01.frd", "KSEA 2024.07.01.frd"},
-        {"tab\tname.frd", "tab_name.frd"},
-        {"noextension", "noextension.frd"},
+        {"flight.frd", "flight.frd"},      {"myflight.dat", "myflight.frd"},
+        {"UPPER.FRD", "UPPER.FRD"},        {"KSEA 2024.07.01.frd", "KSEA 2024.07.01.frd"},
+        {"tab\tname.frd", "tab_name.frd"}, {"noextension", "noextension.frd"},
         {"a.frd.bak", "a.frd.frd"},
     };
     for (const auto &c : cases) EXPECT_EQ(ListedName(c.given), c.listed) << c.given;

@@ -137,7 +137,7 @@ TEST_F(PlayOutput, AStoppedRunLeavesNothingBehind) {
     for (const int signal : {SIGTERM, SIGHUP, SIGINT}) {
         SCOPED_TRACE(signal);
         tarnwick::test::StartedProgram run(TARNWICK_PLAY_TOOL, {"--realtime", "--quiet", "--out", "o", "circuit.frd"},
-                                         {work_, work_ / "tmp"});
+                                           {work_, work_ / "tmp"});
         // Playing: the simulated folder is there and the trace is being written.
         bool playing = false;
         for (int wait = 0; wait < 3000 && !playing; ++wait) {

@@ -29,7 +29,8 @@ RecordedValues TurningRecord(int i) {
     const double angle = 3.0 * t * 3.14159265358979323846 / 180.0;
     RecordedValues record;
     record.latitude = 47.0 + radius * std::sin(angle) / kMetresPerDegree;
-    record.longitude = 8.0 + radius * (1.0 - std::cos(angle)) / (kMetresPerDegree * std::cos(47.0 * 3.14159265358979323846 / 180.0));
+    record.longitude =
+        8.0 + radius * (1.0 - std::cos(angle)) / (kMetresPerDegree * std::cos(47.0 * 3.14159265358979323846 / 180.0));
     record.altitudeFeet = (500.0 + 2.0 * t) / kMetresPerFoot;
     record.heading = static_cast<float>(std::fmod(358.5 + 3.0 * t, 360.0));  // crosses north
     record.pitch = 2.0f;
@@ -185,7 +186,7 @@ TEST_F(ProfileCheckTest, EachValueTheSimulatorDidNotTakeFails) {
     }
     HoldTheFrame(0.5);
     received_[kElevationIndex] += 1.0;  // a metre above the curve
-    received_[5] += 10.0;                // heading past the next record
+    received_[5] += 10.0;               // heading past the next record
     const Checker checker = Check();
     ASSERT_EQ(checker.Failed(), 2u);
     EXPECT_NE(checker.FirstFailures()[0].what.find("off the curve"), std::string::npos);
@@ -233,8 +234,8 @@ TEST_F(PlayInTwelve, EveryCheckHoldsInElevenAndTwelveAtAnyFrameRate) {
             const std::string where = std::string(simulator) + " at " + fps + "\n" + run.Out + run.Err;
             // Exit 0 also says the played time held to the flight's within a record.
             EXPECT_EQ(run.ExitCode, 0) << where;
-            for (const char *expected : {"dropped:     no write", "deprecated:  none looked up", "s played for",
-                                         "frames:      0 of "})
+            for (const char *expected :
+                 {"dropped:     no write", "deprecated:  none looked up", "s played for", "frames:      0 of "})
                 EXPECT_NE(run.Out.find(expected), std::string::npos) << expected << " in " << where;
         }
     }
