@@ -11,7 +11,7 @@ main_job_packages=(cmake ninja-build g++ make pkg-config
   libfreetype-dev libpng-dev fonts-dejavu-core libplplot-dev plplot-driver-cairo)
 
 # The tests and benchmarks.
-test_packages=(libgtest-dev libgmock-dev libbenchmark-dev)
+test_packages=(libgtest-dev libgmock-dev libbenchmark-dev clang-format)
 # The fuzzers.
 fuzz_packages=(clang libclang-rt-14-dev)
 # The Windows cross build and its run under Wine.
