@@ -259,9 +259,14 @@ GearWindow GearWindowForVersion() {
 void WriteSpeedBrakeAndBrakes(const SimulatorFrame &frame) {
     const DatarefHandles &refs = Datarefs();
     const DataPointValues &v = frame.Shown;
-    const float speedBrake = v.SpoilerArm != 0 ? 0.0f : v.SpoilerCtrl;
+    const bool armed = v.SpoilerArm != 0;
+    const float speedBrake = armed ? 0.0f : v.SpoilerCtrl;
+    // X-Plane 11 and 12 take an armed speed brake as a request of -0.5; the
+    // older simulators get 0 (StepTest.DerivedControlValuesFollowTheirTables).
+    constexpr float kArmedSpeedBrakeRequest = -0.5f;
     WriteFloat(refs.Flight[FlightSpeedBrakeRatio], speedBrake);
-    WriteFloat(refs.Flight[FlightSpeedBrakeRequest], speedBrake);
+    WriteFloat(refs.Flight[FlightSpeedBrakeRequest],
+               armed && IsXPlane11OrLater() ? kArmedSpeedBrakeRequest : speedBrake);
     WriteInt(refs.Flight[FlightAutoBrake], static_cast<int>(v.AutoBrake) - 1);
     WriteFloat(refs.Flight[FlightLeftBrake], v.LeftBrake);
     WriteFloat(refs.Flight[FlightRightBrake], v.RightBrake);

@@ -109,6 +109,23 @@ TEST_F(XPlane12Test, TheWeightsReachTheFlightModel) {
     EXPECT_FALSE(simhost::HasDataref("sim/aircraft/weight/m_fixed")) << "X-Plane has no such dataref";
 }
 
+// X-Plane shows an armed speed brake by a request of -0.5, not deployed.
+TEST_F(XPlane12Test, AnArmedSpeedBrakeIsRequestedAsArmed) {
+    constexpr int kSpoilerArm = 93, kSpoilerCtrl = 97;
+    RecordBuilder flight = ClimbingFlight(20);
+    flight.Int32(7, kSpoilerArm, 1).Float(7, kSpoilerCtrl, 0.7f);
+    flight.Int32(9, kSpoilerArm, 0).Float(9, kSpoilerCtrl, 0.7f);
+    LoadFlight(flight.Bytes());
+    GoTo("7");
+    Frames(1);
+    EXPECT_FLOAT_EQ(simhost::GetDatarefNumber("sim/flightmodel/controls/sbrkrqst"), -0.5f);
+    EXPECT_FLOAT_EQ(simhost::GetDatarefNumber("sim/flightmodel/controls/sbrkrat"), 0.0f);
+    GoTo("9");
+    Frames(1);
+    EXPECT_FLOAT_EQ(simhost::GetDatarefNumber("sim/flightmodel/controls/sbrkrqst"), 0.7f);
+    EXPECT_FLOAT_EQ(simhost::GetDatarefNumber("sim/flightmodel/controls/sbrkrat"), 0.7f);
+}
+
 TEST_F(XPlane12Test, AnotherAircraftLoadedChangesNothing) {
     LoadFlight(ClimbingFlight(100).Bytes());
     Press(" >");
