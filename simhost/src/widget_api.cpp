@@ -30,6 +30,25 @@ XPWidgetID ContainerFor(Host &host, XPWidgetID container, const char *function) 
     return WidgetFor(host, container, function) != nullptr ? container : nullptr;
 }
 
+// Both creation calls: the widget's place and descriptor, its class and the
+// function that handles its messages, owned by the calling plug-in.
+XPWidgetID CreateWidget(Host &host, const char *caller, int left, int top, int right, int bottom, int visible,
+                        const char *descriptor, int isRoot, XPWidgetID container, XPWidgetClass widgetClass,
+                        XPWidgetFunc_t function) {
+    WidgetSpec spec{left,
+                    top,
+                    right,
+                    bottom,
+                    visible != 0,
+                    descriptor,
+                    isRoot != 0,
+                    ContainerFor(host, container, caller),
+                    widgetClass,
+                    function,
+                    host.plugin.Owner()};
+    return host.widgets.Create(spec);
+}
+
 }  // namespace
 
 XPWidgetID XPCreateWidget(int inLeft, int inTop, int inRight, int inBottom, int inVisible, const char *inDescriptor,
@@ -37,18 +56,8 @@ XPWidgetID XPCreateWidget(int inLeft, int inTop, int inRight, int inBottom, int 
     Host &host = HostFor("XPCreateWidget");
     XPWidgetFunc_t function = StandardClassFunction(inClass);
     if (function == nullptr) host.diagnostics.Fault("XPCreateWidget: unknown widget class " + std::to_string(inClass));
-    WidgetSpec spec{inLeft,
-                    inTop,
-                    inRight,
-                    inBottom,
-                    inVisible != 0,
-                    inDescriptor,
-                    inIsRoot != 0,
-                    ContainerFor(host, inContainer, "XPCreateWidget"),
-                    inClass,
-                    function,
-                    host.plugin.Owner()};
-    return host.widgets.Create(spec);
+    return CreateWidget(host, "XPCreateWidget", inLeft, inTop, inRight, inBottom, inVisible, inDescriptor, inIsRoot,
+                        inContainer, inClass, function);
 }
 
 XPWidgetID XPCreateCustomWidget(int inLeft, int inTop, int inRight, int inBottom, int inVisible,
@@ -56,18 +65,8 @@ XPWidgetID XPCreateCustomWidget(int inLeft, int inTop, int inRight, int inBottom
                                 XPWidgetFunc_t inCallback) {
     Host &host = HostFor("XPCreateCustomWidget");
     if (inCallback == nullptr) host.diagnostics.Fault("XPCreateCustomWidget: null widget function");
-    WidgetSpec spec{inLeft,
-                    inTop,
-                    inRight,
-                    inBottom,
-                    inVisible != 0,
-                    inDescriptor,
-                    inIsRoot != 0,
-                    ContainerFor(host, inContainer, "XPCreateCustomWidget"),
-                    xpWidgetClass_None,
-                    inCallback,
-                    host.plugin.Owner()};
-    return host.widgets.Create(spec);
+    return CreateWidget(host, "XPCreateCustomWidget", inLeft, inTop, inRight, inBottom, inVisible, inDescriptor,
+                        inIsRoot, inContainer, xpWidgetClass_None, inCallback);
 }
 
 void XPDestroyWidget(XPWidgetID inWidget, int inDestroyChildren) {
