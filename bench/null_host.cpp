@@ -5,11 +5,13 @@
 #include "null_host.h"
 
 #include <GL/gl.h>
+#include <cstdint>
 #include <XPLMDataAccess.h>
 #include <XPLMGraphics.h>
 #include <XPLMMenus.h>
 #include <XPLMPlugin.h>
 #include <XPLMProcessing.h>
+#include <XPLMScenery.h>
 #include <XPLMUtilities.h>
 #include <XPUIGraphics.h>
 #include <XPWidgetUtils.h>
@@ -121,6 +123,15 @@ void XPLMWorldToLocal(double lat, double lon, double alt, double *x, double *y, 
     *z = -lat;
 }
 void XPLMDrawString(float *, int, int, const char *, int *, XPLMFontID) {}
+// The ground: flat at sea level.
+XPLMProbeRef XPLMCreateProbe(XPLMProbeType) { return reinterpret_cast<XPLMProbeRef>(static_cast<std::intptr_t>(1)); }
+void XPLMDestroyProbe(XPLMProbeRef) {}
+XPLMProbeResult XPLMProbeTerrainXYZ(XPLMProbeRef, float x, float, float z, XPLMProbeInfo_t *info) {
+    info->locationX = x;
+    info->locationY = 0.0f;
+    info->locationZ = z;
+    return xplm_ProbeHitTerrain;
+}
 void XPLMGetFontDimensions(XPLMFontID, int *w, int *h, int *d) {
     if (w) *w = 7;
     if (h) *h = 10;

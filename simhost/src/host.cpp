@@ -34,8 +34,17 @@ Host::Host(Profile chosen, int framesPerSecond)
     }
     if (Strict()) {
         SetStartValues(datarefs);
-        model.Configure(datarefs);
-        flightLoops.SetFrameEnd([this](double seconds) { model.Step(seconds); });
+        model.Configure(datarefs, ground.terrain);
+        ground.watch.Configure(datarefs);
+        // The aircraft starts at rest on the ground at the local frame's reference point.
+        ground.watch.PlaceOnGround(ground.terrain, 0.0, 0.0);
+        for (const char *axis : {"local_x", "local_y", "local_z"})
+            if (const Dataref *ref = datarefs.ByName(std::string("sim/flightmodel/position/") + axis))
+                model.TookSimulatorValue(*ref);
+        flightLoops.SetFrameEnd([this](double seconds) {
+            model.Step(seconds);
+            ground.watch.Watch(diagnostics);
+        });
     }
     std::error_code ignored;
     facts.systemPath = AsFolderPath(std::filesystem::current_path(ignored).string());

@@ -8,6 +8,7 @@
 #include "diagnostics.h"
 #include "plugin_features.h"
 #include "flight_loops.h"
+#include "ground.h"
 #include "menus.h"
 #include "plugin_slot.h"
 #include "simulator_model.h"
@@ -44,6 +45,7 @@ struct Host {
     HostFacts facts;
     DatarefStore datarefs;
     SimulatorModel model;
+    Ground ground;
     Features features;
     MenuTree menus;
     FlightLoopScheduler flightLoops;

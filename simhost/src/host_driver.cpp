@@ -85,7 +85,6 @@ void SetDatarefInts(const std::string &name, const std::vector<int> &values) {
     TheHost().model.TookSimulatorValue(ref);
 }
 
-void SetTerrainElevation(double metres) { TheHost().model.SetTerrainElevation(metres); }
 
 std::vector<std::string> DatarefLookups() { return TheHost().diagnostics.Lookups(); }
 std::vector<std::string> UnknownDatarefLookups() { return TheHost().diagnostics.UnknownLookups(); }

@@ -95,7 +95,8 @@ void CopyOver(const std::vector<T> &from, std::vector<T> &to) {
 
 }  // namespace
 
-void SimulatorModel::Configure(DatarefStore &store) {
+void SimulatorModel::Configure(DatarefStore &store, const TerrainModel &terrain) {
+    terrain_ = &terrain;
     const std::string position = "sim/flightmodel/position/";
     const std::string overrides = "sim/operation/override/";
     for (const Coverage &coverage : kCoverage) {
@@ -227,7 +228,7 @@ void SimulatorModel::Derive() {
                                                        Value(path_.attitude[2]),
                                                        Value(derived_.latRef),
                                                        Value(derived_.lonRef),
-                                                       terrainMetres_};
+                                                       static_cast<double>(terrain_->Version())};
     if (derivedFrom_ == inputs) return;
     derivedFrom_ = inputs;
     const ReferencePoint reference{Value(derived_.latRef), Value(derived_.lonRef)};
@@ -236,7 +237,7 @@ void SimulatorModel::Derive() {
     Put(derived_.latitude, world.latitude);
     Put(derived_.longitude, world.longitude);
     Put(derived_.elevation, world.elevation);
-    Put(derived_.heightAboveGround, world.elevation - terrainMetres_);
+    Put(derived_.heightAboveGround, world.elevation - terrain_->ElevationAt(world.latitude, world.longitude));
 
     const double east = Value(path_.velocity[0]), up = Value(path_.velocity[1]), north = -Value(path_.velocity[2]);
     const double ground = std::hypot(east, north);

@@ -18,14 +18,16 @@
 #include <vector>
 
 #include "dataref_store.h"
+#include "ground.h"
 
 namespace simhost {
 
 class SimulatorModel {
 public:
     // Finds the datarefs the model works on in the store (those the
-    // profile's simulator has) and takes their values as its own.
-    void Configure(DatarefStore &store);
+    // profile's simulator has) and takes their values as its own; y_agl
+    // is the height above this terrain.
+    void Configure(DatarefStore &store, const TerrainModel &terrain);
     bool Configured() const { return configured_; }
     // One frame's model step, seconds after the last.
     void Step(double seconds);
@@ -33,7 +35,6 @@ public:
     void TookSimulatorValue(const Dataref &ref);
     // The driver removes this dataref: the model no longer touches it.
     void Forget(const Dataref &ref);
-    void SetTerrainElevation(double metres) { terrainMetres_ = metres; }
 
     // A value the simulator computes itself: its own copy, and the overrides
     // (and element) that hand it to plug-ins.
@@ -75,7 +76,7 @@ private:
         none.fill(std::numeric_limits<double>::quiet_NaN());
         return none;
     }
-    double terrainMetres_ = 0;
+    const TerrainModel *terrain_ = nullptr;
     FlightPath path_;
     Derived derived_;
     std::vector<Covered> covered_;

@@ -377,7 +377,8 @@ TEST_F(Model, WithoutThePlanePathOverrideTheAircraftFliesOnByItsVelocity) {
     XPLMSetDataf(Find("sim/flightmodel/position/psi"), 90.0f);      // nor does this
     Frames(30);
     EXPECT_NEAR(simhost::GetDatarefNumber("sim/flightmodel/position/local_x"), 30.0, 1e-9);
-    EXPECT_EQ(simhost::GetDatarefNumber("sim/flightmodel/position/local_y"), 0.0);
+    // Where it started: at rest on the ground.
+    EXPECT_EQ(simhost::GetDatarefNumber("sim/flightmodel/position/local_y"), simhost::kStandingHeightMetres);
     EXPECT_EQ(simhost::GetDatarefNumber("sim/flightmodel/position/psi"), 0.0);
     // Other aircraft's elements are the traffic plug-ins': the model leaves them.
     int traffic = 1;

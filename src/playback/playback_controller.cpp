@@ -5,6 +5,7 @@
 
 #include "base/conversions.h"
 #include "host/host_facts.h"
+#include "playback/ground_contact.h"
 #include "playback/host_readings.h"
 #include "playback/playback_panel.h"
 #include "playback/simulator_frame.h"
@@ -143,6 +144,7 @@ void WriteFrameAtPlaybackTime() {
     }
     SimulatorFrame frame = Frame;
     PlaceBetweenRecords(frame, RecordsAroundFrame(), Position.Fraction);
+    FitFrameToGround(frame, AroundIndex, Position.Fraction);
     WriteFrame(frame);
 }
 
@@ -379,6 +381,7 @@ LoadResult OpenDataFile(const char *path) {
         StopPlaybackSilently();
     else
         LoadRecordAtPosition();
+    NoteRecordedGround();
     return result;
 }
 

@@ -15,6 +15,7 @@
 #include "host/dataref_catalogue.h"
 #include "host/host_facts.h"
 #include "host/simulator_log.h"
+#include "playback/ground_contact.h"
 #include "playback/playback_controller.h"
 #include "playback/simulator_writer.h"
 #include "tarnwick/version.h"
@@ -65,6 +66,7 @@ void Run() {
     } else {
         ShowControlWindow();
     }
+    MeasureWheelsHeight();
     SetOverrides(true);
 }
 
@@ -195,6 +197,7 @@ bool EnablePlugin() {
 void ShutDownPlugin() {
     if (AreWindowsInUse()) HandBackAircraft();
     StopFlightLoop();
+    ReleaseGroundProbe();
     FreeDataPointBuffer();
     DestroyWindows();
     CloseDataFile();
@@ -211,7 +214,9 @@ void ReceiveHostMessage(XPLMPluginID sender, int message, void *param) {
     if (!AreWindowsInUse()) return;
     ReadInitialAircraftValues();
     // Closed windows mean the user gave the aircraft back: it stays theirs.
-    if (IsControlWindowShown()) SetOverrides(true);
+    if (!IsControlWindowShown()) return;
+    MeasureWheelsHeight();
+    SetOverrides(true);
 }
 
 }  // namespace tarnwick

@@ -140,9 +140,61 @@ std::string DebugLog();
 void SendPlaneLoaded(int index);
 // Whether the loaded plug-in switched a feature on (XPLMEnableFeature).
 bool FeatureEnabled(const std::string &name);
-// The terrain's elevation under the aircraft (metres; 0 at start): the model
-// derives y_agl from it.
+
+// The ground (X-Plane profiles). The terrain is flat at Metres above sea
+// level, rises by Slope (metres per metre) toward BearingDegrees (true) from
+// the point at Latitude, Longitude, and from StepAtMetres beyond that point
+// along the bearing stands StepMetres higher: a step between two runways.
+// The model derives y_agl from it; XPLMProbeTerrainXYZ answers it.
+struct Terrain {
+    double Metres = 0;
+    double Latitude = 0, Longitude = 0;
+    double BearingDegrees = 0;
+    double Slope = 0;
+    double StepAtMetres = 0;
+    double StepMetres = 0;
+};
+void SetTerrain(const Terrain &terrain);
+// Flat ground at this elevation (metres; 0 at start).
 void SetTerrainElevation(double metres);
+Terrain CurrentTerrain();
+double TerrainElevationAt(double latitude, double longitude);
+// The host's aircraft: its reference point stands this high above the
+// ground on its wheels (y_agl at rest), with the struts uncompressed 5 cm
+// higher (its gear geometry, sim/flightmodel/parts/tire_y_no_deflection).
+// The X-Plane profiles start with it at rest on the ground at the local
+// frame's reference point, onground_any 1.
+constexpr double kStandingHeightMetres = 1.05;
+constexpr double kStrutTravelMetres = 0.05;
+void SetStandingHeight(double metres);
+double StandingHeight();
+// Puts the aircraft at rest on its wheels at this point (local_x/y/z).
+void PlaceAircraftOnGround(double latitude, double longitude);
+// What the recording played says now: the aircraft rolls on the ground.
+void SetRecordRolls(bool rolls);
+// The wheels against the terrain, watched after the model step of every
+// frame in which a plug-in holds the flight path, and of the frame it gives
+// it back. The first frame the wheels are more than kGroundToleranceMetres
+// under the terrain is recorded as the fault "below the ground ...", the
+// first frame they are more than that above it while the recording rolls as
+// "floating on the ground ..."; the frames are counted.
+constexpr double kGroundToleranceMetres = 0.3;
+struct GroundContact {
+    std::uint64_t WatchedFrames = 0, RollingFrames = 0;
+    std::uint64_t FramesBelow = 0, FramesFloating = 0;
+    double LowestWheelsMetres = 0;       // the wheels' lowest height above the terrain (negative: under it)
+    double LargestRollingGapMetres = 0;  // the largest |wheels' height| while the recording rolls
+};
+GroundContact GroundContactSoFar();
+// How the plug-in used terrain probes.
+struct ProbeUse {
+    int Created = 0, Destroyed = 0;
+    std::uint64_t Calls = 0;
+    int MostInOneFrame = 0;
+};
+ProbeUse ProbeStatistics();
+// While on, every probe misses (xplm_ProbeMissed): scenery not loaded.
+void SetProbesMiss(bool miss);
 
 // Datarefs. The host starts with every dataref the plug-in is documented to
 // use, each with its real type and array size.

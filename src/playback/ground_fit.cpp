@@ -1,0 +1,207 @@
+#include "playback/ground_fit.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+#include "base/conversions.h"
+
+namespace tarnwick {
+
+namespace {
+
+constexpr double kRadiansPerDegree = 3.14159265358979323846 / 180.0;
+constexpr double kEarthRadiusMetres = 6371000.0;
+// A held height above the ground larger than this (either way) says the file holds them.
+constexpr double kHeldHeightMetres = 0.3;
+// Seeds of a ground stretch: slow for long enough, and low.
+constexpr double kSlowMetresPerSecond = 15.0;
+constexpr int kSeedRecords = 10 * RecordsPerSecond;
+constexpr double kLowWithinMetres = 30.0;
+constexpr double kNearbyMetres = 3000.0;
+// A stretch grows over what stays this close to its seed's altitude, this slow.
+constexpr double kStretchWithinMetres = 3.0;
+constexpr double kRollingMetresPerSecond = 50.0;
+// Speeds are taken over this many records either side.
+constexpr int kSpeedHalfWindow = RecordsPerSecond / 2;
+
+// The position fields of one record.
+struct Fix {
+    double Latitude, Longitude, Metres, HeightMetres;
+};
+
+double ReadDouble(const unsigned char *record, const char *field) {
+    const DataPointField *layout = FindDataPointField(field);
+    double value = 0.0;
+    if (layout != nullptr) std::memcpy(&value, record + layout->Offset, sizeof value);
+    return value;
+}
+
+std::vector<Fix> ReadFixes(const unsigned char *records, int count) {
+    std::vector<Fix> fixes(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        const unsigned char *record = records + static_cast<std::size_t>(i) * DataPointSize;
+        fixes[static_cast<std::size_t>(i)] = {ReadDouble(record, "Latitude"), ReadDouble(record, "Longitude"),
+                                              ReadDouble(record, "Altitude") * MetresPerFoot,
+                                              ReadDouble(record, "AltitudeAgl") * MetresPerFoot};
+    }
+    return fixes;
+}
+
+double DistanceMetres(const Fix &a, const Fix &b) {
+    const double north = (b.Latitude - a.Latitude) * kRadiansPerDegree * kEarthRadiusMetres;
+    const double east =
+        (b.Longitude - a.Longitude) * kRadiansPerDegree * kEarthRadiusMetres * std::cos(a.Latitude * kRadiansPerDegree);
+    return std::hypot(north, east);
+}
+
+std::vector<double> SpeedsOverGround(const std::vector<Fix> &fixes) {
+    const int count = static_cast<int>(fixes.size());
+    std::vector<double> speeds(fixes.size(), 0.0);
+    for (int i = 0; i < count; ++i) {
+        const int from = std::max(0, i - kSpeedHalfWindow), to = std::min(count - 1, i + kSpeedHalfWindow);
+        if (to > from)
+            speeds[static_cast<std::size_t>(i)] =
+                DistanceMetres(fixes[static_cast<std::size_t>(from)], fixes[static_cast<std::size_t>(to)]) *
+                RecordsPerSecond / (to - from);
+    }
+    return speeds;
+}
+
+double MedianMetres(const std::vector<Fix> &fixes, int first, int last) {
+    std::vector<double> metres;
+    for (int i = first; i <= last; ++i) metres.push_back(fixes[static_cast<std::size_t>(i)].Metres);
+    std::nth_element(metres.begin(), metres.begin() + static_cast<std::ptrdiff_t>(metres.size() / 2), metres.end());
+    return metres[metres.size() / 2];
+}
+
+// The lowest altitude recorded within kNearbyMetres of a point (every second's record).
+double LowestNearby(const std::vector<Fix> &fixes, const Fix &at) {
+    double lowest = at.Metres;
+    for (std::size_t i = 0; i < fixes.size(); i += RecordsPerSecond)
+        if (DistanceMetres(at, fixes[i]) <= kNearbyMetres) lowest = std::min(lowest, fixes[i].Metres);
+    return lowest;
+}
+
+// Runs of at least `least` records for which `on` holds.
+template <typename Predicate>
+std::vector<GroundStretch> Runs(int count, int least, Predicate on) {
+    std::vector<GroundStretch> runs;
+    int start = -1;
+    for (int i = 0; i <= count; ++i) {
+        const bool in = i < count && on(i);
+        if (in && start < 0) start = i;
+        if (!in && start >= 0) {
+            if (i - start >= least) runs.push_back({start, i - 1, 0.0});
+            start = -1;
+        }
+    }
+    return runs;
+}
+
+std::vector<GroundStretch> FoundStretches(const std::vector<Fix> &fixes) {
+    const std::vector<double> speeds = SpeedsOverGround(fixes);
+    const int count = static_cast<int>(fixes.size());
+    std::vector<GroundStretch> stretches;
+    for (GroundStretch seed :
+         Runs(count, kSeedRecords, [&](int i) { return speeds[static_cast<std::size_t>(i)] < kSlowMetresPerSecond; })) {
+        const double median = MedianMetres(fixes, seed.First, seed.Last);
+        const Fix &middle = fixes[static_cast<std::size_t>((seed.First + seed.Last) / 2)];
+        if (median > LowestNearby(fixes, middle) + kLowWithinMetres) continue;
+        const auto rolls = [&](int i) {
+            const std::size_t at = static_cast<std::size_t>(i);
+            return std::fabs(fixes[at].Metres - median) <= kStretchWithinMetres && speeds[at] < kRollingMetresPerSecond;
+        };
+        while (seed.First > 0 && rolls(seed.First - 1)) --seed.First;
+        while (seed.Last + 1 < count && rolls(seed.Last + 1)) ++seed.Last;
+        seed.GroundMetres = median;
+        if (!stretches.empty() && seed.First <= stretches.back().Last + 1) {
+            stretches.back().Last = std::max(stretches.back().Last, seed.Last);
+            continue;
+        }
+        stretches.push_back(seed);
+    }
+    return stretches;
+}
+
+// On a stretch the height is 0; elsewhere it is taken from the altitude at
+// the edge of the nearest stretch in time, so that it runs on without a step.
+std::vector<float> HeightsFromStretches(const std::vector<Fix> &fixes, const std::vector<GroundStretch> &stretches) {
+    std::vector<float> heights(fixes.size(), std::numeric_limits<float>::quiet_NaN());
+    if (stretches.empty()) return heights;
+    std::size_t next = 0;
+    const int count = static_cast<int>(fixes.size());
+    for (int i = 0; i < count; ++i) {
+        while (next < stretches.size() && stretches[next].Last < i) ++next;
+        const GroundStretch *after = next < stretches.size() ? &stretches[next] : nullptr;
+        const GroundStretch *before = next > 0 ? &stretches[next - 1] : nullptr;
+        if (after != nullptr && after->First <= i) {
+            heights[static_cast<std::size_t>(i)] = 0.0f;
+            continue;
+        }
+        const bool afterNearer = before == nullptr || (after != nullptr && after->First - i < i - before->Last);
+        const int edge = afterNearer ? after->First : before->Last;
+        heights[static_cast<std::size_t>(i)] = static_cast<float>(fixes[static_cast<std::size_t>(i)].Metres -
+                                                                  fixes[static_cast<std::size_t>(edge)].Metres);
+    }
+    return heights;
+}
+
+std::vector<GroundStretch> HeldStretches(const std::vector<Fix> &fixes) {
+    std::vector<GroundStretch> stretches = Runs(static_cast<int>(fixes.size()), RecordsPerSecond, [&](int i) {
+        return fixes[static_cast<std::size_t>(i)].HeightMetres <= OnGroundWithinMetres;
+    });
+    for (GroundStretch &stretch : stretches) stretch.GroundMetres = MedianMetres(fixes, stretch.First, stretch.Last);
+    return stretches;
+}
+
+}  // namespace
+
+RecordedGround FindRecordedGround(const unsigned char *records, int count) {
+    RecordedGround ground;
+    if (records == nullptr || count <= 0) return ground;
+    const std::vector<Fix> fixes = ReadFixes(records, count);
+    ground.HoldsHeights = std::any_of(fixes.begin(), fixes.end(),
+                                      [](const Fix &fix) { return std::fabs(fix.HeightMetres) > kHeldHeightMetres; });
+    if (ground.HoldsHeights) {
+        ground.Stretches = HeldStretches(fixes);
+        for (const Fix &fix : fixes) ground.HeightMetres.push_back(static_cast<float>(fix.HeightMetres));
+        return ground;
+    }
+    ground.Stretches = FoundStretches(fixes);
+    ground.HeightMetres = HeightsFromStretches(fixes, ground.Stretches);
+    return ground;
+}
+
+BlendWeight GroundBlend(double heightMetres) {
+    if (!(heightMetres > 0.0)) return {1.0, 0.0};
+    const double s = heightMetres / GroundBlendMetres;
+    if (s >= 1.0) return {0.0, 0.0};
+    const double s2 = s * s, s3 = s2 * s;
+    return {1.0 - s3 * (10.0 - 15.0 * s + 6.0 * s2), -30.0 * s2 * (1.0 - s) * (1.0 - s) / GroundBlendMetres};
+}
+
+GroundFitResult FitToGround(const GroundFitInput &in) {
+    GroundFitResult result{in.RecordedMetres, in.RecordedClimb, 0.0};
+    if (std::isfinite(in.HeightMetres) && std::isfinite(in.SimulatorGroundMetres)) {
+        const BlendWeight blend = GroundBlend(in.HeightMetres);
+        const bool above = in.HeightMetres > 0.0;
+        const double target = in.SimulatorGroundMetres + (above ? in.HeightMetres : 0.0) + in.WheelsMetres;
+        const double targetRate = in.SimulatorGroundRate + (above ? in.HeightRate : 0.0);
+        const double gap = target - in.RecordedMetres;
+        result.Weight = blend.Weight;
+        result.Metres = in.RecordedMetres + blend.Weight * gap;
+        result.Climb =
+            in.RecordedClimb + blend.Weight * (targetRate - in.RecordedClimb) + blend.Slope * in.HeightRate * gap;
+    }
+    // Never with the wheels under the simulator's ground.
+    const double lowest = in.SimulatorGroundMetres + in.WheelsMetres;
+    if (std::isfinite(lowest) && result.Metres < lowest) {
+        result.Metres = lowest;
+        result.Climb = std::max(result.Climb, in.SimulatorGroundRate);
+    }
+    return result;
+}
+
+}  // namespace tarnwick
