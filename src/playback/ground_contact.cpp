@@ -8,6 +8,8 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <vector>
+#include <vector>
 
 #include "base/conversions.h"
 #include "data/data_file_store.h"
@@ -31,6 +33,7 @@ XPLMProbeRef Probe = nullptr;
 // The last ground a probe found; NaN before the first.
 double LastGroundMetres = std::numeric_limits<double>::quiet_NaN();
 double LastGroundRate = 0.0;
+XPLMDataRef HeightAboveGround = nullptr;
 
 XPLMDataRef Find(const char *name) { return XPLMFindDataRef(name); }
 
@@ -58,13 +61,30 @@ struct HeightNow {
     double Metres, Rate;
 };
 
-HeightNow RecordedHeight(int index, double fraction) {
+HeightNow Between(const std::vector<float> &heights, int index, double fraction) {
+    const int count = static_cast<int>(heights.size());
+    if (index < 0 || index >= count) return {std::numeric_limits<double>::quiet_NaN(), 0.0};
+    const int next = std::min(index + 1, count - 1);
+    const double from = heights[static_cast<std::size_t>(index)];
+    const double to = heights[static_cast<std::size_t>(next)];
+    return {from + (to - from) * fraction, (to - from) * RecordsPerSecond};
+}
+
+// The recorded height above the ground of the frame's altitude on the
+// curve through the records: above the recorded ground, which runs straight
+// from record to record (so the height keeps the curve's smoothness).
+HeightNow HeightOnCurve(const SimulatorFrame &frame, const RecordsAround &records, int index, double fraction) {
     const int count = static_cast<int>(Recorded.HeightMetres.size());
     if (index < 0 || index >= count) return {std::numeric_limits<double>::quiet_NaN(), 0.0};
     const int next = std::min(index + 1, count - 1);
-    const double from = Recorded.HeightMetres[static_cast<std::size_t>(index)];
-    const double to = Recorded.HeightMetres[static_cast<std::size_t>(next)];
-    return {from + (to - from) * fraction, (to - from) * RecordsPerSecond};
+    const double heightFrom = Recorded.HeightMetres[static_cast<std::size_t>(index)];
+    const double heightTo = Recorded.HeightMetres[static_cast<std::size_t>(next)];
+    // Between two records on the ground it stays on the ground.
+    if (heightFrom == 0.0 && heightTo == 0.0) return {0.0, 0.0};
+    const double from = records.From->Altitude * MetresPerFoot - heightFrom;
+    const double to = records.To->Altitude * MetresPerFoot - heightTo;
+    const double ground = from + (to - from) * fraction;
+    return {frame.Position.ElevationMetres - ground, frame.Velocity.Up - (to - from) * RecordsPerSecond};
 }
 
 // The ground's elevation under a local point, from the frame's own: the
@@ -100,7 +120,8 @@ void ProbeUnder(const SimulatorFrame &frame) {
 void MeasureWheelsHeight() {
     if (!IsXPlane11OrLater()) return;
     const bool onWheels = XPLMGetDatai(Find("sim/flightmodel/failures/onground_any")) != 0;
-    const double standing = XPLMGetDataf(Find("sim/flightmodel/position/y_agl"));
+    HeightAboveGround = Find("sim/flightmodel/position/y_agl");
+    const double standing = XPLMGetDataf(HeightAboveGround);
     if (onWheels && std::isfinite(standing) && standing > 0.0) {
         WheelsMetres = standing;
         LogWheels("its height above the ground, standing on it");
@@ -123,11 +144,12 @@ void NoteRecordedGround() {
     Recorded = FindRecordedGround(RecordAt(0), LastRecordIndex() + 1);
 }
 
-void FitFrameToGround(SimulatorFrame &frame, int index, double fraction) {
-    const HeightNow height = RecordedHeight(index, fraction);
+void FitFrameToGround(SimulatorFrame &frame, const RecordsAround &records, int index, double fraction) {
+    const HeightNow height = HeightOnCurve(frame, records, index, fraction);
+    const HeightNow blendHeight = Between(Recorded.BlendHeightMetres, index, fraction);
     // Unknown heights go by the simulator's own height of the wheels above its ground.
-    static const XPLMDataRef heightAboveGround = Find("sim/flightmodel/position/y_agl");
-    const double gate = std::isfinite(height.Metres) ? height.Metres : XPLMGetDataf(heightAboveGround) - WheelsMetres;
+    const double gate = std::isfinite(height.Metres) ? std::min(height.Metres, blendHeight.Metres)
+                                                     : XPLMGetDataf(HeightAboveGround) - WheelsMetres;
     if (!(gate < GroundBlendMetres)) return;
     ProbeUnder(frame);
     if (!std::isfinite(LastGroundMetres)) return;
@@ -136,6 +158,8 @@ void FitFrameToGround(SimulatorFrame &frame, int index, double fraction) {
     input.RecordedClimb = frame.Velocity.Up;
     input.HeightMetres = height.Metres;
     input.HeightRate = height.Rate;
+    input.BlendHeightMetres = blendHeight.Metres;
+    input.BlendHeightRate = blendHeight.Rate;
     input.SimulatorGroundMetres = LastGroundMetres;
     input.SimulatorGroundRate = LastGroundRate;
     input.WheelsMetres = WheelsMetres;

@@ -13,10 +13,10 @@ namespace tarnwick {
 void MeasureWheelsHeight();
 // Reads the loaded file's heights above the ground (or finds them).
 void NoteRecordedGround();
-// Fits the altitude and climb of a frame placed between the records at
-// index and index + 1 (fraction of the way) to the simulator's ground: at
+// Fits the altitude and climb of a frame placed between the records
+// around (From at index, To the next) a fraction of the way to the simulator's ground: at
 // most two probes, none above the blend height.
-void FitFrameToGround(SimulatorFrame &frame, int index, double fraction);
+void FitFrameToGround(SimulatorFrame &frame, const RecordsAround &records, int index, double fraction);
 // Destroys the terrain probe.
 void ReleaseGroundProbe();
 

@@ -156,6 +156,21 @@ std::vector<GroundStretch> HeldStretches(const std::vector<Fix> &fixes) {
     return stretches;
 }
 
+// Each value the mean of those within half the window either side (NaN stays NaN).
+std::vector<float> Averaged(const std::vector<float> &values) {
+    const int half = static_cast<int>(BlendSmoothingSeconds * RecordsPerSecond / 2.0);
+    const int count = static_cast<int>(values.size());
+    std::vector<double> sums(values.size() + 1, 0.0);
+    for (std::size_t i = 0; i < values.size(); ++i) sums[i + 1] = sums[i] + values[i];
+    std::vector<float> averaged(values.size());
+    for (int i = 0; i < count; ++i) {
+        const int from = std::max(0, i - half), to = std::min(count - 1, i + half);
+        averaged[static_cast<std::size_t>(i)] = static_cast<float>(
+            (sums[static_cast<std::size_t>(to) + 1] - sums[static_cast<std::size_t>(from)]) / (to - from + 1));
+    }
+    return averaged;
+}
+
 }  // namespace
 
 RecordedGround FindRecordedGround(const unsigned char *records, int count) {
@@ -167,10 +182,11 @@ RecordedGround FindRecordedGround(const unsigned char *records, int count) {
     if (ground.HoldsHeights) {
         ground.Stretches = HeldStretches(fixes);
         for (const Fix &fix : fixes) ground.HeightMetres.push_back(static_cast<float>(fix.HeightMetres));
-        return ground;
+    } else {
+        ground.Stretches = FoundStretches(fixes);
+        ground.HeightMetres = HeightsFromStretches(fixes, ground.Stretches);
     }
-    ground.Stretches = FoundStretches(fixes);
-    ground.HeightMetres = HeightsFromStretches(fixes, ground.Stretches);
+    ground.BlendHeightMetres = Averaged(ground.HeightMetres);
     return ground;
 }
 
@@ -184,8 +200,9 @@ BlendWeight GroundBlend(double heightMetres) {
 
 GroundFitResult FitToGround(const GroundFitInput &in) {
     GroundFitResult result{in.RecordedMetres, in.RecordedClimb, 0.0};
-    if (std::isfinite(in.HeightMetres) && std::isfinite(in.SimulatorGroundMetres)) {
-        const BlendWeight blend = GroundBlend(in.HeightMetres);
+    if (std::isfinite(in.HeightMetres) && std::isfinite(in.BlendHeightMetres) &&
+        std::isfinite(in.SimulatorGroundMetres)) {
+        const BlendWeight blend = GroundBlend(in.BlendHeightMetres);
         const bool above = in.HeightMetres > 0.0;
         const double target = in.SimulatorGroundMetres + (above ? in.HeightMetres : 0.0) + in.WheelsMetres;
         const double targetRate = in.SimulatorGroundRate + (above ? in.HeightRate : 0.0);
@@ -193,7 +210,7 @@ GroundFitResult FitToGround(const GroundFitInput &in) {
         result.Weight = blend.Weight;
         result.Metres = in.RecordedMetres + blend.Weight * gap;
         result.Climb =
-            in.RecordedClimb + blend.Weight * (targetRate - in.RecordedClimb) + blend.Slope * in.HeightRate * gap;
+            in.RecordedClimb + blend.Weight * (targetRate - in.RecordedClimb) + blend.Slope * in.BlendHeightRate * gap;
     }
     // Never with the wheels under the simulator's ground.
     const double lowest = in.SimulatorGroundMetres + in.WheelsMetres;

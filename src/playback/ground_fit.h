@@ -12,7 +12,7 @@ namespace tarnwick {
 // toward the simulator's ground; above it it is the recorded one.
 constexpr double GroundBlendMetres = 300.0 * 0.3048;
 // A recorded height above the ground at or below this is on the ground.
-constexpr double OnGroundWithinMetres = 0.3;
+constexpr double OnGroundWithinMetres = 0.1;
 
 // Records on the ground, one after the other.
 struct GroundStretch {
@@ -29,7 +29,12 @@ struct RecordedGround {
     // Per record, metres; NaN where the recording says nothing of it (no
     // height held and no ground stretch found).
     std::vector<float> HeightMetres;
+    // The heights averaged over BlendSmoothingSeconds around each record:
+    // the blend follows them, so that the recorded altitude's kinks (a GPS
+    // track's each second) add no jerk through the blend's weight.
+    std::vector<float> BlendHeightMetres;
 };
+constexpr double BlendSmoothingSeconds = 4.0;
 
 // Reads `count` records of 772 bytes one after the other. Without heights
 // held, a stretch of at least 10 s below 15 m/s over the ground, no higher
@@ -55,6 +60,8 @@ struct GroundFitInput {
     double RecordedClimb;          // its rate
     double HeightMetres;           // the recorded height above the ground there
     double HeightRate;             // its rate
+    double BlendHeightMetres;      // the averaged height the blend follows
+    double BlendHeightRate;        // its rate
     double SimulatorGroundMetres;  // the simulator's ground under the aircraft
     double SimulatorGroundRate;    // how fast it rises under the moving aircraft
     double WheelsMetres;           // the reference point above the wheels

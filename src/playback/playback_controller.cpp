@@ -143,8 +143,9 @@ void WriteFrameAtPlaybackTime() {
         return;
     }
     SimulatorFrame frame = Frame;
-    PlaceBetweenRecords(frame, RecordsAroundFrame(), Position.Fraction);
-    FitFrameToGround(frame, AroundIndex, Position.Fraction);
+    const RecordsAround &around = RecordsAroundFrame();
+    PlaceBetweenRecords(frame, around, Position.Fraction);
+    FitFrameToGround(frame, around, AroundIndex, Position.Fraction);
     WriteFrame(frame);
 }
 

@@ -47,34 +47,44 @@ double Wrapped(double degrees) {
     return wrapped - 180.0;
 }
 
+PositionVerdict NearestOnCurve(Vec p0, Vec p1, Vec p2, Vec p3, Vec received, bool overGroundOnly);
+
 }  // namespace
 
 PositionVerdict CheckPositionOnCurve(const RecordedValues *previous, const RecordedValues &from,
                                      const RecordedValues &to, const RecordedValues *afterNext, double latitude,
-                                     double longitude, double elevationMetres) {
+                                     double longitude, double elevationMetres, bool overGroundOnly) {
     const Vec p1{};
     const Vec p2 = Local(from, to);
     // At the flight's ends the curve goes on straight.
     const Vec p0 = previous != nullptr ? Local(from, *previous) : p1 - p2;
     const Vec p3 = afterNext != nullptr ? Local(from, *afterNext) : 2.0 * p2 - p1;
-    const Vec received = Local(from, latitude, longitude, elevationMetres);
+    PositionVerdict verdict =
+        NearestOnCurve(p0, p1, p2, p3, Local(from, latitude, longitude, elevationMetres), overGroundOnly);
+    verdict.curveElevationMetres =
+        from.altitudeFeet * kMetresPerFoot + CatmullRom(p0, p1, p2, p3, verdict.alongSegment).z;
+    return verdict;
+}
+
+namespace {
+
+PositionVerdict NearestOnCurve(Vec p0, Vec p1, Vec p2, Vec p3, Vec received, bool overGroundOnly) {
+    if (overGroundOnly) p0.z = p1.z = p2.z = p3.z = received.z = 0;
 
     PositionVerdict verdict;
     const auto distanceAt = [&](double u) { return Length(CatmullRom(p0, p1, p2, p3, u) - received); };
     const double bend = std::max(Length(p0 - 2.0 * p1 + p2), Length(p1 - 2.0 * p2 + p3));
     verdict.toleranceMetres = kCurveBaseToleranceMetres + 0.5 * bend;
-    // Where the chord puts it first: close enough there, the nearest point is closer still.
+    // From where the chord puts it, and samples along the curve.
     const Vec chord = p2 - p1;
     const double chordSquared = chord.x * chord.x + chord.y * chord.y + chord.z * chord.z;
     const Vec offset = received - p1;
     const double along =
         chordSquared > 0 ? (offset.x * chord.x + offset.y * chord.y + offset.z * chord.z) / chordSquared : 0;
-    verdict.alongSegment = std::clamp(along, 0.0, 1.0);
-    verdict.distanceMetres = distanceAt(verdict.alongSegment);
-    if (verdict.Holds()) return verdict;
-    double best = 0;
-    verdict.distanceMetres = distanceAt(0);
-    for (int i = 1; i <= kSamples; ++i) {
+    // The curve's altitude is read at the nearest point: it is always searched for.
+    double best = std::clamp(along, 0.0, 1.0);
+    verdict.distanceMetres = distanceAt(best);
+    for (int i = 0; i <= kSamples; ++i) {
         const double u = static_cast<double>(i) / kSamples;
         const double distance = distanceAt(u);
         if (distance < verdict.distanceMetres) {
@@ -111,6 +121,8 @@ PositionVerdict CheckPositionOnCurve(const RecordedValues *previous, const Recor
     verdict.alongSegment = best;
     return verdict;
 }
+
+}  // namespace
 
 AngleVerdict CheckAngleBetween(double before, double from, double to, double after, double received) {
     const double step = Wrapped(to - from);

@@ -23,7 +23,8 @@ struct PositionVerdict {
     // the nearest point, or, when that one is close enough, to a point that is.
     double distanceMetres = 0;
     double toleranceMetres = 0;
-    double alongSegment = 0;  // 0 at the first record, 1 at the second, where the curve comes nearest
+    double alongSegment = 0;          // 0 at the first record, 1 at the second, where the curve comes nearest
+    double curveElevationMetres = 0;  // the curve's altitude there
     bool Holds() const { return distanceMetres <= toleranceMetres; }
 };
 
@@ -35,10 +36,12 @@ struct AngleVerdict {
 constexpr double kCurveBaseToleranceMetres = 0.05;
 constexpr double kAngleBaseToleranceDegrees = 0.01;
 
-// previous and afterNext may be null at the flight's ends.
+// previous and afterNext may be null at the flight's ends. Over the ground
+// only: the distance leaves the altitude out (near the ground the played
+// altitude is fitted to the simulator's).
 PositionVerdict CheckPositionOnCurve(const RecordedValues *previous, const RecordedValues &from,
                                      const RecordedValues &to, const RecordedValues *afterNext, double latitude,
-                                     double longitude, double elevationMetres);
+                                     double longitude, double elevationMetres, bool overGroundOnly = false);
 
 // An angle (degrees) between two records' values the short way round.
 AngleVerdict CheckAngleBetween(double before, double from, double to, double after, double received);

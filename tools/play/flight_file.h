@@ -39,6 +39,8 @@ public:
     // Whole records the plug-in will load (the file's count, at most kMaxDataPoints).
     std::size_t DataPoints() const { return bytes_.size() / kRecordSize; }
     std::uint64_t FileSize() const { return fileSize_; }
+    // The whole records' bytes, one after the other.
+    const unsigned char *Bytes() const { return bytes_.data(); }
     RecordedValues Record(std::size_t index) const { return ReadRecord(bytes_.data() + index * kRecordSize); }
 
 private:

@@ -10,6 +10,8 @@ namespace {
 
 constexpr int kMaxSpeed = 10000;
 constexpr double kMaxSeconds = 1e7;
+constexpr double kMostTerrainOffsetMetres = 1000.0;
+constexpr double kMostTerrainSlopePercent = 20.0;
 
 long WholeNumber(const std::string &option, const std::string &text, long low, long high) {
     char *end = nullptr;
@@ -26,6 +28,16 @@ double Seconds(const std::string &option, const std::string &text, double low) {
     const double value = std::strtod(text.c_str(), &end);
     if (text.empty() || *end != '\0' || !std::isfinite(value) || value < low || value > kMaxSeconds)
         throw UsageError(option + " takes a number of seconds, not \"" + text + "\"");
+    return value;
+}
+
+// A number within +-limit.
+double Number(const std::string &option, const std::string &text, double limit, const char *unit) {
+    char *end = nullptr;
+    const double value = std::strtod(text.c_str(), &end);
+    if (text.empty() || *end != '\0' || !std::isfinite(value) || std::fabs(value) > limit)
+        throw UsageError(option + " takes " + unit + " from -" + std::to_string(static_cast<int>(limit)) + " to " +
+                         std::to_string(static_cast<int>(limit)) + ", not \"" + text + "\"");
     return value;
 }
 
@@ -88,6 +100,10 @@ Options ParseOptions(const std::vector<std::string> &arguments) {
             options.simulator = Simulator(value());
         } else if (argument == "--fps") {
             options.framesPerSecond = static_cast<int>(WholeNumber(argument, value(), 1, kMostFramesPerSecond));
+        } else if (argument == "--terrain-offset") {
+            options.terrainOffsetMetres = Number(argument, value(), kMostTerrainOffsetMetres, "metres");
+        } else if (argument == "--terrain-slope") {
+            options.terrainSlopePercent = Number(argument, value(), kMostTerrainSlopePercent, "a percentage");
         } else if (argument == "--realtime") {
             options.realtime = true;
         } else if (argument == "--quiet" || argument == "-q") {
@@ -127,6 +143,11 @@ Options:
                     legacy (the seed's own simulator); default: )" +
            std::string(kDefaultSimulator) + R"(
   --fps N           frames a second of xp12 and xp11 (default 60)
+  --terrain-offset METRES
+                    in xp12 and xp11, the simulated ground stands this much
+                    above (negative: below) the recording's runways (default 0)
+  --terrain-slope PERCENT
+                    and rises by this much along the first runway
   --realtime        pace playback at 25 ticks per wall second, for watching
   --out DIR         where the files go (default: a folder named after the
                     flight in the current folder; with several flights, one
@@ -142,7 +163,11 @@ In xp12 and xp11 the checks read what the simulator holds after each
 frame's model step; position and attitude must lie between the records
 around the playback time (smooth playback), and the summary gives the
 played time, the writes the simulator dropped, the deprecated look-ups and
-the frames that repeated the last frame's position.
+the frames that repeated the last frame's position. There the plug-in fits
+the altitude to the simulated ground below 300 ft above the ground: on the
+ground the wheels must stay within 0.3 m of the terrain, above 300 ft the
+altitude is the recorded one within 1 cm, below it the vertical speed is the
+slope of the altitude played; the summary gives the ground fit.
 
 Exit status: 0 when every check held, 1 when a check failed, the plug-in
 showed a message or the host saw a fault, 2 for bad usage or a file that

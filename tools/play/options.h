@@ -24,6 +24,9 @@ struct Options {
     std::string out;         // "" : a folder named after the flight in the current folder
     simhost::Profile simulator = DefaultSimulator();
     int framesPerSecond = simhost::kDefaultFramesPerSecond;  // of the X-Plane profiles
+    // The simulated terrain against the recording's runways (X-Plane profiles).
+    double terrainOffsetMetres = 0;
+    double terrainSlopePercent = 0;
     bool realtime = false;
     bool quiet = false;
     bool keep = false;

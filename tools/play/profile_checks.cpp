@@ -90,9 +90,9 @@ std::vector<std::string> ProfileChecks::CheckedNames() const {
     return names;
 }
 
-void ProfileChecks::Check(Checker &checker, std::uint64_t tick, long dataPoint, const RecordedValues &shown,
-                          const RecordedValues &next, const RecordedValues *previous, const RecordedValues *afterNext,
-                          const ThrottleLimits &limits, const SimulatorValues &received) const {
+double ProfileChecks::Check(Checker &checker, std::uint64_t tick, long dataPoint, const RecordedValues &shown,
+                            const RecordedValues &next, const RecordedValues *previous, const RecordedValues *afterNext,
+                            const ThrottleLimits &limits, const SimulatorValues &received, bool nearGround) const {
     for (const Added &added : added_) {
         const std::string &name = added.label;
         if (added.dataref == nullptr) {
@@ -101,6 +101,7 @@ void ProfileChecks::Check(Checker &checker, std::uint64_t tick, long dataPoint, 
         }
         const double value = Read(added);
         if (added.quantity == Quantity::VerticalSpeedFpm) {
+            if (nearGround) continue;  // the slope of the fitted altitude
             const RateRange rates = ClimbRatesAround(previous, shown, next, afterNext);
             checker.Check(tick, dataPoint, name, 0.5 * (rates.low + rates.high), value,
                           value >= rates.low && value <= rates.high);
@@ -109,9 +110,10 @@ void ProfileChecks::Check(Checker &checker, std::uint64_t tick, long dataPoint, 
         const double expected = ExpectedQuantity(added.quantity, shown, added.element, limits);
         checker.Check(tick, dataPoint, name, expected, value, SameValue(static_cast<float>(expected), value));
     }
-    if (!smooth_) return;
+    if (!smooth_) return received[kElevationIndex];
     const PositionVerdict position = CheckPositionOnCurve(previous, shown, next, afterNext, received[kLatitudeIndex],
-                                                          received[kLongitudeIndex], received[kElevationIndex]);
+                                                          received[kLongitudeIndex], received[kElevationIndex],
+                                                          nearGround);
     if (position.Holds()) {
         checker.Check(tick, dataPoint, std::string(), 0, position.distanceMetres, true);
     } else {
@@ -131,6 +133,7 @@ void ProfileChecks::Check(Checker &checker, std::uint64_t tick, long dataPoint, 
         const AngleVerdict verdict = CheckAngleBetween(before[axis], from[axis], to[axis], after[axis], received[slot]);
         checker.Check(tick, dataPoint, attitudeLabels_[axis], from[axis], received[slot], verdict.holds);
     }
+    return position.curveElevationMetres;
 }
 
 }  // namespace tarnwick::play

@@ -31,10 +31,13 @@ public:
     // at all), so the exact per-record comparison leaves them out.
     const std::vector<std::size_t> &OwnSlots() const { return ownSlots_; }
     // The checks of one tick: the record shown and the next one (the same at
-    // the flight's end), and what the simulator holds.
-    void Check(Checker &checker, std::uint64_t tick, long dataPoint, const RecordedValues &shown,
-               const RecordedValues &next, const RecordedValues *previous, const RecordedValues *afterNext,
-               const ThrottleLimits &limits, const SimulatorValues &received) const;
+    // the flight's end), and what the simulator holds. Near the ground the
+    // altitude and vertical speed are the ground fit's (ground_checks.h):
+    // the position is held to the curve over the ground only. Gives the
+    // curve's altitude nearest the received position (smooth profiles).
+    double Check(Checker &checker, std::uint64_t tick, long dataPoint, const RecordedValues &shown,
+                 const RecordedValues &next, const RecordedValues *previous, const RecordedValues *afterNext,
+                 const ThrottleLimits &limits, const SimulatorValues &received, bool nearGround) const;
     // The names of the datarefs these checks read, for messages and tests.
     std::vector<std::string> CheckedNames() const;
 

@@ -68,6 +68,10 @@ void Session::SetUpHost() {
     received_.Resolve();
     frames_.Resolve();
     profileChecks_ = std::make_unique<ProfileChecks>(options_.simulator);
+    ground_ = std::make_unique<GroundChecks>(flight_, profileChecks_->Smooth(), options_.terrainOffsetMetres,
+                                             options_.terrainSlopePercent);
+    climbFpm_ = simhost::DriverDataref("sim/flightmodel/position/vh_ind_fpm");
+    heightAboveGround_ = simhost::DriverDataref("sim/flightmodel/position/y_agl");
     result_.checks.LeaveOut(profileChecks_->OwnSlots());
 }
 
@@ -114,6 +118,7 @@ FlightResult Session::Play() {
     result_.deprecatedLookups = simhost::DeprecatedLookups();
     result_.playingFrames = frames_.Frames();
     result_.repeatedFrames = frames_.Repeated();
+    result_.ground = ground_->Figures();
     return std::move(result_);
 }
 
@@ -296,8 +301,12 @@ void Session::CheckRecord(std::size_t point, const SimulatorValues &received) {
         if (point > 0) previous = &Record(point - 1);
         if (point + 2 <= last) afterNext = &Record(point + 2);
     }
-    profileChecks_->Check(result_.checks, result_.ticks, static_cast<long>(point), shown, next, previous, afterNext,
-                          limits_, received);
+    const bool nearGround = ground_->Fitted(point);
+    const double curveMetres = profileChecks_->Check(result_.checks, result_.ticks, static_cast<long>(point), shown,
+                                                     next, previous, afterNext, limits_, received, nearGround);
+    ground_->Check(result_.checks, result_.ticks, point, simhost::Now(), received[kElevationIndex],
+                   simhost::ReadNumber(climbFpm_), curveMetres, simhost::ReadNumber(heightAboveGround_));
+    ground_->NoteShown(point);
 }
 
 void Session::CheckTick() {

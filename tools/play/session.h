@@ -14,6 +14,7 @@
 #include "checks.h"
 #include "flight_file.h"
 #include "frame_watch.h"
+#include "ground_checks.h"
 #include "options.h"
 #include "pictures.h"
 #include "plugin_windows.h"
@@ -55,6 +56,7 @@ struct FlightResult {
     std::vector<simhost::DroppedWrite> droppedWrites;  // also among the faults
     std::vector<std::string> deprecatedLookups;
     std::uint64_t playingFrames = 0, repeatedFrames = 0;
+    GroundFigures ground;
 
     bool Passed() const {
         return checks.Failed() == 0 && messages.empty() && faults.empty() && stopReason.empty() &&
@@ -104,6 +106,8 @@ private:
     std::chrono::steady_clock::time_point wallStart_;
     ReceivedReader received_;
     std::unique_ptr<ProfileChecks> profileChecks_;
+    std::unique_ptr<GroundChecks> ground_;
+    XPLMDataRef climbFpm_ = nullptr, heightAboveGround_ = nullptr;
     FrameWatch frames_;
     static constexpr std::size_t kCachedRecords = 4;
     std::size_t cachedIndex_[kCachedRecords] = {SIZE_MAX, SIZE_MAX, SIZE_MAX, SIZE_MAX};

@@ -46,6 +46,17 @@ std::string SimulatorText(const FlightResult &result) {
     if (result.framesPerSecond > 0)
         text += "  frames:      " + std::to_string(result.repeatedFrames) + " of " +
                 std::to_string(result.playingFrames) + " while playing repeated the last frame's position\n";
+    const GroundFigures &ground = result.ground;
+    if (ground.fitted) {
+        text += Format("  ground:      terrain %+.1f m against the recorded runways, slope %.1f %%",
+                       ground.terrainOffsetMetres, ground.terrainSlopePercent) +
+                "; the file holds " + (ground.holdsHeights ? "" : "no ") + "heights above the ground, " +
+                std::to_string(ground.stretches) + " ground stretches\n";
+        text += Format(
+            "  ground fit:  largest gap on the ground %.3f m over %.0f ticks rolling, largest added vertical "
+            "acceleration %.4f g\n",
+            ground.largestGapMetres, static_cast<double>(ground.rollingTicks), ground.largestAddedG);
+    }
     return text;
 }
 

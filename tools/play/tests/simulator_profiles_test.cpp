@@ -143,7 +143,7 @@ protected:
     Checker Check() {
         Checker checker;
         const ProfileChecks checks(simhost::Profile::XPlane12);
-        checks.Check(checker, 1, 100, shown_, next_, &previous_, &afterNext_, limits_, received_);
+        checks.Check(checker, 1, 100, shown_, next_, &previous_, &afterNext_, limits_, received_, false);
         return checker;
     }
 
