@@ -127,10 +127,14 @@ void GroundWatch::Watch(Diagnostics &diagnostics) {
                               std::to_string(Value(latitude_)) + ", longitude " + std::to_string(Value(longitude_)));
         belowSeen_ = true;
     }
-    if (!rolls_) return;
+    if (!rolls_) {
+        floatingRun_ = 0;
+        return;
+    }
     ++contact_.RollingFrames;
     contact_.LargestRollingGapMetres = std::max(contact_.LargestRollingGapMetres, std::fabs(wheels));
-    if (wheels > kGroundToleranceMetres) {
+    floatingRun_ = wheels > kGroundToleranceMetres ? floatingRun_ + 1 : 0;
+    if (floatingRun_ >= kFloatingFrames) {
         ++contact_.FramesFloating;
         if (!floatingSeen_)
             diagnostics.Fault("floating on the ground: the wheels " + Metres(wheels) +

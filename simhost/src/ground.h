@@ -77,6 +77,7 @@ private:
     bool rolls_ = false;
     bool heldLastFrame_ = false;
     bool belowSeen_ = false, floatingSeen_ = false;
+    int floatingRun_ = 0;  // frames one after the other the wheels floated while the recording rolls
     GroundContact contact_;
 };
 

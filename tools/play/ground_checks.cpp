@@ -85,6 +85,9 @@ GroundChecks::GroundChecks(const FlightFile &flight, bool fitted, double offsetM
     if (!fitted || flight.DataPoints() == 0) return;
     simhost::SetTerrain(TerrainFor(flight, recorded_, offsetMetres, slopePercent));
     const RecordedValues first = flight.Record(0);
+    // As the simulator keeps it, the local frame's origin lies near the aircraft.
+    simhost::SetDatarefNumber("sim/flightmodel/position/lat_ref", first.latitude);
+    simhost::SetDatarefNumber("sim/flightmodel/position/lon_ref", first.longitude);
     simhost::PlaceAircraftOnGround(first.latitude, first.longitude);
 }
 
@@ -128,7 +131,9 @@ void GroundChecks::Check(Checker &checker, std::uint64_t tick, std::size_t point
                       elevationMetres, std::fabs(elevationMetres - curveMetres) <= kRecordedAltitudeWithinMetres);
     const double seconds = now - lastTime_;
     const double frame = 1.0 / std::max(1, simhost::FramesPerSecond());
-    const bool consecutive = haveLast_ && seconds > 0 && seconds <= 1.5 * frame;
+    // One frame after the last, from the same record or the next (not a Goto or a loop's wrap).
+    const std::size_t moved = point > lastPoint_ ? point - lastPoint_ : lastPoint_ - point;
+    const bool consecutive = haveLast_ && seconds > 0 && seconds <= 1.5 * frame && moved <= 1;
     // Touching down and lifting off are kinks in the altitude: the frames
     // between a record on the ground and one above it are left out.
     const bool touching = (here <= OnGroundWithinMetres) != (next <= OnGroundWithinMetres);
@@ -142,6 +147,7 @@ void GroundChecks::Check(Checker &checker, std::uint64_t tick, std::size_t point
     }
     NoteAdded(now, elevationMetres - curveMetres, InBlend(here) && InBlend(next) && consecutive);
     haveLast_ = true;
+    lastPoint_ = point;
     lastTime_ = now;
     lastElevation_ = elevationMetres;
     lastClimbFpm_ = climbFpm;

@@ -55,6 +55,7 @@ private:
     GroundFigures figures_;
     RecordedGround recorded_;
     bool haveLast_ = false;
+    std::size_t lastPoint_ = 0;
     double lastTime_ = 0, lastElevation_ = 0, lastClimbFpm_ = 0;
     void NoteAdded(double now, double addedMetres, bool inBlend);
     // The fit's added altitude (seconds, metres) over the last 2 kAddedBaseSeconds.

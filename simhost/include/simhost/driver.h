@@ -176,9 +176,12 @@ void SetRecordRolls(bool rolls);
 // frame in which a plug-in holds the flight path, and of the frame it gives
 // it back. The first frame the wheels are more than kGroundToleranceMetres
 // under the terrain is recorded as the fault "below the ground ...", the
-// first frame they are more than that above it while the recording rolls as
-// "floating on the ground ..."; the frames are counted.
+// first frame they are more than that above it while the recording rolls,
+// for kFloatingFrames frames one after the other (the driver learns what the
+// recording says a frame late: a Goto or a loop's wrap off the ground is no
+// float), as "floating on the ground ..."; the frames are counted.
 constexpr double kGroundToleranceMetres = 0.3;
+constexpr int kFloatingFrames = 3;
 struct GroundContact {
     std::uint64_t WatchedFrames = 0, RollingFrames = 0;
     std::uint64_t FramesBelow = 0, FramesFloating = 0;
