@@ -26,10 +26,7 @@ constexpr double kRollingMetresPerSecond = 50.0;
 // Speeds are taken over this many records either side.
 constexpr int kSpeedHalfWindow = RecordsPerSecond / 2;
 
-// The position fields of one record.
-struct Fix {
-    double Latitude, Longitude, Metres, HeightMetres;
-};
+using Fix = GroundFix;
 
 double ReadDouble(const unsigned char *record, const char *field) {
     const DataPointField *layout = FindDataPointField(field);
@@ -40,12 +37,8 @@ double ReadDouble(const unsigned char *record, const char *field) {
 
 std::vector<Fix> ReadFixes(const unsigned char *records, int count) {
     std::vector<Fix> fixes(static_cast<std::size_t>(count));
-    for (int i = 0; i < count; ++i) {
-        const unsigned char *record = records + static_cast<std::size_t>(i) * DataPointSize;
-        fixes[static_cast<std::size_t>(i)] = {ReadDouble(record, "Latitude"), ReadDouble(record, "Longitude"),
-                                              ReadDouble(record, "Altitude") * MetresPerFoot,
-                                              ReadDouble(record, "AltitudeAgl") * MetresPerFoot};
-    }
+    for (int i = 0; i < count; ++i)
+        fixes[static_cast<std::size_t>(i)] = ReadGroundFix(records + static_cast<std::size_t>(i) * DataPointSize);
     return fixes;
 }
 
@@ -173,10 +166,19 @@ std::vector<float> Averaged(const std::vector<float> &values) {
 
 }  // namespace
 
+GroundFix ReadGroundFix(const unsigned char *record) {
+    return {ReadDouble(record, "Latitude"), ReadDouble(record, "Longitude"),
+            ReadDouble(record, "Altitude") * MetresPerFoot, ReadDouble(record, "AltitudeAgl") * MetresPerFoot};
+}
+
 RecordedGround FindRecordedGround(const unsigned char *records, int count) {
+    if (records == nullptr || count <= 0) return RecordedGround{};
+    return FindRecordedGround(ReadFixes(records, count));
+}
+
+RecordedGround FindRecordedGround(const std::vector<GroundFix> &fixes) {
     RecordedGround ground;
-    if (records == nullptr || count <= 0) return ground;
-    const std::vector<Fix> fixes = ReadFixes(records, count);
+    if (fixes.empty()) return ground;
     ground.HoldsHeights = std::any_of(fixes.begin(), fixes.end(),
                                       [](const Fix &fix) { return std::fabs(fix.HeightMetres) > kHeldHeightMetres; });
     if (ground.HoldsHeights) {

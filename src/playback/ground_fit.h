@@ -44,6 +44,14 @@ constexpr double BlendSmoothingSeconds = 4.0;
 // altitude above that of the nearest stretch's edge in time.
 RecordedGround FindRecordedGround(const unsigned char *records, int count);
 
+// What FindRecordedGround reads of a record, for a reader that holds no
+// whole file: degrees, and metres above sea level and above the ground.
+struct GroundFix {
+    double Latitude, Longitude, Metres, HeightMetres;
+};
+GroundFix ReadGroundFix(const unsigned char *record);
+RecordedGround FindRecordedGround(const std::vector<GroundFix> &fixes);
+
 // The played altitude's blend weight at a recorded height above the ground:
 // 1 on the ground, 0 from the blend height up, between them a quintic with
 // no slope and no curvature at either end (no jerk added at the edges).

@@ -156,12 +156,23 @@ TEST_F(FrdCommands, CheckReportsWhatWouldMakePlaybackMisbehave) {
         const ProgramRun check = RunFrd({"check", P(c.Name)});
         if (c.Problem == nullptr) {
             EXPECT_EQ(check.ExitCode, 0) << check.Out;
-            EXPECT_EQ(check.Out, P(c.Name) + ": clean, 20 records\n");
+            EXPECT_EQ(check.Out, P(c.Name) +
+                                     ": ground: no heights above the ground held; no ground stretch found: near the "
+                                     "ground the altitude plays as recorded\n" +
+                                     P(c.Name) + ": clean, 20 records\n");
         } else {
             EXPECT_EQ(check.ExitCode, 1) << check.Out;
             EXPECT_NE(check.Out.find(c.Problem), std::string::npos) << check.Out;
         }
     }
+    // Heights above the ground held: info and check say so, and where it rolls.
+    std::vector<unsigned char> landed = flight(50);
+    for (int r = 0; r < 50; ++r) Put<double>(landed, r, 32, r < 25 ? 0.0 : 30.0);
+    WriteBytes(P("landed.frd"), landed);
+    const std::string held =
+        "heights above the ground held (AltitudeAgl); 1 ground stretch: data points 1 to 25 at 0 ft";
+    EXPECT_NE(RunFrd({"check", P("landed.frd")}).Out.find(held), std::string::npos);
+    EXPECT_NE(RunFrd({"info", P("landed.frd")}).Out.find("ground    " + held), std::string::npos);
 }
 
 TEST_F(FrdCommands, CheckReportsMoreRecordsThanThePluginLoads) {

@@ -113,13 +113,19 @@ int RunCheck(Arguments &args) {
         problems.push_back(std::to_string(file.Records()) + " records: the plug-in loads only the first " +
                            std::to_string(kPluginRecordLimit));
     Checker checker;
+    std::vector<tarnwick::GroundFix> fixes;
     Progress progress("checking " + path, file.Records());
     ForEachChunk(file, {0, file.Records() - 1}, [&](const unsigned char *chunk, std::int64_t count, std::int64_t at) {
-        for (std::int64_t i = 0; i < count; ++i) checker.Record(chunk + i * kRecordSize, at + i);
+        for (std::int64_t i = 0; i < count; ++i) {
+            checker.Record(chunk + i * kRecordSize, at + i);
+            fixes.push_back(tarnwick::ReadGroundFix(chunk + i * kRecordSize));
+        }
         progress.Update(at + count);
     });
     for (std::string &problem : checker.Problems()) problems.push_back(std::move(problem));
     for (const std::string &problem : problems) std::printf("%s: %s\n", path.c_str(), problem.c_str());
+    // Not a problem: near the ground the plug-in fits the altitude to the simulator's by what it finds here.
+    if (file.Records() > 0) std::printf("%s: ground: %s\n", path.c_str(), GroundReport(fixes).c_str());
     if (problems.empty())
         std::printf("%s: clean, %lld records\n", path.c_str(), static_cast<long long>(file.Records()));
     return problems.empty() ? 0 : 1;

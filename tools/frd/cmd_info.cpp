@@ -4,6 +4,7 @@
 #include <cstring>
 #include <limits>
 
+#include "base/conversions.h"
 #include "commands.h"
 #include "common/progress.h"
 #include "record_columns.h"
@@ -60,12 +61,14 @@ int RunInfo(Arguments &args) {
     const std::vector<RecordColumn> &columns = RecordColumns();
     std::vector<ColumnStats> stats(columns.size());
     std::vector<unsigned char> first, last(kRecordSize);
+    std::vector<tarnwick::GroundFix> fixes;
     Progress progress("reading " + path, file.Records());
     ForEachChunk(file, {0, file.Records() - 1}, [&](const unsigned char *chunk, std::int64_t count, std::int64_t at) {
         for (std::int64_t i = 0; i < count; ++i) {
             const unsigned char *record = chunk + i * kRecordSize;
             const unsigned char *previous = at + i == 0 ? nullptr : (i == 0 ? last.data() : record - kRecordSize);
             for (std::size_t c = 0; c < columns.size(); ++c) Account(columns[c], record, previous, stats[c]);
+            fixes.push_back(tarnwick::ReadGroundFix(record));
         }
         if (first.empty()) first.assign(chunk, chunk + kRecordSize);
         std::memcpy(last.data(), chunk + (count - 1) * kRecordSize, kRecordSize);
@@ -79,6 +82,7 @@ int RunInfo(Arguments &args) {
     if (file.Records() == 0) return 0;
     PrintPosition("first", first.data());
     PrintPosition("last", last.data());
+    std::printf("ground    %s\n", GroundReport(fixes).c_str());
     std::printf("%-26s %24s %24s %9s %9s %9s\n", "field", "minimum", "maximum", "changes", "nan", "infinite");
     for (std::size_t c = 0; c < columns.size(); ++c) {
         const ColumnStats &s = stats[c];
@@ -89,6 +93,32 @@ int RunInfo(Arguments &args) {
                     static_cast<long long>(s.NaNs), static_cast<long long>(s.Infinities));
     }
     return 0;
+}
+
+}  // namespace tarnwick::frd
+
+namespace tarnwick::frd {
+
+std::string GroundReport(const std::vector<tarnwick::GroundFix> &fixes) {
+    constexpr std::size_t kListed = 5;
+    const tarnwick::RecordedGround ground = tarnwick::FindRecordedGround(fixes);
+    std::string text = ground.HoldsHeights ? "heights above the ground held (AltitudeAgl); "
+                                           : "no heights above the ground held; ";
+    if (ground.Stretches.empty())
+        return text + "no ground stretch found: near the ground the altitude plays as recorded";
+    text += std::to_string(ground.Stretches.size()) +
+            (ground.Stretches.size() == 1 ? " ground stretch" : " ground stretches") +
+            (ground.HoldsHeights ? ": " : " found (low and slow): ");
+    for (std::size_t i = 0; i < ground.Stretches.size() && i < kListed; ++i) {
+        const tarnwick::GroundStretch &stretch = ground.Stretches[i];
+        char part[96];
+        std::snprintf(part, sizeof part, "%sdata points %d to %d at %.0f ft", i == 0 ? "" : ", ", stretch.First + 1,
+                      stretch.Last + 1, stretch.GroundMetres / tarnwick::MetresPerFoot);
+        text += part;
+    }
+    if (ground.Stretches.size() > kListed)
+        text += " and " + std::to_string(ground.Stretches.size() - kListed) + " more";
+    return text;
 }
 
 }  // namespace tarnwick::frd

@@ -9,6 +9,7 @@
 
 #include "cli.h"
 #include "data/safe_output.h"
+#include "playback/ground_fit.h"
 #include "record_file.h"
 
 namespace tarnwick::frd {
@@ -26,6 +27,8 @@ struct Command {
 const std::vector<Command> &Commands();
 
 int RunInfo(Arguments &args);
+// What a file says of its ground (info and check): heights held or found, its ground stretches.
+std::string GroundReport(const std::vector<tarnwick::GroundFix> &fixes);
 int RunDump(Arguments &args);
 int RunMake(Arguments &args);
 int RunCut(Arguments &args);
