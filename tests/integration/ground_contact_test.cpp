@@ -100,6 +100,20 @@ TEST_F(GroundContactTest, ACruiseHighAboveTheGroundPlaysExactlyAsRecordedWithout
     EXPECT_EQ(simhost::ProbeStatistics().Calls, 0u) << "no probe above the blend height";
 }
 
+TEST_F(GroundContactTest, AMissedProbeKeepsTheLastGround) {
+    StandOnRunway(15.0);
+    LoadFlight(Flight(kApproachRecords + kRollRecords, LandingFeet).Bytes());
+    GoTo("1200");
+    Press(" >");
+    Frames(30);
+    const double rolling = simhost::GetDatarefNumber(kElevation);
+    EXPECT_NEAR(rolling, 15.0 + simhost::kStandingHeightMetres, 0.01);
+    simhost::SetProbesMiss(true);
+    simhost::SetTerrainElevation(-20.0);  // where the scenery is not loaded, the plug-in cannot know
+    Frames(60);
+    EXPECT_NEAR(simhost::GetDatarefNumber(kElevation), rolling, 0.01);
+}
+
 TEST_F(GroundContactTest, InTheAirAtRunTheWheelsHeightIsTheGearGeometrys) {
     simhost::SetDatarefNumber(kLocalY, 500.0);
     Frames(1);

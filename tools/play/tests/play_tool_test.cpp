@@ -104,6 +104,31 @@ TEST_F(PlayTool, PlaysASegmentInTheXPlaneProfiles) {
     }
 }
 
+// The sample circuit's landing, onto a simulated runway above, below and
+// sloping against the recorded one: the wheels roll on it, and the summary
+// gives the ground fit.
+TEST_F(PlayTool, LandsOnASimulatedRunwayAboveOrBelowTheRecordedOne) {
+    Flight("circuit.frd", tarnwick::tools::MakeSampleFlight().size());
+    const std::vector<std::vector<std::string>> grounds = {{"--terrain-offset", "12"},
+                                                           {"--terrain-offset", "-12"},
+                                                           {"--terrain-offset", "-3.5", "--terrain-slope", "1.5"}};
+    for (const std::vector<std::string> &ground : grounds) {
+        std::vector<std::string> arguments = {"--sim", "xp12", "--from", "9300", "--to", "10100"};
+        arguments.insert(arguments.end(), ground.begin(), ground.end());
+        arguments.push_back("circuit.frd");
+        const ProgramRun run = Play(arguments);
+        EXPECT_EQ(run.ExitCode, 0) << ground[1] << run.Out << run.Err;
+        EXPECT_NE(run.Out.find("ground:      terrain " + std::string(ground[1][0] == '-' ? "" : "+") + ground[1]),
+                  std::string::npos)
+            << run.Out;
+        EXPECT_NE(run.Out.find("ground fit:  largest gap on the ground 0."), std::string::npos) << run.Out;
+        EXPECT_EQ(run.Out.find("over 0 ticks rolling"), std::string::npos) << "it rolled: " << run.Out;
+    }
+    const ProgramRun bad = Play({"--terrain-offset", "twelve", "circuit.frd"});
+    EXPECT_EQ(bad.ExitCode, 2);
+    EXPECT_NE(bad.Err.find("--terrain-offset takes metres"), std::string::npos) << bad.Err;
+}
+
 TEST_F(PlayTool, LoopsTheSegmentForTheSecondsAsked) {
     Flight("circuit.frd", 400);
     const ProgramRun run =
