@@ -17,11 +17,12 @@ layers=(
 )
 
 # Inside src/playback, top to bottom: the controller drives the host
-# readings, the panel and the writer, which all build on the frame.
+# readings, the panel, the writer and the ground contact, which build on
+# the frame and the ground fit.
 playback_layers=(
   "playback_controller"
-  "host_readings playback_panel simulator_writer"
-  "simulator_frame"
+  "ground_contact host_readings playback_panel simulator_writer"
+  "ground_fit simulator_frame"
 )
 
 declare -A rank
