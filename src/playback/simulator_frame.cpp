@@ -164,6 +164,7 @@ SimulatorFrame MakeFrame(const DataPointValues &record, const AircraftLimits &li
     frame.Position = {record.Latitude, record.Longitude, frame.TargetAltitudeFeet * MetresPerFoot};
     frame.Attitude = {record.Pitch, record.Roll, record.Heading};
     frame.Velocity = {0.0f, 0.0f, 0.0f};  // the curve's (PlaceBetweenRecords)
+    frame.Rates = {0.0f, 0.0f, 0.0f};
     frame.Commands.Roll = CommandFromDeflection(record.Aileron, limits.AileronUp, limits.AileronDown);
     frame.Commands.Pitch = CommandFromDeflection(record.Elevator, limits.ElevatorUp, limits.ElevatorDown);
     frame.Commands.Yaw = -record.Rudder / limits.Rudder;
@@ -176,7 +177,9 @@ SimulatorFrame MakeFrame(const DataPointValues &record, const AircraftLimits &li
 void PlaceBetweenRecords(SimulatorFrame &frame, const RecordsAround &records, double fraction) {
     const DataPointValues &from = *records.From;
     const DataPointValues &to = *records.To;
-    const double u = fraction < 0.0 ? 0.0 : (fraction > 1.0 ? 1.0 : fraction);
+    // The curve ends at the last record: past it, it would bend on beyond.
+    const bool atEnd = records.To == records.From;
+    const double u = atEnd || fraction < 0.0 ? 0.0 : (fraction > 1.0 ? 1.0 : fraction);
     // The simulator's altitude offset (ground added below version 800) carries over.
     const double offsetMetres = frame.Position.ElevationMetres - from.Altitude * MetresPerFoot;
     const CurveAt at = CurveBetween(records, u);
@@ -190,6 +193,26 @@ void PlaceBetweenRecords(SimulatorFrame &frame, const RecordsAround &records, do
     if (heading >= 360.0) heading -= 360.0;
     frame.Attitude = {static_cast<float>(AngleBetween(from.Pitch, to.Pitch, u)),
                       static_cast<float>(AngleBetween(from.Roll, to.Roll, u)), static_cast<float>(heading)};
+    frame.Rates = BodyRatesOf(frame.Attitude, ShortWay(to.Pitch - from.Pitch) * RecordsPerSecond,
+                              ShortWay(to.Roll - from.Roll) * RecordsPerSecond,
+                              ShortWay(to.Heading - from.Heading) * RecordsPerSecond);
+}
+
+FrameBodyRates BodyRatesOf(const FrameAttitude &attitude, double pitchRate, double rollRate, double headingRate) {
+    const double theta = attitude.Pitch * kRadiansPerDegree, phi = attitude.Roll * kRadiansPerDegree;
+    const double roll = rollRate - headingRate * std::sin(theta);
+    const double pitch = pitchRate * std::cos(phi) + headingRate * std::cos(theta) * std::sin(phi);
+    const double yaw = -pitchRate * std::sin(phi) + headingRate * std::cos(theta) * std::cos(phi);
+    return {static_cast<float>(roll), static_cast<float>(pitch), static_cast<float>(yaw)};
+}
+
+AttitudeQuaternion QuaternionOf(float pitch, float roll, double localHeading) {
+    const double h = kRadiansPerDegree / 2.0;
+    const double a = h * localHeading, b = h * pitch, c = h * roll;
+    const double ca = std::cos(a), sa = std::sin(a), cb = std::cos(b), sb = std::sin(b), cc = std::cos(c),
+                 sc = std::sin(c);
+    return {static_cast<float>(ca * cb * cc + sa * sb * sc), static_cast<float>(ca * cb * sc - sa * sb * cc),
+            static_cast<float>(ca * sb * cc + sa * cb * sc), static_cast<float>(-ca * sb * sc + sa * cb * cc)};
 }
 
 // tools/play keeps a table of its own on purpose: its checks stay

@@ -92,6 +92,8 @@ void MoveBy(std::int64_t delta) {
     Position.Record = SaturateToInt(Position.Record + delta);
 }
 
+void ClearFraction() { Position.Fraction = 0.0; }
+
 void SetDirection(bool forward) { Position.Forward = forward; }
 
 void SetRunning(bool running) { Position.Running = running; }

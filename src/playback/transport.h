@@ -62,6 +62,8 @@ void JumpTo(int position);
 // Both counters by delta (sums beyond 32 bits stop at the limit); the
 // playback time keeps its part of a record.
 void MoveBy(std::int64_t delta);
+// The playback time back to the start of the position's record.
+void ClearFraction();
 void SetDirection(bool forward);
 void SetRunning(bool running);
 void SetSingleStep(bool singleStep);
