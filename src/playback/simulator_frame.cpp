@@ -115,6 +115,7 @@ CurvePoint Mirror(const CurvePoint &at, const CurvePoint &other) {
 struct CurveAt {
     FramePosition Position;
     FrameVelocity Velocity;
+    FrameSlope Slope;
 };
 
 CurveAt CurveBetween(const RecordsAround &records, double u) {
@@ -129,7 +130,10 @@ CurveAt CurveBetween(const RecordsAround &records, double u) {
     const bool nearGround = std::fmin(records.From->AltitudeAgl, records.To->AltitudeAgl) < kNearGroundFeet;
     const CurveValue metres = nearGround ? MonotoneCatmullRom(p0.Metres, p1.Metres, p2.Metres, p3.Metres, u)
                                          : CatmullRom(p0.Metres, p1.Metres, p2.Metres, p3.Metres, u);
-    CurveAt at{{latitude.Value, longitude.Value, metres.Value}, {}};
+    CurveAt at{
+        {latitude.Value, longitude.Value, metres.Value},
+        {},
+        {latitude.Slope * RecordsPerSecond, longitude.Slope * RecordsPerSecond, metres.Slope * RecordsPerSecond}};
     if (at.Position.Longitude < -180.0 || at.Position.Longitude >= 180.0)
         at.Position.Longitude = ShortWay(at.Position.Longitude);
     const double metresPerDegree = kEarthRadiusMetres * kRadiansPerDegree;
@@ -165,6 +169,7 @@ SimulatorFrame MakeFrame(const DataPointValues &record, const AircraftLimits &li
     frame.Attitude = {record.Pitch, record.Roll, record.Heading};
     frame.Velocity = {0.0f, 0.0f, 0.0f};  // the curve's (PlaceBetweenRecords)
     frame.Rates = {0.0f, 0.0f, 0.0f};
+    frame.Slope = {0.0, 0.0, 0.0};
     frame.Commands.Roll = CommandFromDeflection(record.Aileron, limits.AileronUp, limits.AileronDown);
     frame.Commands.Pitch = CommandFromDeflection(record.Elevator, limits.ElevatorUp, limits.ElevatorDown);
     frame.Commands.Yaw = -record.Rudder / limits.Rudder;
@@ -186,6 +191,7 @@ void PlaceBetweenRecords(SimulatorFrame &frame, const RecordsAround &records, do
     frame.Position = at.Position;
     frame.Position.ElevationMetres += offsetMetres;
     frame.Velocity = at.Velocity;
+    frame.Slope = at.Slope;
     frame.TargetAltitudeFeet = frame.Position.ElevationMetres / MetresPerFoot;
 
     double heading = AngleBetween(from.Heading, to.Heading, u);

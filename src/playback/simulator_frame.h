@@ -56,6 +56,13 @@ struct AttitudeQuaternion {
     float W, X, Y, Z;
 };
 
+// How fast the position moves along the curve: degrees and metres a second.
+struct FrameSlope {
+    double Latitude;         // degrees north a second
+    double Longitude;        // degrees east a second
+    double ElevationMetres;  // metres up a second
+};
+
 // One engine's temperatures in degrees C, for the simulators that take them so.
 struct EngineCelsius {
     float Itt, Egt, Cht, OilTemp;
@@ -81,6 +88,7 @@ struct SimulatorFrame {
     FramePosition Position;
     FrameAttitude Attitude;
     FrameVelocity Velocity;  // along the curve through the records (PlaceBetweenRecords), else 0
+    FrameSlope Slope;        // the same in degrees, for the simulator's own local frame (0 when Velocity is)
     FrameBodyRates Rates;    // of the attitude between the records (PlaceBetweenRecords), else 0
     ControlCommands Commands;
     double TargetAltitudeFeet;      // the altitude the aircraft is put at, feet

@@ -232,9 +232,33 @@ double GridConvergence(const FramePosition &p, double x, double z) {
     return std::atan2(east, north) * kDegreesPerRadian;
 }
 
-// Writes the position; returns the grid convergence there from X-Plane 11
-// on (0 below, and where the position cannot be converted).
-double WritePosition(const SimulatorFrame &frame) {
+// The velocity in the simulator's local frame: where the curve's slope
+// takes the aircraft in a short time, converted as the position is, so that
+// the flight model flying on by it stays on the curve wherever the frame's
+// origin lies. None (the frame's own) where the slope cannot be converted.
+FrameVelocity LocalVelocity(const SimulatorFrame &frame, double x, double y, double z) {
+    constexpr double kAheadSeconds = 0.1;
+    const FramePosition &p = frame.Position;
+    const FrameSlope &slope = frame.Slope;
+    const double latitude = p.Latitude + slope.Latitude * kAheadSeconds;
+    const double longitude = p.Longitude + slope.Longitude * kAheadSeconds;
+    const double metres = p.ElevationMetres + slope.ElevationMetres * kAheadSeconds;
+    if (!IsFinite(latitude) || !IsFinite(longitude) || !IsFinite(metres)) return frame.Velocity;
+    double aheadX = 0.0, aheadY = 0.0, aheadZ = 0.0;
+    XPLMWorldToLocal(latitude, longitude, metres, &aheadX, &aheadY, &aheadZ);
+    return {static_cast<float>((aheadX - x) / kAheadSeconds), static_cast<float>((aheadY - y) / kAheadSeconds),
+            static_cast<float>((aheadZ - z) / kAheadSeconds)};
+}
+
+// Where the position puts the aircraft in the simulator's local frame, as
+// X-Plane 11 and later go on from it.
+struct LocalState {
+    double Convergence;      // grid convergence, degrees (0 below X-Plane 11)
+    FrameVelocity Velocity;  // the frame's own below X-Plane 11 and where the position cannot be converted
+};
+
+// Writes the position; returns what the local frame makes of it.
+LocalState WritePosition(const SimulatorFrame &frame) {
     const DatarefHandles &refs = Datarefs();
     const FramePosition &p = frame.Position;
     // The local position needs all three: without them it is not converted.
@@ -244,11 +268,12 @@ double WritePosition(const SimulatorFrame &frame) {
     WriteDouble(refs.Flight[FlightLatitude], p.Latitude);
     WriteDouble(refs.Flight[FlightLongitude], p.Longitude);
     WriteDouble(refs.Flight[FlightElevation], p.ElevationMetres);
-    if (!convertible) return 0.0;
+    if (!convertible) return {0.0, frame.Velocity};
     WriteDouble(refs.Flight[FlightLocalX], x);
     WriteDouble(refs.Flight[FlightLocalY], y);
     WriteDouble(refs.Flight[FlightLocalZ], z);
-    return IsXPlane11OrLater() ? GridConvergence(p, x, z) : 0.0;
+    if (!IsXPlane11OrLater()) return {0.0, frame.Velocity};
+    return {GridConvergence(p, x, z), LocalVelocity(frame, x, y, z)};
 }
 
 // psi is measured in the local frame: the true heading plus the grid convergence.
@@ -383,13 +408,13 @@ void WriteAttitudeState(const SimulatorFrame &frame, double convergence) {
 // data follows (and the aircraft leaves playback with), the attitude state,
 // the throttle and prop pitch the engines use, the temperatures in degrees
 // C, the toe brakes.
-void WriteCurrentSimulatorValues(const SimulatorFrame &frame, double convergence) {
+void WriteCurrentSimulatorValues(const SimulatorFrame &frame, const LocalState &local) {
     const DatarefHandles &refs = Datarefs();
     const DataPointValues &v = frame.Shown;
-    WriteAttitudeState(frame, convergence);
-    WriteFloat(refs.Current[CurrentVelocityEast], frame.Velocity.East);
-    WriteFloat(refs.Current[CurrentVelocityUp], frame.Velocity.Up);
-    WriteFloat(refs.Current[CurrentVelocitySouth], frame.Velocity.South);
+    WriteAttitudeState(frame, local.Convergence);
+    WriteFloat(refs.Current[CurrentVelocityEast], local.Velocity.East);
+    WriteFloat(refs.Current[CurrentVelocityUp], local.Velocity.Up);
+    WriteFloat(refs.Current[CurrentVelocitySouth], local.Velocity.South);
     WriteEngineValues(refs.Current[CurrentThrottleUsed], frame.Engines, &EngineGauges::Throttle);
     WriteFloats8(refs.Current[CurrentPropPitchUsed], v.PropPitch);
     WriteEngineValues(refs.Current[CurrentIttCelsius], frame.Celsius, &EngineCelsius::Itt);
@@ -413,8 +438,8 @@ void WriteFrame(const SimulatorFrame &frame) {
     // Airspeed (StepTest.WritesEveryScalarAsConverted pins it).
     WriteFloat(refs.Output[RefIndicatedAirspeed], v.Airspeed);
     WriteFloat(refs.Output[RefVerticalSpeed], v.Vvi);
-    const double convergence = WritePosition(frame);
-    WriteAttitudeAndControls(frame, convergence);
+    const LocalState local = WritePosition(frame);
+    WriteAttitudeAndControls(frame, local.Convergence);
     WriteFloat(refs.Aircraft[AircraftHeightAgl], frame.HeightAboveGroundMetres);
 
     // The flap ratio too is written twice: the detent's ratio here, then the
@@ -430,7 +455,7 @@ void WriteFrame(const SimulatorFrame &frame) {
     WriteMarker(FlightOuterMarker, v.OverOuterMarker);
     WriteMarker(FlightMiddleMarker, v.OverMiddleMarker);
     WriteMarker(FlightInnerMarker, v.OverInnerMarker);
-    if (IsXPlane11OrLater()) WriteCurrentSimulatorValues(frame, convergence);
+    if (IsXPlane11OrLater()) WriteCurrentSimulatorValues(frame, local);
 }
 
 void SetOverrides(bool on) {
