@@ -342,7 +342,8 @@ void GoToLast() {
 }
 
 // Goto above the last record goes to the one before it, as it always has
-// (TransportTest.GotoClampsItsTargetToTheFile pins it).
+// (TransportMoves.GotoClampsItsTargetAndSettlingStopsAtTheEnds and
+// PlaybackTest.GotoClampsItsTargetToTheFile pin it).
 void GoToDataPoint(int target) {
     if (!RequireDataFile()) return;
     GoToTarget(target, LastRecordIndex());

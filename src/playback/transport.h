@@ -35,7 +35,9 @@ struct ClampVerdict {
 // Below the first record the position shows 1 and decodes record 0; past the
 // last it decodes and shows the last; arriving exactly on the last does not
 // stop. Otherwise Record is decoded, itself kept inside the file. A decode
-// of the last record, however it came about, leaves the position there.
+// of the last record, however it came about, leaves the position there (a
+// file of one record shows 0 after Last). TransportMoves.ClampKeepsThePosition-
+// InsideTheFile and PlaybackTest.PlaybackRunsIntoTheClampAtEitherEndAndStops pin these.
 ClampVerdict ClampToFile(const PlaybackPosition &at, int lastRecord);
 
 // Stopped at record 0, forward, the segment 0 to 0.
@@ -71,7 +73,9 @@ void SetSingleStep(bool singleStep);
 void StartPlaying(bool forward, bool looping);
 // A tick's move: multiplier records in the transport's direction, then,
 // looping, the wrap at the segment bound that direction heads for (the
-// seed's arithmetic: a negative multiplier runs out of the segment).
+// seed's arithmetic, kept for the simulators before X-Plane 11: a negative
+// multiplier runs out of the segment; TransportMoves.TicksWrapInsideThe-
+// LoopedSegmentAsTheyAlwaysHave pins it).
 void MoveOneTick(int multiplier, bool looping);
 // The end of a tick: a pending step stops playback.
 void EndTick();
@@ -81,7 +85,8 @@ void EndTick();
 // the position reached another record.
 bool MovePlaybackTime(double records, bool looping);
 // Goto: a target below 1 goes to 1, above the last record to the one before
-// it (as it always has); the position jumps there.
+// it (as it always has: TransportMoves.GotoClampsItsTargetAndSettlingStopsAtTheEnds
+// pins it); the position jumps there.
 void GoToTarget(int target, int lastRecord);
 
 }  // namespace tarnwick
