@@ -326,7 +326,11 @@ void SimulatorModel::Derive() {
     Put(derived_.verticalSpeedFpm, up * kFeetPerMetre * 60.0);
     Put(derived_.groundSpeed, ground);
     Put(derived_.mach, speed / SpeedOfSound(world.elevation));
-    Put(derived_.trueHeading, Value(path_.attitude[2]));
+    // psi is measured in the local frame, true_psi from true north.
+    double trueHeading = Value(path_.attitude[2]) - GridConvergence(reference, world);
+    if (trueHeading < 0) trueHeading += 360.0;
+    if (trueHeading >= 360.0) trueHeading -= 360.0;
+    Put(derived_.trueHeading, trueHeading);
     if (speed < kStillMetresPerSecond) return;
     const double pathPitch = std::atan2(up, ground) * kDegreesPerRadian;
     if (ground >= kStillMetresPerSecond) {

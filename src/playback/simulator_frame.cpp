@@ -58,8 +58,6 @@ double ShortWay(double degrees) {
     return wrapped - 180.0;
 }
 
-// The angle fraction of the way from `from` to `to`, the short way round.
-double AngleBetween(double from, double to, double fraction) { return from + ShortWay(to - from) * fraction; }
 
 // A point of a curve between two records and its slope there, per record.
 struct CurveValue {
@@ -145,6 +143,17 @@ CurveAt CurveBetween(const RecordsAround &records, double u) {
     return at;
 }
 
+// An angle on the curve through the records around, each the short way
+// round from the one before: a curve whose rate of change runs on smoothly
+// through the records, so that the body rates do too.
+CurveValue AngleOnCurve(const RecordsAround &records, float DataPointValues::*angle, double u) {
+    const double from = records.From->*angle;
+    const double to = from + ShortWay(records.To->*angle - from);
+    const double before = records.Before != nullptr ? from - ShortWay(from - records.Before->*angle) : 2.0 * from - to;
+    const double after = records.After != nullptr ? to + ShortWay(records.After->*angle - to) : 2.0 * to - from;
+    return CatmullRom(before, from, to, after, u);
+}
+
 // The negated deflection as a ratio of the travel on its side; a deflection
 // that is not a number takes the down limit.
 float CommandFromDeflection(float deflection, float upLimit, float downLimit) {
@@ -181,7 +190,6 @@ SimulatorFrame MakeFrame(const DataPointValues &record, const AircraftLimits &li
 
 void PlaceBetweenRecords(SimulatorFrame &frame, const RecordsAround &records, double fraction) {
     const DataPointValues &from = *records.From;
-    const DataPointValues &to = *records.To;
     // The curve ends at the last record: past it, it would bend on beyond.
     const bool atEnd = records.To == records.From;
     const double u = atEnd || fraction < 0.0 ? 0.0 : (fraction > 1.0 ? 1.0 : fraction);
@@ -194,14 +202,14 @@ void PlaceBetweenRecords(SimulatorFrame &frame, const RecordsAround &records, do
     frame.Slope = at.Slope;
     frame.TargetAltitudeFeet = frame.Position.ElevationMetres / MetresPerFoot;
 
-    double heading = AngleBetween(from.Heading, to.Heading, u);
-    if (heading < 0.0) heading += 360.0;
-    if (heading >= 360.0) heading -= 360.0;
-    frame.Attitude = {static_cast<float>(AngleBetween(from.Pitch, to.Pitch, u)),
-                      static_cast<float>(AngleBetween(from.Roll, to.Roll, u)), static_cast<float>(heading)};
-    frame.Rates = BodyRatesOf(frame.Attitude, ShortWay(to.Pitch - from.Pitch) * RecordsPerSecond,
-                              ShortWay(to.Roll - from.Roll) * RecordsPerSecond,
-                              ShortWay(to.Heading - from.Heading) * RecordsPerSecond);
+    const CurveValue pitch = AngleOnCurve(records, &DataPointValues::Pitch, u);
+    const CurveValue roll = AngleOnCurve(records, &DataPointValues::Roll, u);
+    const CurveValue heading = AngleOnCurve(records, &DataPointValues::Heading, u);
+    double wrapped = std::fmod(heading.Value, 360.0);
+    if (wrapped < 0.0) wrapped += 360.0;
+    frame.Attitude = {static_cast<float>(pitch.Value), static_cast<float>(roll.Value), static_cast<float>(wrapped)};
+    frame.Rates = BodyRatesOf(frame.Attitude, pitch.Slope * RecordsPerSecond, roll.Slope * RecordsPerSecond,
+                              heading.Slope * RecordsPerSecond);
 }
 
 FrameBodyRates BodyRatesOf(const FrameAttitude &attitude, double pitchRate, double rollRate, double headingRate) {

@@ -112,9 +112,10 @@ struct RecordsAround {
 // to 1) of the way to records.To: the position on a Catmull-Rom curve
 // through the records around (near the ground monotone between From and To:
 // never below the lower), the velocity along that curve at the records' 25
-// a second, the attitude between From and To the short way round and the
-// body rates it turns at, at the records' pace (from the rates of change of
-// heading, pitch and bank by the Euler kinematic relation). At the file's
+// a second, each angle on a Catmull-Rom curve through the records around,
+// the short way round, and the body rates it turns at, at the records' pace
+// (from the rates of change of heading, pitch and bank by the Euler
+// kinematic relation: they run on smoothly through the records). At the file's
 // last record (To is From) the curve ends there: the frame is From's.
 // Everything else stays as recorded in From: it steps at the record.
 void PlaceBetweenRecords(SimulatorFrame &frame, const RecordsAround &records, double fraction);

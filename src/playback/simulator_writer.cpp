@@ -219,7 +219,7 @@ const FloatWrite kWeights[] = {
 void WriteWeights(const SimulatorFrame &frame) { WriteFloats(Datarefs().Output, kWeights, frame.Shown); }
 
 // A point this far north of the aircraft shows which way north lies in the local frame.
-constexpr double kNorthwardDegrees = 0.01;
+constexpr double kNorthwardDegrees = 1e-4;
 constexpr double kDegreesPerRadian = 180.0 / 3.14159265358979323846;
 
 // The grid convergence at a point: the angle from the local frame's -z axis

@@ -2,6 +2,8 @@
 // on as recorded, and playback follows the simulator's clock: its pause, its
 // own replay and its time acceleration. Starts, loops and the file's end
 // move the aircraft as the transport says, without a glide or an overshoot.
+#include <XPLMGraphics.h>
+
 #include <cmath>
 #include <string>
 #include <vector>
@@ -137,6 +139,30 @@ TEST_F(HandOverTest, FlyFromHereHandsOverWithTheGearAsRecordedAndTheWindowsStay)
     EXPECT_TRUE(OverridesAre(1));
     Frames(30);
     EXPECT_GT(ShownPoint(), std::stoi(shown));
+}
+
+// Far from the local frame's origin (at 0 north, 0 east) north lies off its
+// -z axis: psi is the true heading plus that grid convergence, and the
+// velocity points along the recording in the local frame, so the aircraft
+// handed over flies on along it.
+TEST_F(HandOverTest, AwayFromTheLocalOriginHeadingAndVelocityAreTheLocalFramesOwn) {
+    LoadFlight(NorthwardFlight(1000).Bytes());
+    Press(" >");
+    Frames(60);
+    double x = 0, y = 0, z = 0, northX = 0, northY = 0, northZ = 0;
+    const double latitude = Number(kLatitude), longitude = Number("sim/flightmodel/position/longitude");
+    XPLMWorldToLocal(latitude, longitude, 914.4, &x, &y, &z);
+    XPLMWorldToLocal(latitude + 0.01, longitude, 914.4, &northX, &northY, &northZ);
+    const double convergence = std::atan2(northX - x, z - northZ) / kRadiansPerDegree;
+    ASSERT_LT(convergence, -5.0) << "8 degrees east at 47 north";
+    EXPECT_NEAR(Number("sim/flightmodel/position/psi"), 360.0 + convergence, 0.01);
+    EXPECT_NEAR(std::remainder(Number("sim/flightmodel/position/true_psi"), 360.0), 0.0, 0.01);
+
+    const double at = RecordShown();
+    PickMenu("Fly From Here");
+    Frames(60);
+    EXPECT_NEAR(RecordShown(), at + 25.0, 0.05) << "a second further north";
+    EXPECT_NEAR(Number("sim/flightmodel/position/longitude"), 8.0, 1e-7) << "and no further east";
 }
 
 TEST_F(HandOverTest, WhilePausedPlaybackStandsStillAndGoesOnAfterwards) {

@@ -125,7 +125,8 @@ protected:
         received_[kElevationIndex] = at.elevation;
         received_[3] = shown_.pitch;
         received_[4] = shown_.roll;
-        received_[5] = shown_.heading + 3.0 / 25 * u;
+        // The heading is checked as the simulator derives it from north, not the local frame's psi.
+        simhost::SetDatarefNumber("sim/flightmodel/position/true_psi", shown_.heading + 3.0 / 25 * u);
         simhost::SetDatarefNumber("sim/flightmodel/position/vh_ind_fpm", 2.0 * 60 / 0.3048);
         std::vector<float> flow, egt, throttle;
         for (int e = 0; e < kEngines; ++e) {
@@ -187,11 +188,12 @@ TEST_F(ProfileCheckTest, EachValueTheSimulatorDidNotTakeFails) {
     }
     HoldTheFrame(0.5);
     received_[kElevationIndex] += 1.0;  // a metre above the curve
-    received_[5] += 10.0;               // heading past the next record
+    // True heading past the next record.
+    simhost::SetDatarefNumber("sim/flightmodel/position/true_psi", shown_.heading + 10.0);
     const Checker checker = Check();
     ASSERT_EQ(checker.Failed(), 2u);
     EXPECT_NE(checker.FirstFailures()[0].what.find("off the curve"), std::string::npos);
-    EXPECT_EQ(checker.FirstFailures()[1].what, "sim/flightmodel/position/psi between data points");
+    EXPECT_EQ(checker.FirstFailures()[1].what, "sim/flightmodel/position/true_psi between data points");
 }
 
 TEST(ProfileChecksByVersion, ElevenHasNoOverrideForAirspeedAndTheLegacyHostKeepsTheSeedsChecks) {
