@@ -18,11 +18,11 @@ layers=(
 
 # Inside src/playback, top to bottom: the controller drives the host
 # readings, the panel, the writer and the ground contact, which build on
-# the frame and the ground fit.
+# the frame and the ground fit, and the transport, which stands alone.
 playback_layers=(
   "playback_controller"
   "ground_contact host_readings playback_panel simulator_writer"
-  "ground_fit simulator_frame"
+  "ground_fit simulator_frame transport"
 )
 
 declare -A rank

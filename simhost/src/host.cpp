@@ -34,7 +34,9 @@ Host::Host(Profile chosen, int framesPerSecond)
     }
     if (Strict()) {
         SetStartValues(datarefs);
+        clock.Configure(datarefs);
         model.Configure(datarefs, ground.terrain);
+        model.SetFaultReporter([this](const std::string &what) { diagnostics.Fault(what); });
         ground.watch.Configure(datarefs);
         // The aircraft starts at rest on the ground at the local frame's reference point.
         ground.watch.PlaceOnGround(ground.terrain, 0.0, 0.0);
@@ -42,7 +44,8 @@ Host::Host(Profile chosen, int framesPerSecond)
             if (const Dataref *ref = datarefs.ByName(std::string("sim/flightmodel/position/") + axis))
                 model.TookSimulatorValue(*ref);
         flightLoops.SetFrameEnd([this](double seconds) {
-            model.Step(seconds);
+            const SimulatorClock::Step step = clock.Advance(seconds);
+            model.Step(step.flown, step.simulated);
             ground.watch.Watch(diagnostics);
         });
     }

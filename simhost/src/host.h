@@ -11,6 +11,7 @@
 #include "ground.h"
 #include "menus.h"
 #include "plugin_slot.h"
+#include "simulator_clock.h"
 #include "simulator_model.h"
 #include "widget_tree.h"
 
@@ -44,6 +45,7 @@ struct Host {
     Diagnostics diagnostics;
     HostFacts facts;
     DatarefStore datarefs;
+    SimulatorClock clock;
     SimulatorModel model;
     Ground ground;
     Features features;

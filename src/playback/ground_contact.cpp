@@ -167,6 +167,7 @@ void FitFrameToGround(SimulatorFrame &frame, const RecordsAround &records, int i
     frame.Position.ElevationMetres = fit.Metres;
     frame.TargetAltitudeFeet = fit.Metres / MetresPerFoot;
     frame.Velocity.Up = static_cast<float>(fit.Climb);
+    frame.Slope.ElevationMetres = fit.Climb;
 }
 
 void ReleaseGroundProbe() {
