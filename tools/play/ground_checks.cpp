@@ -11,7 +11,6 @@ namespace {
 
 constexpr double kMetresPerFoot = 0.3048;
 constexpr double kFpmPerMetrePerSecond = 60.0 / kMetresPerFoot;
-constexpr double kStandardGravity = 9.80665;
 constexpr double kRadiansPerDegree = 3.14159265358979323846 / 180.0;
 constexpr double kEarthRadiusMetres = 6371000.0;
 // Runways this close in height are one height.

@@ -20,6 +20,9 @@ namespace tarnwick::play {
 constexpr double kRecordedAltitudeWithinMetres = 0.01;
 // Vertical speed against the slope of the played altitude, ft/min.
 constexpr double kClimbSlopeToleranceFpm = 20.0;
+// The vertical acceleration the fit is built to add at most, g; one g.
+constexpr double kFitAddsAtMostG = 0.05;
+constexpr double kStandardGravity = 9.80665;
 // The added acceleration is measured over this baseline.
 constexpr double kAddedBaseSeconds = 0.5;
 

@@ -25,7 +25,8 @@ double AngleBend(float before, float at, float after) { return std::fabs(Wrapped
 
 }  // namespace
 
-HandOverCheck::HandOverCheck(const FlightFile &flight, double atRecord) : flight_(flight), atRecord_(atRecord) {
+HandOverCheck::HandOverCheck(const FlightFile &flight, double atRecord, double addedAcceleration)
+    : flight_(flight), atRecord_(atRecord) {
     const std::size_t last = flight.DataPoints() - 1;
     const auto first = static_cast<std::size_t>(std::max(1.0, std::floor(atRecord)));
     const std::size_t end = std::min(last, first + static_cast<std::size_t>(kRecordsPerSecond * kHandOverSeconds) + 2);
@@ -38,7 +39,7 @@ HandOverCheck::HandOverCheck(const FlightFile &flight, double atRecord) : flight
                               AngleBend(before.heading, at.heading, after.heading)});
     }
     const double perSecondSquared = kRecordsPerSecond * kRecordsPerSecond;
-    accelerationMetres_ = kCurveReach * bend * perSecondSquared;
+    accelerationMetres_ = kCurveReach * bend * perSecondSquared + addedAcceleration;
     angularDegrees_ = angleBend * perSecondSquared;
 }
 

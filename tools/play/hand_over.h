@@ -28,7 +28,9 @@ class HandOverCheck {
 public:
     // Handed over at this flight time in records (the record shown plus the
     // part of a record played).
-    HandOverCheck(const FlightFile &flight, double atRecord);
+    // addedAcceleration (m/s^2) widens the position allowed for what the
+    // ground fit adds near the ground.
+    HandOverCheck(const FlightFile &flight, double atRecord, double addedAcceleration = 0);
     // One frame, seconds of simulated time after the hand-over; false once
     // the recording has ended there (nothing more to compare with).
     bool Frame(Checker &checker, std::uint64_t tick, double seconds, const FlownState &flown);

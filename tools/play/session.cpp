@@ -240,14 +240,20 @@ void Session::FlyFromHere(double frameSeconds) {
     const PositionVerdict along = CheckPositionOnCurve(
         shownIndex > 0 ? &before : nullptr, shown, next, shownIndex + 2 <= last ? &after : nullptr,
         received[kLatitudeIndex], received[kLongitudeIndex], received[kElevationIndex], ground_->Fitted(shownIndex));
-    // Near the ground the simulator flies on from the fitted altitude: held
-    // to the recording raised by what the fit added at the hand-over.
-    const double fitted = ground_->Fitted(shownIndex) ? received[kElevationIndex] - along.curveElevationMetres : 0.0;
+    // Near the ground the simulator flies on from the fitted altitude and
+    // climb: held to the recording raised by what the fit added at the
+    // hand-over, and by its rate then.
+    const bool fittedThere = ground_->Fitted(shownIndex);
+    const double fitted = fittedThere ? received[kElevationIndex] - along.curveElevationMetres : 0.0;
+    const double recordedClimb = (next.altitudeFeet - shown.altitudeFeet) * kMetresPerFoot * 25.0;
+    const double fittedRate = fittedThere ? simhost::ReadNumber(climbFpm_) * kMetresPerFoot / 60.0 - recordedClimb
+                                          : 0.0;
     if (!simhost::PickMenuItem({"Tarnwick", "Fly From Here"})) {
         result_.stopReason = "the plug-ins menu has no item Tarnwick > Fly From Here";
         return;
     }
-    HandOverCheck check(flight_, static_cast<double>(point) + along.alongSegment);
+    HandOverCheck check(flight_, static_cast<double>(point) + along.alongSegment,
+                        ground_->Fitted(shownIndex) ? kFitAddsAtMostG * kStandardGravity : 0.0);
     const XPLMDataRef trueHeading = simhost::DriverDataref("sim/flightmodel/position/true_psi");
     for (double flown = 0; flown < kHandOverSeconds - 1e-9;) {
         simhost::AdvanceTime(frameSeconds);
@@ -256,7 +262,7 @@ void Session::FlyFromHere(double frameSeconds) {
         const SimulatorValues now = received_.Read();
         const FlownState state{now[kLatitudeIndex],
                                now[kLongitudeIndex],
-                               now[kElevationIndex] - fitted,
+                               now[kElevationIndex] - fitted - fittedRate * flown,
                                now[3],
                                now[4],
                                simhost::ReadNumber(trueHeading)};
