@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
-# Cross-builds the Windows plug-in with MinGW-w64 and checks its shape: the
-# five entry points exported, the host's DLLs imported, no runtime DLL needed.
+# Cross-builds the Windows plug-in and the tools with MinGW-w64 and checks the
+# plug-in's shape: the five entry points exported, the host's DLLs imported, no
+# runtime DLL needed. frd.exe's readers use libraries built once per machine
+# for MinGW-w64 (scripts/build-windows-libraries.sh); frd.exe finds PROJ's
+# database and the EGM96 grid in bin/proj/ beside it.
 #   scripts/build-windows.sh           the plug-in only
 #   scripts/build-windows.sh --tests   also the simulated host's DLLs, the test
 #                                      programs and the tools, run under Wine
@@ -10,7 +13,9 @@ options=(-DTARNWICK_BUILD_TESTS=OFF -UCMAKE_CROSSCOMPILING_EMULATOR)
 if [ "${1:-}" = "--tests" ]; then
   options=(-DTARNWICK_BUILD_TESTS=ON "-DCMAKE_CROSSCOMPILING_EMULATOR=$PWD/scripts/wine-run.sh")
 fi
-cmake -S . -B build-windows -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake "${options[@]}"
+libraries=$(scripts/build-windows-libraries.sh)
+cmake -S . -B build-windows -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
+  "-DTARNWICK_WINDOWS_LIBRARIES=$libraries" "${options[@]}"
 cmake --build build-windows -j "$(nproc)"
 
 binary=build-windows/Tarnwick/64/win.xpl

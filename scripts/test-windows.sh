@@ -36,11 +36,40 @@ exclude=$(IFS='|'; echo "^(${windows_exceptions[*]})\$")
 GTEST_FILTER=-$(IFS=':'; echo "${windows_exceptions[*]}")
 export GTEST_FILTER
 
+# frd.exe imports every shared sample (tests/data: GPX, KML, KMZ, IGC with
+# GNSS altitude, readsb, .fdr, G1000) to the very same records, byte for
+# byte, as the Linux frd of the normal build.
+frd_imports_match_linux() {
+  [ -f "$root/build/CMakeCache.txt" ] || cmake -S "$root" -B "$root/build" -G Ninja >/dev/null
+  cmake --build "$root/build" -j "$(nproc)" --target frd >/dev/null
+  local samples=frd-samples sample name part count=0
+  rm -rf "$samples"
+  for sample in "$root"/tests/data/*/*; do
+    case "$sample" in */NOTICE.md) continue ;; esac
+    name=$(basename "$sample")
+    mkdir -p "$samples/linux/$name" "$samples/windows/$name"
+    "$root/build/bin/frd" import "$sample" -o "$samples/linux/$name/" >/dev/null
+    "$root/scripts/wine-run.sh" bin/frd.exe import "../tests/data/${sample#"$root"/tests/data/}" \
+      -o "$samples/windows/$name/" >/dev/null
+    for part in "$samples/linux/$name"/*.frd; do
+      cmp "$part" "$samples/windows/$name/$(basename "$part")"
+      count=$((count + 1))
+    done
+    [ "$(ls "$samples/windows/$name")" = "$(ls "$samples/linux/$name")" ] || {
+      echo "FAIL: frd.exe wrote $(ls "$samples/windows/$name") from $name, frd $(ls "$samples/linux/$name")"
+      return 1
+    }
+    rm -rf "${samples:?}/linux/$name" "${samples:?}/windows/$name"
+  done
+  echo "frd.exe and frd wrote the same $count flight files from the shared samples"
+}
+
 # The Windows jobs, each a command line run in the build folder; each must
 # succeed.
 windows_jobs=(
   "ctest -j $(nproc) --output-on-failure --timeout 300 -E \"\$exclude\""
   "$root/scripts/wine-run.sh bin/tarnwick-play.exe --quiet --out main-job --plugin Tarnwick/64/win.xpl Tarnwick/sample-circuit.frd"
+  frd_imports_match_linux
 )
 for job in "${windows_jobs[@]}"; do
   echo "== Windows: $job"
