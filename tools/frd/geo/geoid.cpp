@@ -44,12 +44,16 @@ std::string MissingGrid() {
 void UseProjDataFolder(PJ_CONTEXT *) {}
 #endif
 
+// PROJ's own messages are not shown: frd says in its words what failed.
+void IgnoreProjMessage(void *, int, const char *) {}
+
 // Ellipsoidal heights (EPSG:4979) to EGM96 heights (EPSG:5773), made once.
 class GeoidTransform {
 public:
     GeoidTransform() {
         context_ = proj_context_create();
         proj_log_level(context_, PJ_LOG_NONE);
+        proj_log_func(context_, nullptr, IgnoreProjMessage);
         // Only the grid installed on this machine, never one from the network.
         proj_context_set_enable_network(context_, 0);
         UseProjDataFolder(context_);
