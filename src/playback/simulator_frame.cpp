@@ -169,7 +169,8 @@ SimulatorFrame MakeFrame(const DataPointValues &record, const AircraftLimits &li
     frame.Commands.Yaw = -record.Rudder / limits.Rudder;
     // Multiplied in double precision, written as a float.
     frame.HeightAboveGroundMetres = static_cast<float>(record.AltitudeAgl * MetresPerFoot);
-    frame.FlapDetentRatio = FlapDetentRatio(record.Flaps);
+    frame.FlapDetentRatio = FlapHandleRatio(record.Flaps, limits.Flaps);
+    frame.Cockpit = MakeCockpitFrame(record, frame.Commands, limits, frame.Position.ElevationMetres);
     return frame;
 }
 

@@ -10,6 +10,7 @@
 #include "base/conversions.h"
 #include "host/dataref_catalogue.h"
 #include "host/host_facts.h"
+#include "playback/cockpit_writer.h"
 #include "playback/simulator_frame.h"
 
 namespace tarnwick {
@@ -389,6 +390,7 @@ void WriteFrame(const SimulatorFrame &frame) {
     WriteMarker(FlightMiddleMarker, v.OverMiddleMarker);
     WriteMarker(FlightInnerMarker, v.OverInnerMarker);
     if (IsXPlane11OrLater()) WriteCurrentSimulatorValues(frame);
+    WriteCockpit(frame);
 }
 
 void SetOverrides(bool on) {
@@ -398,6 +400,7 @@ void SetOverrides(bool on) {
     for (int i = OverrideFirstSingle; i < OverrideRefCount; ++i) XPLMSetDatai(refs.Override[i], value);
     for (int i = CurrentFirstOverride; i < CurrentRefCount; ++i)
         if (refs.Current[i] != nullptr) XPLMSetDatai(refs.Current[i], value);
+    SetCockpitOverrides(on);
     AircraftHeld = on;
 }
 
