@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "checks.h"
+#include "cockpit_checks.h"
 #include "flight_file.h"
 #include "frame_watch.h"
 #include "options.h"
@@ -34,6 +35,8 @@ struct PluginLoadError : std::runtime_error {
 struct Captured {
     std::vector<simhost::DrawOp> screen, fileDialog;
     ScreenArea fileDialogArea;
+    bool hasCockpit = false;
+    simhost::Cockpit cockpit;  // when the screen was taken
 };
 
 struct FlightResult {
@@ -55,6 +58,8 @@ struct FlightResult {
     std::vector<simhost::DroppedWrite> droppedWrites;  // also among the faults
     std::vector<std::string> deprecatedLookups;
     std::uint64_t playingFrames = 0, repeatedFrames = 0;
+    bool cockpitChecked = false;  // X-Plane profiles
+    std::uint64_t cockpitChecks = 0, cockpitMismatches = 0;
 
     bool Passed() const {
         return checks.Failed() == 0 && messages.empty() && faults.empty() && stopReason.empty() &&
@@ -82,6 +87,7 @@ private:
     const RecordedValues &Record(std::size_t point);
     void Press(XPWidgetID button, bool checking);
     void Pace(double sincePlay);
+    void TakePictures();
     void SetUpHost();
     void CheckPlayedTime();
     bool RecordsMoveAt(long dataPoint);
@@ -104,6 +110,7 @@ private:
     std::chrono::steady_clock::time_point wallStart_;
     ReceivedReader received_;
     std::unique_ptr<ProfileChecks> profileChecks_;
+    std::unique_ptr<CockpitChecks> cockpitChecks_;
     FrameWatch frames_;
     static constexpr std::size_t kCachedRecords = 4;
     std::size_t cachedIndex_[kCachedRecords] = {SIZE_MAX, SIZE_MAX, SIZE_MAX, SIZE_MAX};
