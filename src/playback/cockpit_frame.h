@@ -68,6 +68,9 @@ float OppositeAileron(float yokeRoll, const AircraftLimits &limits);
 // And back: the recorded aileron for a yoke roll ratio.
 float AileronFromYokeRoll(float yokeRoll, const AircraftLimits &limits);
 
+// The flap ratio of a recorded flap detent (truncated to a whole detent);
+// detents the table does not name give 1: the seed's fixed table.
+float FlapDetentRatio(float flaps);
 // The flap handle ratio for a recorded flap angle: k / Count of the
 // aircraft's detent k nearest it (the lower of two as near), and the seed's
 // fixed table (FlapDetentRatio) for an aircraft that publishes no detents.

@@ -193,22 +193,4 @@ void PlaceBetweenRecords(SimulatorFrame &frame, const RecordsAround &records, do
                       static_cast<float>(AngleBetween(from.Roll, to.Roll, u)), static_cast<float>(heading)};
 }
 
-// tools/play keeps a table of its own on purpose: its checks stay
-// independent of the plug-in's code.
-float FlapDetentRatio(float flaps) {
-    if (flaps != flaps) return 1.0f;  // not a number: no detent
-    switch (TruncateToInt(flaps)) {
-    case 0: return 0.0f;
-    case 1: return 0.025f;
-    case 2: return 0.05f;
-    case 5: return 0.125f;
-    case 10: return 0.25f;
-    case 15: return 0.375f;
-    case 20: return 0.5f;
-    case 25: return 0.625f;
-    case 30: return 0.75f;
-    default: return 1.0f;
-    }
-}
-
 }  // namespace tarnwick

@@ -80,8 +80,4 @@ struct RecordsAround {
 // Everything else stays as recorded in From: it steps at the record.
 void PlaceBetweenRecords(SimulatorFrame &frame, const RecordsAround &records, double fraction);
 
-// The flap ratio of a recorded flap detent (truncated to a whole detent);
-// detents the table does not name give 1.
-float FlapDetentRatio(float flaps);
-
 }  // namespace tarnwick
