@@ -2,6 +2,7 @@
 // pedals, the control surfaces, the reversers, the flap handle at the
 // aircraft's own detents and the vertical speed show the record while the
 // plug-in flies, and go back to the simulator's own when it hands back.
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -181,6 +182,13 @@ TEST_F(CockpitTest, AMissingCockpitDatarefIsLoggedAndTheOthersAreWritten) {
     EXPECT_NE(cockpit.YokePitch, 0.0f);
     EXPECT_NE(cockpit.RightAileron, 0.0f);
     EXPECT_TRUE(simhost::Faults().empty());
+    // Each of the cockpit's names is looked up once, at start.
+    const std::vector<std::string> lookups = simhost::DatarefLookups();
+    for (const char *name :
+         {"sim/joystick/yoke_roll_ratio", "sim/joystick/yoke_pitch_ratio", "sim/flightmodel/controls/lsplrdef",
+          "sim/flightmodel/engine/ENGN_propmode", "sim/flightmodel/position/vh_ind_fpm",
+          "sim/aircraft/controls/acf_flap_dn", "sim/operation/override/override_control_surfaces"})
+        EXPECT_EQ(std::count(lookups.begin(), lookups.end(), name), 2) << name << ": once per load, loaded twice";
 }
 
 class CockpitIn11Test : public CockpitTest {
