@@ -9,6 +9,8 @@ namespace tarnwick {
 namespace {
 
 constexpr float kSecondsPerMinute = 60.0f;
+// The fixed flap table's ratios are the angle over this.
+constexpr float kFixedTableFullFlap = 40.0f;
 constexpr double kMetresPerSecondPerKnot = 1852.0 / 3600.0;
 // The standard atmosphere's troposphere: density ratio (1 - k h)^n below
 // kTropopause, then falling off by e every kScaleHeight metres.
@@ -82,7 +84,7 @@ float FlapHandleRatio(float flaps, const FlapDetents &detents) {
 }
 
 float FlapAngleAtHandle(float handle, const FlapDetents &detents) {
-    if (detents.Count <= 0 || handle != handle) return handle * 40.0f;
+    if (detents.Count <= 0 || handle != handle) return handle * kFixedTableFullFlap;
     const int count = detents.Count < MaxFlapDetents ? detents.Count : MaxFlapDetents;
     const int k = static_cast<int>(std::lround(Within(handle, 0.0f, 1.0f) * static_cast<float>(count)));
     return detents.Angles[k];

@@ -75,7 +75,8 @@ float FlapDetentRatio(float flaps);
 // aircraft's detent k nearest it (the lower of two as near), and the seed's
 // fixed table (FlapDetentRatio) for an aircraft that publishes no detents.
 float FlapHandleRatio(float flaps, const FlapDetents &detents);
-// And back: the flap angle of the detent a handle ratio stands at.
+// And back: the flap angle of the detent a handle ratio stands at (without
+// detents the fixed table's, whose ratios are the angle over 40).
 float FlapAngleAtHandle(float handle, const FlapDetents &detents);
 
 // Vertical speed: metres a second to feet a minute, and back.
