@@ -9,6 +9,14 @@ namespace simhost {
 namespace {
 
 constexpr double kFeetPerMinutePerMetrePerSecond = 60.0 / 0.3048;
+constexpr double kKnotsPerMetrePerSecond = 3600.0 / 1852.0;
+const char kIndicatedAirspeed[] = "sim/flightmodel/position/indicated_airspeed";
+
+// Air density over sea level's in the standard atmosphere.
+double DensityRatio(double elevationMetres) {
+    if (elevationMetres < 11000.0) return std::pow(1.0 - 2.25577e-5 * std::max(elevationMetres, -1000.0), 4.25588);
+    return 0.297076 * std::exp(-(elevationMetres - 11000.0) / 6341.62);
+}
 constexpr int kNormalPropMode = 1;
 
 double Value(const Dataref *ref) { return ref != nullptr ? ref->scalar : 0.0; }
@@ -22,6 +30,10 @@ const std::vector<OverrideCoverage> &CockpitCoverage() {
         {"override_prop_mode", "sim/flightmodel/engine/ENGN_propmode"},
     };
     return coverage;
+}
+
+bool IsAirDataWithoutOverride(const DatarefStore &store, const std::string &name) {
+    return name == kIndicatedAirspeed && store.ByName("sim/operation/override/override_ias") == nullptr;
 }
 
 void SetCockpitStartValues(DatarefStore &store) {
@@ -49,6 +61,9 @@ void CockpitModel::Configure(DatarefStore &store) {
     } airData[] = {{"vh_ind_fpm", Quantity::VerticalSpeedFpm}, {"true_airspeed", Quantity::TrueAirspeed}};
     for (const auto &datum : airData)
         if (Dataref *value = store.ByName(position + datum.name)) airData_.push_back({value, datum.quantity});
+    if (IsAirDataWithoutOverride(store, kIndicatedAirspeed))
+        airData_.push_back({store.ByName(kIndicatedAirspeed), Quantity::IndicatedAirspeed});
+    elevation_ = store.ByName(position + "elevation");
 }
 
 double CockpitModel::Own(Quantity quantity) const {
@@ -56,6 +71,9 @@ double CockpitModel::Own(Quantity quantity) const {
     switch (quantity) {
     case Quantity::VerticalSpeedFpm: return up * kFeetPerMinutePerMetrePerSecond;
     case Quantity::TrueAirspeed: return std::sqrt(east * east + up * up + south * south);
+    case Quantity::IndicatedAirspeed:
+        return std::sqrt(east * east + up * up + south * south) * std::sqrt(DensityRatio(Value(elevation_))) *
+               kKnotsPerMetrePerSecond;
     }
     return 0.0;
 }
@@ -72,6 +90,7 @@ void CockpitModel::Forget(const Dataref &ref) {
     for (Dataref *&axis : velocity_)
         if (axis == &ref) axis = nullptr;
     if (planePath_ == &ref) planePath_ = nullptr;
+    if (elevation_ == &ref) elevation_ = nullptr;
     airData_.erase(
         std::remove_if(airData_.begin(), airData_.end(), [&ref](const AirDatum &datum) { return datum.value == &ref; }),
         airData_.end());

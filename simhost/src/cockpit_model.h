@@ -4,12 +4,14 @@
 //  - the overrides of the surfaces beyond the seed's and of the propeller
 //    mode (CockpitCoverage): without them the model sets the elevators and
 //    the reversers back to its own;
-//  - the air data the plug-in may feed (vh_ind_fpm, and true_airspeed where
-//    writable): the model shows its own, from the aircraft's velocity, each
+//  - the air data the plug-in may feed (vh_ind_fpm, true_airspeed where
+//    writable, and indicated_airspeed where no override covers it: in 11):
+//    the model shows its own, from the aircraft's velocity and height, each
 //    frame; while the flight path is overridden it computes none, so a value
 //    written holds and one not written stands still;
 //  - the simulated aircraft's cockpit at start: propellers in normal mode,
 //    four flap detents and spoilers (SetCockpitStartValues).
+#include <string>
 #include <vector>
 
 #include "dataref_store.h"
@@ -24,6 +26,9 @@ struct OverrideCoverage {
 
 // The cockpit's values and their overrides, beyond the flight model's own list.
 const std::vector<OverrideCoverage> &CockpitCoverage();
+// True for air data the plug-in may feed that no override of this version
+// covers: the cockpit model's, which the flight model does not set back.
+bool IsAirDataWithoutOverride(const DatarefStore &store, const std::string &name);
 
 // The simulated aircraft's flap detents (acf_flap_dn beyond up) and spoiler travel, degrees.
 constexpr float kStartFlapDetents[] = {5.0f, 15.0f, 30.0f, 40.0f};
@@ -39,7 +44,7 @@ public:
     void Forget(const Dataref &ref);
 
 private:
-    enum class Quantity { VerticalSpeedFpm, TrueAirspeed };
+    enum class Quantity { VerticalSpeedFpm, TrueAirspeed, IndicatedAirspeed };
     struct AirDatum {
         Dataref *value = nullptr;
         Quantity quantity;
@@ -48,6 +53,7 @@ private:
 
     Dataref *planePath_ = nullptr;  // override_planepath, element 0
     Dataref *velocity_[3] = {};     // local_vx, local_vy, local_vz
+    Dataref *elevation_ = nullptr;  // metres
     std::vector<AirDatum> airData_;
 };
 

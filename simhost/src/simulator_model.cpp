@@ -91,7 +91,7 @@ void CopyOver(const std::vector<T> &from, std::vector<T> &to) {
 
 void SimulatorModel::Cover(DatarefStore &store, const OverrideCoverage &coverage) {
     Dataref *value = store.ByName(coverage.value);
-    if (value == nullptr) return;
+    if (value == nullptr || IsAirDataWithoutOverride(store, coverage.value)) return;
     Covered *entry = nullptr;
     for (Covered &existing : covered_)
         if (existing.value == value) entry = &existing;

@@ -333,11 +333,23 @@ TEST_F(Model, ValuesNoOverrideCoversHold) {
     EXPECT_EQ(simhost::GetDatarefFloats("sim/flightmodel/engine/ENGN_N1_")[0], 88.0f);
 }
 
-TEST(ModelInEleven, IndicatedAirspeedIsAlwaysTheSimulatorsWithoutAnOverride) {
+// X-Plane 11 has no airspeed override: the simulator computes the airspeed
+// from the aircraft's motion, except while the flight path is overridden,
+// when it computes none and a plug-in's write holds.
+TEST(ModelInEleven, IndicatedAirspeedIsTheSimulatorsUnlessTheFlightPathIsOverridden) {
     simhost::ResetHost(Profile::XPlane11);
-    XPLMSetDataf(Find("sim/flightmodel/position/indicated_airspeed"), 120.0f);
+    const char *const airspeed = "sim/flightmodel/position/indicated_airspeed";
+    XPLMSetDataf(Find(airspeed), 120.0f);
     Frames(1);
-    EXPECT_EQ(simhost::GetDatarefNumber("sim/flightmodel/position/indicated_airspeed"), 0.0);
+    EXPECT_EQ(simhost::GetDatarefNumber(airspeed), 0.0) << "standing still";
+    XPLMSetDataf(Find("sim/flightmodel/position/local_vx"), 51.4444f);  // 100 knots, at sea level
+    Frames(1);
+    EXPECT_NEAR(simhost::GetDatarefNumber(airspeed), 100.0, 1e-3);
+    int on = 1;
+    XPLMSetDatavi(Find(Override("override_planepath")), &on, 0, 1);
+    XPLMSetDataf(Find(airspeed), 120.0f);
+    Frames(3);
+    EXPECT_EQ(simhost::GetDatarefNumber(airspeed), 120.0);
 }
 
 TEST_F(Model, TheOverriddenFlightPathHoldsAndPositionAndAirDataAreDerivedFromIt) {

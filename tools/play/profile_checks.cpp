@@ -71,8 +71,6 @@ ProfileChecks::ProfileChecks(Profile profile) : smooth_(IsSmooth(profile)) {
     for (std::size_t axis = 0; axis < 3; ++axis)
         attitudeLabels_[axis] = CheckedName(kCheckedDatarefs[kAttitudeSlots[axis]]) + " between data points";
     if (smooth_) ownSlots_ = {kLatitudeIndex, kLongitudeIndex, kElevationIndex, 3, 4, 5};
-    // X-Plane 11 computes indicated airspeed itself: it has no override for it.
-    if (profile == Profile::XPlane11) ownSlots_.push_back(kAirspeedIndex);
 }
 
 void ProfileChecks::Add(const std::string &name, int element, Quantity quantity) {

@@ -194,12 +194,14 @@ TEST_F(ProfileCheckTest, EachValueTheSimulatorDidNotTakeFails) {
     EXPECT_EQ(checker.FirstFailures()[1].what, "sim/flightmodel/position/psi between data points");
 }
 
-TEST(ProfileChecksByVersion, ElevenHasNoOverrideForAirspeedAndTheLegacyHostKeepsTheSeedsChecks) {
+// X-Plane 11 has no override for the indicated airspeed, but computes none
+// while the flight path is overridden: the airspeed written is checked there too.
+TEST(ProfileChecksByVersion, ElevenChecksTheAirspeedAndItsOwnNamesAndTheLegacyHostKeepsTheSeedsChecks) {
     simhost::ResetHost(simhost::Profile::XPlane11);
     const ProfileChecks eleven(simhost::Profile::XPlane11);
     EXPECT_TRUE(eleven.Smooth());
     const std::vector<std::size_t> &own = eleven.OwnSlots();
-    EXPECT_NE(std::find(own.begin(), own.end(), static_cast<std::size_t>(kAirspeedIndex)), own.end());
+    EXPECT_EQ(std::find(own.begin(), own.end(), static_cast<std::size_t>(kAirspeedIndex)), own.end());
     const std::vector<std::string> names = eleven.CheckedNames();
     EXPECT_NE(std::find(names.begin(), names.end(), "sim/flightmodel/engine/ENGN_EGT_c[0]"), names.end());
 
