@@ -80,7 +80,10 @@ struct PluginIdentity {
 //    first, then after-flight-model ones, then the simulator's model step
 //    (simulator_model.h): values an override covers are set back to the
 //    simulator's own unless that override is on, and the read-only position
-//    and air data are derived from local_x/y/z and local_vx/vy/vz.
+//    and air data are derived from local_x/y/z and local_vx/vy/vz; the air
+//    data a plug-in may feed (vertical speed, true airspeed, in 11 the
+//    indicated airspeed) are the model's own unless the flight path is
+//    overridden, when what was written holds (ReadCockpit shows the cockpit).
 // The driver's setters below set the simulator's own values (what the model
 // sets back to); derived values are derived again at the next frame.
 enum class Profile { Legacy, XPlane11, XPlane12 };
