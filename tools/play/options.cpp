@@ -132,9 +132,12 @@ Plays each flight data file through the Tarnwick plug-in in a simulated
 X-Plane, the way you would in the simulator (Plugins > Tarnwick > Run,
 Open File, pick the file, OK, play), and checks on every tick that the
 simulator received the recorded position, attitude, airspeed, gear, flaps,
-throttles and N1. Writes, per flight:
+throttles and N1, and in X-Plane 11 and 12 that the cockpit shows the record
+(yoke and pedals, control surfaces, flap handle at the aircraft's detent,
+reversers, vertical speed). Writes, per flight:
   trace.csv         one row per tick: time, data point, the checked datarefs
   screen.png        the simulated screen with the plug-in's windows (1024 x 768)
+  panel.png         the cockpit when screen.png was taken (1000 x 560)
   file-dialog.png   the file dialog with the flight picked
   flight.png        ground track, altitude and airspeed (1200 x 800)
 

@@ -65,6 +65,9 @@ void WritePictures(const FlightResult &result, const fs::path &folder, const std
     if (!result.pictures.screen.empty())
         MakePicture(folder / "screen.png", report,
                     [&](const fs::path &to) { WriteScreenPicture(result.pictures.screen, ScreenArea{}, to); });
+    if (result.pictures.hasCockpit)
+        MakePicture(folder / "panel.png", report,
+                    [&](const fs::path &to) { WritePanelPicture(result.pictures.cockpit, to); });
     if (!result.pictures.fileDialog.empty())
         MakePicture(folder / "file-dialog.png", report, [&](const fs::path &to) {
             WriteScreenPicture(result.pictures.fileDialog, result.pictures.fileDialogArea, to);
