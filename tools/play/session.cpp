@@ -270,6 +270,7 @@ void Session::FlyFromHere(double frameSeconds) {
 
 void Session::PlayUntilDone() {
     shotAt_ = options_.shotAt >= 0 ? options_.shotAt : PlannedSeconds() / 2;
+    const double flyFromHereAt = options_.flyFromHereAt >= 0 ? options_.flyFromHereAt : PlannedSeconds() / 2;
     tarnwick::tools::Progress::Settings shown;
     shown.Terminal = terminal_;
     shown.LinesElsewhere = true;
@@ -302,7 +303,7 @@ void Session::PlayUntilDone() {
         // Paused, playback stands still: it has not stopped.
         if (FollowPausePlan(now - playStart_)) lastTick = now;
         if (options_.realtime) Pace(now - playStart_);
-        if (options_.flyFromHereAt >= 0 && playTicks_ > 0 && now - playStart_ >= options_.flyFromHereAt) {
+        if (options_.flyFromHere && playTicks_ > 0 && now - playStart_ >= flyFromHereAt) {
             FlyFromHere(step);
             break;
         }
