@@ -17,12 +17,15 @@ layers=(
 )
 
 # Inside src/playback, top to bottom: the controller drives the host
-# readings, the panel, the writer and the ground contact, which build on
-# the frame and the ground fit, and the transport, which stands alone.
+# readings, the panel, the writer (with its cockpit part) and the ground
+# contact, which all build on the frame, its cockpit and the ground fit, and
+# the transport, which stands alone.
 playback_layers=(
   "playback_controller"
   "ground_contact host_readings playback_panel simulator_writer"
+  "cockpit_writer"
   "ground_fit simulator_frame transport"
+  "cockpit_frame"
 )
 
 declare -A rank

@@ -74,9 +74,13 @@ void Session::SetUpHost() {
     profileChecks_ = std::make_unique<ProfileChecks>(options_.simulator);
     ground_ = std::make_unique<GroundChecks>(flight_, profileChecks_->Smooth(), options_.terrainOffsetMetres,
                                              options_.terrainSlopePercent);
-    climbFpm_ = simhost::DriverDataref("sim/flightmodel/position/vh_ind_fpm");
+    // The climb the simulator derives from the velocity written (local_vy), metres a second.
+    climbRate_ = simhost::DriverDataref("sim/flightmodel/position/vh_ind");
     heightAboveGround_ = simhost::DriverDataref("sim/flightmodel/position/y_agl");
     result_.checks.LeaveOut(profileChecks_->OwnSlots());
+    cockpitChecks_ = std::make_unique<CockpitChecks>(options_.simulator);
+    // The cockpit's checks hold the flap handle to the aircraft's own detents.
+    if (cockpitChecks_->Active()) result_.checks.LeaveOut({kFlapRequestIndex});
 }
 
 FlightResult Session::Play() {
@@ -91,6 +95,7 @@ FlightResult Session::Play() {
         try {
             if (!simhost::PickMenuItem({"Tarnwick", "Run"}))
                 throw WindowError("the plug-ins menu has no item Tarnwick > Run");
+            cockpitChecks_->ReadAircraft();
             Observe(false);
             control_ = FindControlWindow();
             if (control_ == nullptr) throw WindowError("Run did not show the control window");
@@ -127,6 +132,9 @@ FlightResult Session::Play() {
     result_.playingFrames = frames_.Frames();
     result_.repeatedFrames = frames_.Repeated();
     result_.ground = ground_->Figures();
+    result_.cockpitChecked = cockpitChecks_->Active();
+    result_.cockpitChecks = cockpitChecks_->Made();
+    result_.cockpitMismatches = cockpitChecks_->Mismatches();
     return std::move(result_);
 }
 
@@ -246,8 +254,7 @@ void Session::FlyFromHere(double frameSeconds) {
     const bool fittedThere = ground_->Fitted(shownIndex);
     const double fitted = fittedThere ? received[kElevationIndex] - along.curveElevationMetres : 0.0;
     const double recordedClimb = (next.altitudeFeet - shown.altitudeFeet) * kMetresPerFoot * 25.0;
-    const double fittedRate = fittedThere ? simhost::ReadNumber(climbFpm_) * kMetresPerFoot / 60.0 - recordedClimb
-                                          : 0.0;
+    const double fittedRate = fittedThere ? simhost::ReadNumber(climbRate_) - recordedClimb : 0.0;
     if (!simhost::PickMenuItem({"Tarnwick", "Fly From Here"})) {
         result_.stopReason = "the plug-ins menu has no item Tarnwick > Fly From Here";
         return;
@@ -277,6 +284,7 @@ void Session::FlyFromHere(double frameSeconds) {
 
 void Session::PlayUntilDone() {
     shotAt_ = options_.shotAt >= 0 ? options_.shotAt : PlannedSeconds() / 2;
+    const double flyFromHereAt = options_.flyFromHereAt >= 0 ? options_.flyFromHereAt : PlannedSeconds() / 2;
     tarnwick::tools::Progress::Settings shown;
     shown.Terminal = terminal_;
     shown.LinesElsewhere = true;
@@ -309,7 +317,7 @@ void Session::PlayUntilDone() {
         // Paused, playback stands still: it has not stopped.
         if (FollowPausePlan(now - playStart_)) lastTick = now;
         if (options_.realtime) Pace(now - playStart_);
-        if (options_.flyFromHereAt >= 0 && playTicks_ > 0 && now - playStart_ >= options_.flyFromHereAt) {
+        if (options_.flyFromHere && playTicks_ > 0 && now - playStart_ >= flyFromHereAt) {
             FlyFromHere(step);
             break;
         }
@@ -323,7 +331,7 @@ void Session::PlayUntilDone() {
     if (profileChecks_->Smooth() && result_.handOverAt < 0) CheckPlayedTime();
     result_.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart_).count();
     result_.simulatedSeconds = playTicks_ > 0 ? lastTick - firstTick_ + 0.04 : 0.0;
-    if (PicturesAvailable() && result_.pictures.screen.empty()) result_.pictures.screen = simhost::DrawScreen();
+    if (PicturesAvailable() && result_.pictures.screen.empty()) TakePictures();
 }
 
 bool Session::Finished(double sincePlay, double sinceTick) {
@@ -373,6 +381,13 @@ void Session::CheckPlayedTime() {
                          std::fabs(result_.playedSeconds - result_.flightSeconds) <= tolerance);
 }
 
+// The screen and the cockpit at one moment.
+void Session::TakePictures() {
+    result_.pictures.screen = simhost::DrawScreen();
+    result_.pictures.cockpit = simhost::ReadCockpit();
+    result_.pictures.hasCockpit = true;
+}
+
 void Session::Pace(double sincePlay) {
     std::this_thread::sleep_until(wallStart_ + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                                                    std::chrono::duration<double>(sincePlay)));
@@ -412,8 +427,11 @@ void Session::CheckRecord(std::size_t point, const SimulatorValues &received) {
     const double curveMetres = profileChecks_->Check(result_.checks, result_.ticks, static_cast<long>(point), shown,
                                                      next, previous, afterNext, limits_, received, nearGround);
     ground_->Check(result_.checks, result_.ticks, point, simhost::Now(), received[kElevationIndex],
-                   simhost::ReadNumber(climbFpm_), curveMetres, simhost::ReadNumber(heightAboveGround_));
+                   simhost::ReadNumber(climbRate_) * 60.0 / kMetresPerFoot, curveMetres,
+                   simhost::ReadNumber(heightAboveGround_));
     ground_->NoteShown(point);
+    if (cockpitChecks_->Active())
+        cockpitChecks_->Check(result_.checks, result_.ticks, static_cast<long>(point), shown, simhost::ReadCockpit());
 }
 
 void Session::CheckTick() {
@@ -443,8 +461,7 @@ void Session::CheckTick() {
     result_.samples.push_back({now, received[kLatitudeIndex], received[kLongitudeIndex],
                                received[kElevationIndex] / kMetresPerFoot, received[kAirspeedIndex]});
     if (progress_ == nullptr) return;
-    if (PicturesAvailable() && result_.pictures.screen.empty() && now - firstTick_ >= shotAt_ - 1e-9)
-        result_.pictures.screen = simhost::DrawScreen();
+    if (PicturesAvailable() && result_.pictures.screen.empty() && now - firstTick_ >= shotAt_ - 1e-9) TakePictures();
     progress_->Update(point, [&] {
         char text[96];
         std::snprintf(text, sizeof text, "data point %ld of %ld, %.1f of %.1f s simulated", point,
