@@ -90,23 +90,33 @@ void ShowPosition() {
 
 // Clamps the position, decodes the record there and makes its frame after
 // reading the host, then shows the position.
+// Nothing was loaded, or the file lost the record: nothing to decode, and
+// playback cannot run.
+void ShowNothingLoaded() {
+    SetPosition(0);
+    Position.Running = false;
+    FrameMade = false;
+    ShowPosition();
+}
+
 void LoadRecordAtPosition() {
     if (RecordAt(0) == nullptr) {
-        // Nothing was loaded: nothing to decode, and playback cannot run.
-        SetPosition(0);
-        Position.Running = false;
-        FrameMade = false;
-        ShowPosition();
+        ShowNothingLoaded();
         return;
     }
     const ClampVerdict verdict = ClampToFile(Position, LastRecordIndex());
+    const unsigned char *record = RecordAt(verdict.Index);
+    if (record == nullptr) {
+        ShowNothingLoaded();
+        return;
+    }
     Position.ShownPoint = verdict.ShownPoint;
     Position.Record = verdict.Record;
     if (verdict.Stops) {
         Position.Running = false;
         Position.Fraction = 0.0;
     }
-    DecodeDataPoint(RecordAt(verdict.Index), AroundValues[1]);
+    DecodeDataPoint(record, AroundValues[1]);
     const HostReadings readings = ReadHostReadings();
     Frame = MakeFrame(AroundValues[1], ReadAircraftLimits(), readings);
     FrameMade = true;
@@ -121,8 +131,9 @@ const RecordsAround &RecordsAroundFrame() {
     if (AroundIndex == index) return Around;
     const int last = LastRecordIndex();
     const auto decoded = [last](int at, DataPointValues &values) -> const DataPointValues * {
-        if (at < 0 || at > last) return nullptr;
-        DecodeDataPoint(RecordAt(at), values);
+        const unsigned char *record = at < 0 || at > last ? nullptr : RecordAt(at);
+        if (record == nullptr) return nullptr;
+        DecodeDataPoint(record, values);
         return &values;
     };
     Around.Before = decoded(index - 1, AroundValues[0]);
@@ -149,7 +160,7 @@ void WriteFrameAtPlaybackTime() {
 // True when there is a frame to apply; otherwise tells the user why not.
 bool HasFrameToApply() {
     if (!IsFileLoaded()) {
-        Panel().ReportProblem(PlaybackProblem::NoDataFile);
+        Panel().ReportProblem(WasFileCutShort() ? PlaybackProblem::FileCutShort : PlaybackProblem::NoDataFile);
         return false;
     }
     if (!FrameMade) {
@@ -387,6 +398,6 @@ void SelectWholeFile() {
     SetSegmentMarks(1, LastRecordIndex());
 }
 
-SaveResult SaveMarkedSegment(const char *path) { return SaveSegmentFile(path, MarkedStart, MarkedEnd); }
+SaveResult SaveMarkedSegment(const char *path) { return StartSegmentSave(path, MarkedStart, MarkedEnd); }
 
 }  // namespace tarnwick
