@@ -60,10 +60,15 @@ TEST_P(HeapAtStartTest, OnlyTheSeedsSimulatorTakesTheRecordBufferAtStart) {
         EXPECT_LT(LargestHeapBlock(), kSixteenMegabytes);
 }
 
+std::string SimulatorName(const ::testing::TestParamInfo<StartCase> &info) {
+    return simhost::ProfileName(info.param.Profile);
+}
+
 INSTANTIATE_TEST_SUITE_P(Simulators, HeapAtStartTest,
                          ::testing::Values(StartCase{simhost::Profile::Legacy, true},
                                            StartCase{simhost::Profile::XPlane11, false},
-                                           StartCase{simhost::Profile::XPlane12, false}));
+                                           StartCase{simhost::Profile::XPlane12, false}),
+                         SimulatorName);
 
 // ---- Long flights in X-Plane 12 ------------------------------------------------
 
@@ -209,6 +214,8 @@ TEST_F(LongFlightTest, ASaveOverTheLoadedFileReplacesItAndPlaybackGoesOn) {
     EXPECT_TRUE(std::equal(saved.begin(), saved.end(), flight.begin() + 499 * kRecordSize));
     GoTo("900");
     EXPECT_FLOAT_EQ(FuelFlowShown(), MarkerWritten(900));
+    // Windows deletes the replaced file only once it is no longer mapped.
+    LoadFlight(VaryingFlight(10), "other.frd");
     EXPECT_EQ(TemporaryFiles(), 0);
 }
 

@@ -10,7 +10,9 @@
 #include <cstdint>
 
 #if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/allocator_interface.h>
+// The sanitizer runtime's own call (GCC installs no header for it).
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*onBlock)(const volatile void *, std::size_t),
+                                                         void (*onFree)(const volatile void *));
 #endif
 
 namespace tarnwick::test {
