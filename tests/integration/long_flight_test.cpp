@@ -193,6 +193,19 @@ TEST_F(LongFlightTest, ATwoHourSegmentIsWrittenWhileTheFramesGoOnAndComesOutByte
     EXPECT_TRUE(std::equal(saved.begin(), saved.end(), flight.begin())) << "the segment differs from the flight";
 }
 
+// A save that fails on the worker is reported by the frame that finds it
+// finished, never by the OK that started it. A file that cannot be created
+// says "No Data File Loaded", as it always has.
+TEST_F(LongFlightTest, ASaveThatFailsIsReportedOnALaterFrame) {
+    LoadFlight(VaryingFlight(100), "flight.frd");
+    StartSave("no-such-folder/segment.xtd");
+    EXPECT_EQ(MessageWindow(), nullptr);
+    Frame();
+    FramesUntilSaved();
+    EXPECT_EQ(MessageLine(0), "No Data File Loaded");
+    EXPECT_EQ(FileNameCaption(), "flight.frd");
+}
+
 // A save over the loaded file replaces it (on Windows too, where the file
 // stays open while mapped); playback goes on with the records loaded.
 TEST_F(LongFlightTest, ASaveOverTheLoadedFileReplacesItAndPlaybackGoesOn) {

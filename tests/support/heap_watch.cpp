@@ -20,7 +20,7 @@ namespace {
 
 std::atomic<std::size_t> Largest{0};
 
-void Note(std::size_t size) {
+[[maybe_unused]] void Note(std::size_t size) {
     std::size_t seen = Largest.load(std::memory_order_relaxed);
     while (size > seen && !Largest.compare_exchange_weak(seen, size, std::memory_order_relaxed)) {
     }
