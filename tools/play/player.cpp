@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "common/printable.h"
+#include "common/program_path.h"
 #include "common/progress.h"
 #include "data/safe_output.h"
 #include "flight_file.h"
@@ -115,7 +116,7 @@ PlayOutcome Play(const Options &options, std::size_t index, const std::string &p
 }  // namespace
 
 std::string DefaultPluginPath() {
-    const fs::path program = ProgramPath();
+    const fs::path program = tools::ProgramPath();
     const fs::path base = program.empty() ? fs::current_path() : program.parent_path().parent_path();
     return (base / "Tarnwick" / "64" / kPluginFile).string();
 }
