@@ -117,7 +117,8 @@ void GroundWatch::Watch(Diagnostics &diagnostics) {
     const bool held = IsOn(override_);
     const bool watched = held || heldLastFrame_;
     heldLastFrame_ = held;
-    if (!watched || heightAboveGround_ == nullptr) return;
+    // A position that is no number is nowhere: nothing to hold against the terrain.
+    if (!watched || heightAboveGround_ == nullptr || !std::isfinite(wheels)) return;
     contact_.LowestWheelsMetres = contact_.WatchedFrames == 0 ? wheels : std::min(contact_.LowestWheelsMetres, wheels);
     ++contact_.WatchedFrames;
     if (wheels < -kGroundToleranceMetres) {

@@ -140,7 +140,8 @@ void MeasureWheelsHeight() {
 void NoteRecordedGround() {
     Recorded = RecordedGround{};
     LastGroundMetres = std::numeric_limits<double>::quiet_NaN();
-    if (!IsXPlane11OrLater() || RecordAt(0) == nullptr) return;
+    // The whole file is read where it lies once its last record is known to be there.
+    if (!IsXPlane11OrLater() || RecordAt(LastRecordIndex()) == nullptr || RecordAt(0) == nullptr) return;
     Recorded = FindRecordedGround(RecordAt(0), LastRecordIndex() + 1);
 }
 

@@ -35,12 +35,18 @@ double ReadDouble(const unsigned char *record, const char *field) {
     return value;
 }
 
-std::vector<Fix> ReadFixes(const unsigned char *records, int count) {
-    std::vector<Fix> fixes(static_cast<std::size_t>(count));
-    for (int i = 0; i < count; ++i)
-        fixes[static_cast<std::size_t>(i)] = ReadGroundFix(records + static_cast<std::size_t>(i) * DataPointSize);
-    return fixes;
-}
+// The fixes of records one after the other, read where they lie: a long
+// flight's fixes would take a large block of their own.
+class RecordFixes {
+public:
+    RecordFixes(const unsigned char *records, int count) : records_(records), count_(count) {}
+    std::size_t size() const { return static_cast<std::size_t>(count_); }
+    Fix operator[](std::size_t i) const { return ReadGroundFix(records_ + i * DataPointSize); }
+
+private:
+    const unsigned char *records_;
+    int count_;
+};
 
 double DistanceMetres(const Fix &a, const Fix &b) {
     const double north = (b.Latitude - a.Latitude) * kRadiansPerDegree * kEarthRadiusMetres;
@@ -49,9 +55,10 @@ double DistanceMetres(const Fix &a, const Fix &b) {
     return std::hypot(north, east);
 }
 
-std::vector<double> SpeedsOverGround(const std::vector<Fix> &fixes) {
+template <typename Fixes>
+std::vector<float> SpeedsOverGround(const Fixes &fixes) {
     const int count = static_cast<int>(fixes.size());
-    std::vector<double> speeds(fixes.size(), 0.0);
+    std::vector<float> speeds(fixes.size(), 0.0f);
     for (int i = 0; i < count; ++i) {
         const int from = std::max(0, i - kSpeedHalfWindow), to = std::min(count - 1, i + kSpeedHalfWindow);
         if (to > from)
@@ -62,15 +69,19 @@ std::vector<double> SpeedsOverGround(const std::vector<Fix> &fixes) {
     return speeds;
 }
 
-double MedianMetres(const std::vector<Fix> &fixes, int first, int last) {
+// The median altitude of a stretch, of one record a second.
+template <typename Fixes>
+double MedianMetres(const Fixes &fixes, int first, int last) {
     std::vector<double> metres;
-    for (int i = first; i <= last; ++i) metres.push_back(fixes[static_cast<std::size_t>(i)].Metres);
+    metres.reserve(static_cast<std::size_t>((last - first) / RecordsPerSecond + 1));
+    for (int i = first; i <= last; i += RecordsPerSecond) metres.push_back(fixes[static_cast<std::size_t>(i)].Metres);
     std::nth_element(metres.begin(), metres.begin() + static_cast<std::ptrdiff_t>(metres.size() / 2), metres.end());
     return metres[metres.size() / 2];
 }
 
 // The lowest altitude recorded within kNearbyMetres of a point (every second's record).
-double LowestNearby(const std::vector<Fix> &fixes, const Fix &at) {
+template <typename Fixes>
+double LowestNearby(const Fixes &fixes, const Fix &at) {
     double lowest = at.Metres;
     for (std::size_t i = 0; i < fixes.size(); i += RecordsPerSecond)
         if (DistanceMetres(at, fixes[i]) <= kNearbyMetres) lowest = std::min(lowest, fixes[i].Metres);
@@ -93,14 +104,15 @@ std::vector<GroundStretch> Runs(int count, int least, Predicate on) {
     return runs;
 }
 
-std::vector<GroundStretch> FoundStretches(const std::vector<Fix> &fixes) {
-    const std::vector<double> speeds = SpeedsOverGround(fixes);
+template <typename Fixes>
+std::vector<GroundStretch> FoundStretches(const Fixes &fixes) {
+    const std::vector<float> speeds = SpeedsOverGround(fixes);
     const int count = static_cast<int>(fixes.size());
     std::vector<GroundStretch> stretches;
     for (GroundStretch seed :
          Runs(count, kSeedRecords, [&](int i) { return speeds[static_cast<std::size_t>(i)] < kSlowMetresPerSecond; })) {
         const double median = MedianMetres(fixes, seed.First, seed.Last);
-        const Fix &middle = fixes[static_cast<std::size_t>((seed.First + seed.Last) / 2)];
+        const Fix middle = fixes[static_cast<std::size_t>((seed.First + seed.Last) / 2)];
         if (median > LowestNearby(fixes, middle) + kLowWithinMetres) continue;
         const auto rolls = [&](int i) {
             const std::size_t at = static_cast<std::size_t>(i);
@@ -120,7 +132,8 @@ std::vector<GroundStretch> FoundStretches(const std::vector<Fix> &fixes) {
 
 // On a stretch the height is 0; elsewhere it is taken from the altitude at
 // the edge of the nearest stretch in time, so that it runs on without a step.
-std::vector<float> HeightsFromStretches(const std::vector<Fix> &fixes, const std::vector<GroundStretch> &stretches) {
+template <typename Fixes>
+std::vector<float> HeightsFromStretches(const Fixes &fixes, const std::vector<GroundStretch> &stretches) {
     std::vector<float> heights(fixes.size(), std::numeric_limits<float>::quiet_NaN());
     if (stretches.empty()) return heights;
     std::size_t next = 0;
@@ -141,7 +154,8 @@ std::vector<float> HeightsFromStretches(const std::vector<Fix> &fixes, const std
     return heights;
 }
 
-std::vector<GroundStretch> HeldStretches(const std::vector<Fix> &fixes) {
+template <typename Fixes>
+std::vector<GroundStretch> HeldStretches(const Fixes &fixes) {
     std::vector<GroundStretch> stretches = Runs(static_cast<int>(fixes.size()), RecordsPerSecond, [&](int i) {
         return fixes[static_cast<std::size_t>(i)].HeightMetres <= OnGroundWithinMetres;
     });
@@ -171,19 +185,19 @@ GroundFix ReadGroundFix(const unsigned char *record) {
             ReadDouble(record, "Altitude") * MetresPerFoot, ReadDouble(record, "AltitudeAgl") * MetresPerFoot};
 }
 
-RecordedGround FindRecordedGround(const unsigned char *records, int count) {
-    if (records == nullptr || count <= 0) return RecordedGround{};
-    return FindRecordedGround(ReadFixes(records, count));
-}
+namespace {
 
-RecordedGround FindRecordedGround(const std::vector<GroundFix> &fixes) {
+template <typename Fixes>
+RecordedGround FindIn(const Fixes &fixes) {
     RecordedGround ground;
-    if (fixes.empty()) return ground;
-    ground.HoldsHeights = std::any_of(fixes.begin(), fixes.end(),
-                                      [](const Fix &fix) { return std::fabs(fix.HeightMetres) > kHeldHeightMetres; });
+    const std::size_t count = fixes.size();
+    for (std::size_t i = 0; i < count && !ground.HoldsHeights; ++i)
+        ground.HoldsHeights = std::fabs(fixes[i].HeightMetres) > kHeldHeightMetres;
     if (ground.HoldsHeights) {
         ground.Stretches = HeldStretches(fixes);
-        for (const Fix &fix : fixes) ground.HeightMetres.push_back(static_cast<float>(fix.HeightMetres));
+        ground.HeightMetres.reserve(count);
+        for (std::size_t i = 0; i < count; ++i)
+            ground.HeightMetres.push_back(static_cast<float>(fixes[i].HeightMetres));
     } else {
         ground.Stretches = FoundStretches(fixes);
         ground.HeightMetres = HeightsFromStretches(fixes, ground.Stretches);
@@ -191,6 +205,15 @@ RecordedGround FindRecordedGround(const std::vector<GroundFix> &fixes) {
     ground.BlendHeightMetres = Averaged(ground.HeightMetres);
     return ground;
 }
+
+}  // namespace
+
+RecordedGround FindRecordedGround(const unsigned char *records, int count) {
+    if (records == nullptr || count <= 0) return RecordedGround{};
+    return FindIn(RecordFixes(records, count));
+}
+
+RecordedGround FindRecordedGround(const std::vector<GroundFix> &fixes) { return FindIn(fixes); }
 
 BlendWeight GroundBlend(double heightMetres) {
     if (!(heightMetres > 0.0)) return {1.0, 0.0};
