@@ -5,6 +5,7 @@
 
 #include "canvas.h"
 #include "dataref_store.h"
+#include "desktop.h"
 #include "diagnostics.h"
 #include "plugin_features.h"
 #include "flight_loops.h"
@@ -48,6 +49,7 @@ struct Host {
     MenuTree menus;
     FlightLoopScheduler flightLoops;
     WidgetTree widgets;
+    Desktop desktop;
     Canvas canvas;
     PluginSlot plugin;
 };

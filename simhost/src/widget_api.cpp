@@ -46,7 +46,9 @@ XPWidgetID CreateWidget(Host &host, const char *caller, int left, int top, int r
                     widgetClass,
                     function,
                     host.plugin.Owner()};
-    return host.widgets.Create(spec);
+    XPWidgetID id = host.widgets.Create(spec);
+    if (id != nullptr && spec.isRoot) AdoptModernWindow(host, id);
+    return id;
 }
 
 }  // namespace

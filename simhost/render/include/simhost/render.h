@@ -36,8 +36,10 @@ struct ScreenArea {
     int left, bottom, right, top;
 };
 
-// Throws std::runtime_error when a font cannot be loaded.
-Image RenderScreen(const std::vector<DrawOp> &screen, const ScreenArea &area);
+// At scale pixels per screen unit (the interface scale: 1, 1.5, 2): the
+// picture is the area's size times the scale. Throws std::runtime_error when
+// a font cannot be loaded.
+Image RenderScreen(const std::vector<DrawOp> &screen, const ScreenArea &area, double scale = 1.0);
 // Throws std::runtime_error with a reason when the file cannot be written or read.
 void WritePng(const Image &image, const std::string &path);
 Image ReadPng(const std::string &path);
