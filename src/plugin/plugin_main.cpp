@@ -1,5 +1,5 @@
-// The plug-in's face to the host: the five entry points, the Run and Quit
-// menu, and the flight-loop function that drives playback. Nothing the host
+// The plug-in's face to the host: the five entry points, the plug-in's menu,
+// and the flight-loop function that drives playback. Nothing the host
 // calls lets an exception through.
 #include <XPLMDefs.h>
 #include <XPLMMenus.h>
@@ -21,6 +21,7 @@
 #include "ui/control_window.h"
 #include "ui/file_dialog.h"
 #include "ui/message_dialog.h"
+#include "ui/window_places.h"
 
 namespace tarnwick {
 
@@ -29,8 +30,6 @@ namespace {
 const char kPluginName[] = TARNWICK_PRODUCT_NAME;
 const char kPluginSignature[] = "elmsworth.projects.tarnwick";
 const char kPluginDescription[] = "A plug-in that controls XPlane from Flight data.";
-const char kRunItem[] = TARNWICK_PRODUCT_NAME "Run";
-const char kQuitItem[] = TARNWICK_PRODUCT_NAME "Quit";
 
 XPLMMenuID PluginMenu = nullptr;
 // From X-Plane 11 on, the flight loop runs every frame after the flight
@@ -49,14 +48,6 @@ void CopyIdentity(char *outName, char *outSignature, char *outDescription) {
 void MenuHandler(void *menuRef, void *itemRef);
 float FlightLoopCallback(float sinceLastCall, float sinceLastFlightLoop, int counter, void *refcon);
 
-void InstallMenu() {
-    XPLMMenuID pluginsMenu = XPLMFindPluginsMenu();
-    const int item = XPLMAppendMenuItem(pluginsMenu, kPluginName, nullptr, 1);
-    PluginMenu = XPLMCreateMenu(kPluginName, pluginsMenu, item, MenuHandler, nullptr);
-    XPLMAppendMenuItem(PluginMenu, "Run", const_cast<char *>(kRunItem), 1);
-    XPLMAppendMenuItem(PluginMenu, "Quit", const_cast<char *>(kQuitItem), 1);
-}
-
 void Run() {
     if (!AreWindowsInUse()) {
         BuildWindows();
@@ -65,6 +56,7 @@ void Run() {
     } else {
         ShowControlWindow();
     }
+    FollowVRAtRun();
     SetOverrides(true);
 }
 
@@ -81,15 +73,44 @@ void HandBackAircraft() {
 void Quit() {
     if (!AreWindowsInUse()) return;
     HandBackAircraft();
+    SaveWindowPlaces();
     RetireWindows();
+}
+
+bool Always() { return true; }
+
+// One item of the plug-in's menu: its text, the reference the host hands
+// back when it is picked, what it does, and whether this simulator offers it.
+struct MenuItem {
+    const char *Text;
+    const char *Reference;
+    void (*Pick)();
+    bool (*Offered)();
+};
+
+// In menu order. Pop-out needs the simulator's modern windows (X-Plane 11 on).
+const MenuItem MenuItems[] = {
+    {"Run", TARNWICK_PRODUCT_NAME "Run", Run, Always},
+    {"Quit", TARNWICK_PRODUCT_NAME "Quit", Quit, Always},
+    {"Pop Out Windows", TARNWICK_PRODUCT_NAME "PopOut", PopOutWindows, AreWindowsModern},
+    {"Windows Into Simulator", TARNWICK_PRODUCT_NAME "IntoSimulator", BringWindowsIntoSimulator, AreWindowsModern},
+};
+
+void InstallMenu() {
+    XPLMMenuID pluginsMenu = XPLMFindPluginsMenu();
+    const int item = XPLMAppendMenuItem(pluginsMenu, kPluginName, nullptr, 1);
+    PluginMenu = XPLMCreateMenu(kPluginName, pluginsMenu, item, MenuHandler, nullptr);
+    for (const MenuItem &entry : MenuItems)
+        if (entry.Offered()) XPLMAppendMenuItem(PluginMenu, entry.Text, const_cast<char *>(entry.Reference), 1);
 }
 
 void HandleMenuItem(const char *item) {
     if (item == nullptr) return;
-    if (std::strcmp(item, kRunItem) == 0)
-        Run();
-    else if (std::strcmp(item, kQuitItem) == 0)
-        Quit();
+    for (const MenuItem &entry : MenuItems) {
+        if (std::strcmp(item, entry.Reference) != 0) continue;
+        if (entry.Offered()) entry.Pick();
+        return;
+    }
 }
 
 void MenuHandler(void * /*menuRef*/, void *itemRef) {
@@ -163,6 +184,7 @@ bool StartPlugin(char *outName, char *outSignature, char *outDescription) {
     ReadSimulatorVersion();
     LogVersions();
     AskForNativePaths();
+    StartWindowPlaces();
     BuildPluginDirectory();
     CopyIdentity(outName, outSignature, outDescription);
     InstallMenu();
@@ -193,7 +215,10 @@ bool EnablePlugin() {
 }
 
 void ShutDownPlugin() {
-    if (AreWindowsInUse()) HandBackAircraft();
+    if (AreWindowsInUse()) {
+        HandBackAircraft();
+        SaveWindowPlaces();
+    }
     StopFlightLoop();
     FreeDataPointBuffer();
     DestroyWindows();
@@ -205,7 +230,10 @@ void ShutDownPlugin() {
 // Only the user's aircraft (index 0) counts: other indices are aircraft that
 // traffic plug-ins drive.
 void ReceiveHostMessage(XPLMPluginID sender, int message, void *param) {
-    if (sender != XPLM_PLUGIN_XPLANE || message != XPLM_MSG_PLANE_LOADED) return;
+    if (sender != XPLM_PLUGIN_XPLANE) return;
+    if (message == XPLM_MSG_ENTERED_VR) EnterVR();
+    if (message == XPLM_MSG_EXITING_VR) LeaveVR();
+    if (message != XPLM_MSG_PLANE_LOADED) return;
     if (reinterpret_cast<std::intptr_t>(param) != 0) return;
     NotePlaneReloaded();
     if (!AreWindowsInUse()) return;
