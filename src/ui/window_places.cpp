@@ -73,13 +73,13 @@ bool Contains(const WindowRect &area, const WindowRect &rect) {
     return rect.Left >= area.Left && rect.Right <= area.Right && rect.Top <= area.Top && rect.Bottom >= area.Bottom;
 }
 
-// The rectangle moved (and, when it is larger, cut) to lie inside the area.
+// The rectangle moved to lie inside the area. The windows' layouts do not
+// shrink: one larger than the area keeps its size at the area's top left.
 WindowRect FitInside(const WindowRect &rect, const WindowRect &area) {
     if (area.IsEmpty()) return rect;
-    const int width = std::min(rect.Width(), area.Width());
-    const int height = std::min(rect.Height(), area.Height());
-    const int left = std::clamp(rect.Left, area.Left, area.Right - width);
-    const int top = std::clamp(rect.Top, area.Bottom + height, area.Top);
+    const int width = rect.Width(), height = rect.Height();
+    const int left = std::max(area.Left, std::min(rect.Left, area.Right - width));
+    const int top = std::min(area.Top, std::max(rect.Top, area.Bottom + height));
     return {left, top, left + width, top - height};
 }
 

@@ -62,8 +62,9 @@ void WritePictures(const FlightResult &result, const fs::path &folder, const std
         return;
     }
     if (!result.pictures.screen.empty())
-        MakePicture(folder / "screen.png", report,
-                    [&](const fs::path &to) { WriteScreenPicture(result.pictures.screen, ScreenArea{}, to); });
+        MakePicture(folder / "screen.png", report, [&](const fs::path &to) {
+            WriteScreenPicture(result.pictures.screen, result.pictures.screenArea, to);
+        });
     if (!result.pictures.fileDialog.empty())
         MakePicture(folder / "file-dialog.png", report, [&](const fs::path &to) {
             WriteScreenPicture(result.pictures.fileDialog, result.pictures.fileDialogArea, to);
