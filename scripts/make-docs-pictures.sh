@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Makes the README's pictures under docs/ from the sample flight: the
-# simulated screen, the file dialog and the plot of the flight.
+# simulated screen, the file dialog and the plot of the flight, and the
+# screen again at the 200 % interface scale.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 cmake -S . -B build -G Ninja >/dev/null
@@ -13,3 +14,6 @@ for picture in screen.png file-dialog.png flight.png; do
   cp "$out/$picture" "docs/$picture"
   echo "docs/$picture"
 done
+build/bin/tarnwick-play --quiet --ui-scale 2 --out "$out/scale-2" build/Tarnwick/sample-circuit.frd
+cp "$out/scale-2/screen.png" docs/screen-scale-2.png
+echo docs/screen-scale-2.png
