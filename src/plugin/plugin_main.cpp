@@ -49,6 +49,8 @@ void MenuHandler(void *menuRef, void *itemRef);
 float FlightLoopCallback(float sinceLastCall, float sinceLastFlightLoop, int counter, void *refcon);
 
 void Run() {
+    // First, so that the windows open where VR puts them.
+    FollowVRAtRun();
     if (!AreWindowsInUse()) {
         BuildWindows();
         ReadInitialAircraftValues();
@@ -56,7 +58,6 @@ void Run() {
     } else {
         ShowControlWindow();
     }
-    FollowVRAtRun();
     SetOverrides(true);
 }
 
