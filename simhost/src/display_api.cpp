@@ -191,6 +191,7 @@ void XPLMGetWindowGeometry(XPLMWindowID inWindowID, int *outLeft, int *outTop, i
 
 void XPLMSetWindowGeometry(XPLMWindowID inWindowID, int inLeft, int inTop, int inRight, int inBottom) {
     Host &host = HostFor("XPLMSetWindowGeometry");
+    CheckWindowWorkPhase(host, "XPLMSetWindowGeometry");
     const HostWindow *window = WindowFor(host, inWindowID, "XPLMSetWindowGeometry");
     if (window != nullptr) PlaceTree(host, *window, {inLeft, inTop, inRight, inBottom});
 }
@@ -204,6 +205,7 @@ void XPLMGetWindowGeometryOS(XPLMWindowID inWindowID, int *outLeft, int *outTop,
 
 void XPLMSetWindowGeometryOS(XPLMWindowID inWindowID, int inLeft, int inTop, int inRight, int inBottom) {
     Host &host = HostFor("XPLMSetWindowGeometryOS");
+    CheckWindowWorkPhase(host, "XPLMSetWindowGeometryOS");
     HostWindow *window = WindowFor(host, inWindowID, "XPLMSetWindowGeometryOS");
     if (window == nullptr) return;
     // Only a popped-out window has a place in the system's pixels.
@@ -213,6 +215,7 @@ void XPLMSetWindowGeometryOS(XPLMWindowID inWindowID, int inLeft, int inTop, int
 void XPLMSetWindowPositioningMode(XPLMWindowID inWindowID, XPLMWindowPositioningMode inPositioningMode,
                                   int inMonitorIndex) {
     Host &host = HostFor("XPLMSetWindowPositioningMode");
+    CheckWindowWorkPhase(host, "XPLMSetWindowPositioningMode");
     HostWindow *window = WindowFor(host, inWindowID, "XPLMSetWindowPositioningMode");
     if (window == nullptr) return;
     if (!ValidMonitor(host, inMonitorIndex)) {

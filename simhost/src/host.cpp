@@ -34,8 +34,13 @@ Host::Host(Profile chosen, int framesPerSecond)
     }
     if (Strict()) {
         SetStartValues(datarefs);
+        clock.Configure(datarefs);
         model.Configure(datarefs);
-        flightLoops.SetFrameEnd([this](double seconds) { model.Step(seconds); });
+        model.SetFaultReporter([this](const std::string &what) { diagnostics.Fault(what); });
+        flightLoops.SetFrameEnd([this](double seconds) {
+            const SimulatorClock::Step step = clock.Advance(seconds);
+            model.Step(step.flown, step.simulated);
+        });
     }
     std::error_code ignored;
     facts.systemPath = AsFolderPath(std::filesystem::current_path(ignored).string());
@@ -101,6 +106,11 @@ bool ProfileFromName(const std::string &name, Profile *profile) {
         return true;
     }
     return false;
+}
+
+void CheckWindowWorkPhase(Host &host, const char *function) {
+    if (host.flightLoops.InAfterFlightModelPhase())
+        host.diagnostics.Fault(std::string(function) + ": window work in the after-flight-model phase");
 }
 
 Host &HostFor(const char *function) {

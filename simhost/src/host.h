@@ -11,6 +11,7 @@
 #include "flight_loops.h"
 #include "menus.h"
 #include "plugin_slot.h"
+#include "simulator_clock.h"
 #include "simulator_model.h"
 #include "widget_tree.h"
 
@@ -44,6 +45,7 @@ struct Host {
     Diagnostics diagnostics;
     HostFacts facts;
     DatarefStore datarefs;
+    SimulatorClock clock;
     SimulatorModel model;
     Features features;
     MenuTree menus;
@@ -64,5 +66,9 @@ std::string PluginNameForLog(const Host &host);
 
 // For functions of the C ABI: records the call and returns the host.
 Host &HostFor(const char *function);
+
+// The after-flight-model phase is for correcting the flight model: making,
+// destroying or moving a window there is a fault.
+void CheckWindowWorkPhase(Host &host, const char *function);
 
 }  // namespace simhost

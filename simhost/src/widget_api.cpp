@@ -35,6 +35,7 @@ XPWidgetID ContainerFor(Host &host, XPWidgetID container, const char *function) 
 XPWidgetID CreateWidget(Host &host, const char *caller, int left, int top, int right, int bottom, int visible,
                         const char *descriptor, int isRoot, XPWidgetID container, XPWidgetClass widgetClass,
                         XPWidgetFunc_t function) {
+    CheckWindowWorkPhase(host, caller);
     WidgetSpec spec{left,
                     top,
                     right,
@@ -73,6 +74,7 @@ XPWidgetID XPCreateCustomWidget(int inLeft, int inTop, int inRight, int inBottom
 
 void XPDestroyWidget(XPWidgetID inWidget, int inDestroyChildren) {
     Host &host = HostFor("XPDestroyWidget");
+    CheckWindowWorkPhase(host, "XPDestroyWidget");
     if (WidgetFor(host, inWidget, "XPDestroyWidget") != nullptr) host.widgets.Destroy(inWidget, inDestroyChildren != 0);
 }
 
