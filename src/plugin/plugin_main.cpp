@@ -107,6 +107,8 @@ void HandBackAircraft() {
 
 void Quit() {
     if (!AreWindowsInUse()) return;
+    // A save still writing is finished first: its file appears whole.
+    WaitForSegmentSaves();
     HandBackAircraft();
     SaveWindowPlaces();
     RetireWindows();
@@ -131,9 +133,16 @@ void MenuHandler(void * /*menuRef*/, void *itemRef) {
     GuardHostCall([itemRef] { HandleMenuItem(static_cast<const char *>(itemRef)); });
 }
 
-float RunFlightLoop() {
+// What every flight-loop call does first: closed dialogs go, and a save
+// that finished on the worker thread is reported.
+void TidyUp() {
     DestroyClosingMessageDialog();
     DestroyClosingFileDialog();
+    ShowSaveProgress();
+}
+
+float RunFlightLoop() {
+    TidyUp();
     if (!CurrentPosition().Running) return 1.0f;
     PlaybackTick(ReadTimeMultiplier(), IsLoopingOn());
     return static_cast<float>(1.0 / static_cast<double>(RecordsPerSecond));
@@ -147,8 +156,7 @@ float FlightLoopCallback(float, float, int, void *) {
 // Every frame before the flight model: the window work, and the playback
 // time moves on by the time the simulator passed.
 float RunBeforeFrameLoop(float sinceLastCall) {
-    DestroyClosingMessageDialog();
-    DestroyClosingFileDialog();
+    TidyUp();
     if (CurrentPosition().Running) AdvancePlaybackFrame(sinceLastCall, ReadTimeMultiplier(), IsLoopingOn());
     return kEveryFrame;
 }
@@ -222,13 +230,15 @@ bool StartPlugin(char *outName, char *outSignature, char *outDescription) {
     LookUpDatarefs();
     ResetPlayback();
     StartFlightLoop();
-    AllocateDataPointBuffer();
+    // Below X-Plane 11 the seed's record buffer; from 11 on files are mapped.
+    StartDataFileStore(IsXPlane11OrLater() ? StoreKind::Mapping : StoreKind::Buffer);
     return true;
 }
 
 // Disabled, the plug-in holds nothing: the aircraft is the simulator's and
 // the windows are closed until the next Run shows the control window again.
 void DisablePlugin() {
+    WaitForSegmentSaves();
     if (!AreWindowsInUse()) return;
     HandBackAircraft();
     HideWindowsUntilRun();
@@ -250,9 +260,8 @@ void ShutDownPlugin() {
         SaveWindowPlaces();
     }
     StopFlightLoop();
-    FreeDataPointBuffer();
+    StopDataFileStore();
     DestroyWindows();
-    CloseDataFile();
     DestroyMessageDialog();
     DestroyFileDialog();
 }
