@@ -5,6 +5,7 @@
 
 #include "canvas.h"
 #include "dataref_store.h"
+#include "desktop.h"
 #include "diagnostics.h"
 #include "plugin_features.h"
 #include "flight_loops.h"
@@ -52,6 +53,7 @@ struct Host {
     MenuTree menus;
     FlightLoopScheduler flightLoops;
     WidgetTree widgets;
+    Desktop desktop;
     Canvas canvas;
     PluginSlot plugin;
 };
@@ -66,5 +68,9 @@ std::string PluginNameForLog(const Host &host);
 
 // For functions of the C ABI: records the call and returns the host.
 Host &HostFor(const char *function);
+
+// The after-flight-model phase is for correcting the flight model: making,
+// destroying or moving a window there is a fault.
+void CheckWindowWorkPhase(Host &host, const char *function);
 
 }  // namespace simhost
