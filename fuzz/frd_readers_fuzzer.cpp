@@ -11,10 +11,10 @@
 
 #include "csv_records.h"
 #include "failure.h"
-#include "fdr_format.h"
+#include "formats/fdr_format.h"
 #include "formats/format_registry.h"
-#include "g1000_import.h"
-#include "g1000_log.h"
+#include "formats/g1000_import.h"
+#include "formats/g1000_log.h"
 
 namespace {
 

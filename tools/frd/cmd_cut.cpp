@@ -28,4 +28,16 @@ int RunCut(Arguments &args) {
     return 0;
 }
 
+const Command kCutCommand = {
+    "cut",
+    "a segment of a data file",
+    std::string("usage: frd cut FILE --from N --to M -o OUT\n"
+                "Writes data points N to M (counted from 1, as the control window counts them) record for\n"
+                "record, as the plug-in's Save Segment writes the segment marked from N to M.\n") +
+        kOutputHelp,
+    {"--from", "--to", "-o"},
+    RunCut,
+    nullptr,
+    {"--force"}};
+
 }  // namespace tarnwick::frd

@@ -6,7 +6,7 @@
 #include "commands.h"
 #include "failure.h"
 #include "formats/iso_time.h"
-#include "number_text.h"
+#include "common/number_text.h"
 #include "record_columns.h"
 
 namespace tarnwick::frd {
@@ -105,6 +105,19 @@ int RunToKml(Arguments &args) {
     return 0;
 }
 
+const Command kToKmlCommand = {
+    "to-kml",
+    "a data file as a KML track (Google Earth)",
+    std::string("usage: frd to-kml FILE -o OUT.kml\n"
+                "Writes a KML 2.2 gx:Track of the records, one point a second (every 25th record): time from\n"
+                "1970-01-01 (the record holds no date), position, altitude absolute (metres MSL), and\n"
+                "gx:angles heading, tilt (pitch) and roll.\n") +
+        kOutputHelp,
+    {"-o"},
+    RunToKml,
+    nullptr,
+    {"--force"}};
+
 int RunToGpx(Arguments &args) {
     const std::string input = args.Positional("FILE");
     const std::string output = args.RequiredOption("-o");
@@ -125,5 +138,17 @@ int RunToGpx(Arguments &args) {
     WriteWhole(args, output, text + "</trkseg></trk>\n</gpx>\n", points);
     return 0;
 }
+
+const Command kToGpxCommand = {
+    "to-gpx",
+    "a data file as a GPX 1.1 track",
+    std::string("usage: frd to-gpx FILE -o OUT.gpx\n"
+                "Writes a GPX 1.1 track of the records, one point a second (every 25th record): lat, lon, ele\n"
+                "(metres MSL) and time from 1970-01-01 (the record holds no date).\n") +
+        kOutputHelp,
+    {"-o"},
+    RunToGpx,
+    nullptr,
+    {"--force"}};
 
 }  // namespace tarnwick::frd

@@ -30,4 +30,18 @@ int RunMake(Arguments &args) {
     return 0;
 }
 
+const Command kMakeCommand = {
+    "make",
+    "a data file from CSV",
+    std::string("usage: frd make CSV -o FILE\n"
+                "The reverse of dump: the CSV's first line names the columns (any subset of the fields, in any\n"
+                "order); fields it does not name are 0. A bad value, an unknown column or a short row is an\n"
+                "error naming the line and column, and nothing is written. CSV as RFC 4180 has it: quoted\n"
+                "cells may hold commas, doubled quotes and line breaks. CSV - reads standard input.\n") +
+        kOutputHelp,
+    {"-o"},
+    RunMake,
+    FieldListHelp,
+    {"--force"}};
+
 }  // namespace tarnwick::frd

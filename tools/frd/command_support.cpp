@@ -6,11 +6,34 @@
 #include "commands.h"
 #include "failure.h"
 #include "common/progress.h"
+#include "record_columns.h"
 #include "track.h"
 
 namespace tarnwick::frd {
 
 using tarnwick::tools::Progress;
+
+#define FRD_OUTPUT_HELP                                                                                 \
+    "-o names a regular file or one that does not exist yet (- writes to standard output); it is\n"     \
+    "written beside its place and put there whole. A read-only file, or one with several hard links,\n" \
+    "is replaced only with --force.\n"
+const char kOutputHelp[] = FRD_OUTPUT_HELP;
+const char kLenientAndOutputHelp[] =
+    "--lenient  replace bad values by the last good one of their column.\n" FRD_OUTPUT_HELP;
+#undef FRD_OUTPUT_HELP
+
+std::string FieldListHelp() {
+    std::string text = "\nFields (one per value of the 772-byte record, in record order):\n";
+    std::string line = " ";
+    for (const RecordColumn &column : RecordColumns()) {
+        if (line.size() + column.Name.size() > 78) {
+            text += line + "\n";
+            line = " ";
+        }
+        line += " " + column.Name;
+    }
+    return text + line + "\n";
+}
 
 RecordRange PointRange(const Arguments &args, std::int64_t records, bool required) {
     if (required) {

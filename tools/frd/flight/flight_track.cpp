@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "fdr_format.h"
+#include "formats/fdr_format.h"
 #include "units.h"
 
 namespace tarnwick::frd {

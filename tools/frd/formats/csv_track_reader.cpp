@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "csv_reader.h"
+#include "formats/csv_reader.h"
 #include "failure.h"
 #include "formats/iso_time.h"
-#include "number_text.h"
+#include "common/number_text.h"
 #include "record_columns.h"
 
 namespace tarnwick::frd {

@@ -5,10 +5,10 @@
 #include <cstring>
 
 #include "failure.h"
-#include "fdr_format.h"
+#include "formats/fdr_format.h"
 #include "formats/input_bytes.h"
 #include "formats/iso_time.h"
-#include "number_text.h"
+#include "common/number_text.h"
 #include "record_columns.h"
 #include "units.h"
 

@@ -3,14 +3,14 @@
 #include <sstream>
 
 #include "failure.h"
-#include "fdr_format.h"
+#include "formats/fdr_format.h"
 #include "flight/flight_track.h"
 #include "formats/csv_track_reader.h"
 #include "formats/fdr4_format.h"
 #include "formats/igc_reader.h"
 #include "formats/input_bytes.h"
-#include "g1000_import.h"
-#include "g1000_log.h"
+#include "formats/g1000_import.h"
+#include "formats/g1000_log.h"
 #include "record_file.h"
 #include "geo/geoid.h"
 #if defined(FRD_WITH_PUGIXML)

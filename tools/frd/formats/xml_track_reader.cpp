@@ -7,7 +7,7 @@
 #include "failure.h"
 #include "formats/iso_time.h"
 #include "geo/geoid.h"
-#include "number_text.h"
+#include "common/number_text.h"
 
 namespace tarnwick::frd {
 

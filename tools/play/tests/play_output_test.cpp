@@ -13,7 +13,7 @@
 
 #include "process/program_run.h"
 #include "process/temporary_folder.h"
-#include "sample_flight.h"
+#include "common/sample_flight.h"
 
 #if !defined(_WIN32)
 #include <fcntl.h>

@@ -1,4 +1,4 @@
-#include "g1000_mapping.h"
+#include "formats/g1000_mapping.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "sample_flight.h"
+#include "common/sample_flight.h"
 
 #include <cmath>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "flight_position.h"
+#include "common/flight_position.h"
 
 #include <algorithm>
 #include <cmath>
