@@ -8,9 +8,11 @@
 #include "common/flight_position.h"
 #include "common/progress.h"
 #include "record_columns.h"
-#include "units.h"
+#include "common/units.h"
 
 namespace tarnwick::frd {
+
+using namespace tarnwick::units;
 
 using tarnwick::tools::Progress;
 

@@ -8,12 +8,14 @@
 #include "formats/iso_time.h"
 #include "common/number_text.h"
 #include "record_columns.h"
+#include "common/units.h"
 
 namespace tarnwick::frd {
 
+using namespace tarnwick::units;
+
 namespace {
 
-constexpr double kMetresPerFoot = 0.3048;
 
 // Text of a name in XML: the five characters XML gives meaning escaped.
 std::string EscapedForXml(const std::string &text) {

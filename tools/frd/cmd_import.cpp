@@ -19,7 +19,7 @@ ImportOptions ReadImportOptions(const Arguments &args) {
     options.Format = args.Option("--format").value_or("");
     const std::vector<std::string> &formats = ImportFormats();
     if (!options.Format.empty() && std::find(formats.begin(), formats.end(), options.Format) == formats.end())
-        throw UsageError("--format " + options.Format + " is not one of igc, gpx, kml, fdr, readsb, csv, g1000");
+        throw UsageError("--format " + options.Format + " is not one of " + FormatNames());
     const std::string altitude = args.Option("--altitude").value_or("msl");
     if (altitude != "msl" && altitude != "ellipsoid")
         throw UsageError("--altitude takes msl or ellipsoid, not " + altitude);

@@ -4,15 +4,15 @@
 #include <cmath>
 
 #include "geo/geodesy.h"
-#include "units.h"
+#include "common/units.h"
 
 namespace tarnwick::frd {
+
+using namespace tarnwick::units;
 
 namespace {
 
 constexpr double kGravity = 9.80665;
-constexpr double kFeetPerMetre = 1.0 / 0.3048;
-constexpr double kKnotsPerMetrePerSecond = 1.0 / kMetresPerSecondPerKnot;
 // Slower than this over the ground the aircraft is taken to be on the ground.
 constexpr double kGroundSpeedOnGroundKnots = 30.0;
 // Moving slower than this the heading is held.
@@ -44,7 +44,6 @@ constexpr double kCruiseThrottle = 0.65;
 constexpr double kClimbForFullPower = 4.0;
 constexpr double kIdleThrottle = 0.1;
 
-double Radians(double degrees) { return degrees * kPi / 180.0; }
 double Compass(double radians) {
     double degrees = Degrees(radians);
     if (degrees < 0.0) degrees += 360.0;

@@ -5,9 +5,11 @@
 #include <cstdio>
 
 #include "formats/fdr_format.h"
-#include "units.h"
+#include "common/units.h"
 
 namespace tarnwick::frd {
+
+using namespace tarnwick::units;
 
 namespace {
 

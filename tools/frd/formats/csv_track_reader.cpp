@@ -7,12 +7,14 @@
 #include "formats/iso_time.h"
 #include "common/number_text.h"
 #include "record_columns.h"
+#include "common/units.h"
 
 namespace tarnwick::frd {
 
+using namespace tarnwick::units;
+
 namespace {
 
-constexpr double kFeetPerMetre = 1.0 / 0.3048;
 
 enum class Role {
     Time,

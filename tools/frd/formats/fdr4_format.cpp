@@ -10,9 +10,11 @@
 #include "formats/iso_time.h"
 #include "common/number_text.h"
 #include "record_columns.h"
-#include "units.h"
+#include "common/units.h"
 
 namespace tarnwick::frd {
+
+using namespace tarnwick::units;
 
 namespace {
 

@@ -6,9 +6,11 @@
 #include "formats/csv_reader.h"
 #include "failure.h"
 #include "common/number_text.h"
-#include "units.h"
+#include "common/units.h"
 
 namespace tarnwick::frd {
+
+using namespace tarnwick::units;
 
 namespace {
 

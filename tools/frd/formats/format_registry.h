@@ -21,8 +21,9 @@ struct ImportedFile {
     std::vector<ImportedFlight> Flights;
 };
 
-// The format names --format takes.
+// The format names --format takes, and the same as one text ("igc, gpx, ...").
 const std::vector<std::string> &ImportFormats();
+std::string FormatNames();
 
 // The format of `bytes` (unpacked) with file name `name`; throws Failure
 // when neither content nor name tells.

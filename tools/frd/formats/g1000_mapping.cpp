@@ -3,9 +3,11 @@
 #include <cmath>
 
 #include "track.h"
-#include "units.h"
+#include "common/units.h"
 
 namespace tarnwick::frd {
+
+using namespace tarnwick::units;
 
 namespace {
 

@@ -6,16 +6,17 @@
 #include "formats/input_bytes.h"
 #include "formats/iso_time.h"
 #include "geo/geoid.h"
+#include "common/units.h"
 
 namespace tarnwick::frd {
+
+using namespace tarnwick::units;
 
 namespace {
 
 constexpr std::size_t kLongestIgcLine = 1024;
 constexpr std::size_t kFixLength = 35;
 constexpr long kWidestExtension = 9;
-constexpr double kFeetPerMetre = 1.0 / 0.3048;
-constexpr double kKnotsPerKmh = 1.0 / 1.852;
 
 std::string At(int line) { return "line " + std::to_string(line); }
 

@@ -5,14 +5,16 @@
 
 #include "failure.h"
 #include "geo/geoid.h"
+#include "common/units.h"
 
 namespace tarnwick::frd {
+
+using namespace tarnwick::units;
 
 namespace {
 
 using nlohmann::json;
 
-constexpr double kFeetPerMetre = 1.0 / 0.3048;
 // Bit of a trace entry's flags that starts a new leg of the flight.
 constexpr int kNewLegFlag = 2;
 
