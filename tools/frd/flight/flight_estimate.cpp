@@ -263,96 +263,146 @@ void PlaceGear(const PositionFlight &flight, std::vector<FlightState> &states) {
     for (std::size_t i = 0; i < fixes.size(); ++i) states[i].Gear = i >= raised && i <= lowered ? 0.0 : 1.0;
 }
 
-}  // namespace
+// The motion of every fix: positions smoothed into velocity and acceleration.
+struct TrackMotion {
+    std::vector<double> Times;
+    std::vector<Motion> Moves;
+    std::vector<bool> Ground;  // on the ground at the fix
+};
 
-FlightEstimate EstimateFlight(const PositionFlight &flight, bool estimate) {
+TrackMotion MotionOfFixes(const PositionFlight &flight) {
     const std::vector<Fix> &fixes = flight.Fixes;
-    const std::size_t n = fixes.size();
-    std::vector<double> t(n), x, y, z;
-    for (std::size_t i = 0; i < n; ++i) t[i] = fixes[i].Time;
+    TrackMotion track;
+    track.Times.resize(fixes.size());
+    for (std::size_t i = 0; i < fixes.size(); ++i) track.Times[i] = fixes[i].Time;
+    std::vector<double> x, y, z;
     LocalPositions(flight, x, y, z);
     const std::vector<double> *positions[3] = {&x, &y, &z};
-    const std::vector<Motion> motion = FitMotion(t, positions, std::max(kSmoothingSeconds, 1.5 * MedianStep(t)));
+    track.Moves = FitMotion(track.Times, positions, std::max(kSmoothingSeconds, 1.5 * MedianStep(track.Times)));
+    return track;
+}
 
-    FlightEstimate result;
-    result.States.resize(n);
-    std::vector<bool> ground(n);
-    for (std::size_t i = 0; i < n; ++i) {
+// The first pass: what follows from the positions and what the source measured.
+void MeasuredStates(const PositionFlight &flight, TrackMotion &track, FlightEstimate &result) {
+    const std::vector<Fix> &fixes = flight.Fixes;
+    result.States.resize(fixes.size());
+    track.Ground.resize(fixes.size());
+    for (std::size_t i = 0; i < fixes.size(); ++i) {
         FlightState &s = result.States[i];
         const Fix &fix = fixes[i];
+        const Motion &m = track.Moves[i];
         s.GroundSpeed = Has(fix.GroundSpeedKnots) ? fix.GroundSpeedKnots * kMetresPerSecondPerKnot
-                                                  : std::hypot(motion[i].Vx, motion[i].Vy);
-        s.VerticalSpeed = motion[i].Vz;
-        s.Track = Has(fix.TrackDegrees) ? fix.TrackDegrees : Compass(std::atan2(motion[i].Vx, motion[i].Vy));
+                                                  : std::hypot(m.Vx, m.Vy);
+        s.VerticalSpeed = m.Vz;
+        s.Track = Has(fix.TrackDegrees) ? fix.TrackDegrees : Compass(std::atan2(m.Vx, m.Vy));
         s.FlightPath = Degrees(std::atan2(s.VerticalSpeed, std::max(s.GroundSpeed, 0.1)));
-        ground[i] = fix.OnGround || s.GroundSpeed * kKnotsPerMetrePerSecond < kGroundSpeedOnGroundKnots;
-        s.OnGround = ground[i];
+        track.Ground[i] = fix.OnGround || s.GroundSpeed * kKnotsPerMetrePerSecond < kGroundSpeedOnGroundKnots;
+        s.OnGround = track.Ground[i];
         if (Has(fix.HeadingDegrees)) s.Heading = fix.HeadingDegrees;
         if (Has(fix.PitchDegrees)) s.Pitch = fix.PitchDegrees;
         if (Has(fix.RollDegrees)) s.Roll = fix.RollDegrees;
         if (Has(fix.AirspeedKnots)) s.IndicatedAirspeed = fix.AirspeedKnots;
     }
-    if (!estimate) return result;
+}
 
-    const std::vector<WindAt> winds = BlendWinds(FindWinds(t, motion, ground));
-    std::vector<double> tas(n), airborneIas;
-    std::vector<double> airX(n), airY(n);
+// The aircraft's motion through the air at every fix.
+struct AirMotion {
+    std::vector<double> X, Y;  // m/s towards east and north
+    std::vector<double> True;  // true airspeed, m/s
+    double Cruise = 0.0;       // the flight's cruise airspeed, knots indicated
+};
+
+// The second pass: the wind round the track's turns, and the airspeeds.
+AirMotion EstimateAirspeeds(const PositionFlight &flight, const TrackMotion &track, FlightEstimate &result) {
+    const std::vector<Fix> &fixes = flight.Fixes;
+    const std::size_t n = fixes.size();
+    const std::vector<WindAt> winds = BlendWinds(FindWinds(track.Times, track.Moves, track.Ground));
+    AirMotion air;
+    air.X.resize(n), air.Y.resize(n), air.True.resize(n);
+    std::vector<double> airborneIas;
     double windX = 0, windY = 0;
     int airborne = 0;
     for (std::size_t i = 0; i < n; ++i) {
+        const bool ground = track.Ground[i];
         double wx = 0, wy = 0;
-        if (!ground[i]) WindAtTime(winds, t[i], &wx, &wy);
-        airX[i] = motion[i].Vx - wx, airY[i] = motion[i].Vy - wy;
-        if (!ground[i]) windX += wx, windY += wy, ++airborne;
-        tas[i] = Has(fixes[i].TrueAirspeedKnots) ? fixes[i].TrueAirspeedKnots * kMetresPerSecondPerKnot
-                                                 : std::hypot(airX[i], airY[i]);
+        if (!ground) WindAtTime(winds, track.Times[i], &wx, &wy);
+        air.X[i] = track.Moves[i].Vx - wx, air.Y[i] = track.Moves[i].Vy - wy;
+        if (!ground) windX += wx, windY += wy, ++airborne;
+        air.True[i] = Has(fixes[i].TrueAirspeedKnots) ? fixes[i].TrueAirspeedKnots * kMetresPerSecondPerKnot
+                                                      : std::hypot(air.X[i], air.Y[i]);
         const double pressureAltitude = Has(fixes[i].PressureAltitudeFeet) ? fixes[i].PressureAltitudeFeet
                                                                            : fixes[i].AltitudeFeet;
         const double ias = Has(fixes[i].AirspeedKnots)
                                ? fixes[i].AirspeedKnots
-                               : tas[i] * kKnotsPerMetrePerSecond * std::sqrt(DensityRatio(pressureAltitude));
-        result.States[i].IndicatedAirspeed = ground[i] && !Has(fixes[i].AirspeedKnots) ? 0.0 : ias;
-        if (!ground[i]) airborneIas.push_back(ias);
+                               : air.True[i] * kKnotsPerMetrePerSecond * std::sqrt(DensityRatio(pressureAltitude));
+        result.States[i].IndicatedAirspeed = ground && !Has(fixes[i].AirspeedKnots) ? 0.0 : ias;
+        if (!ground) airborneIas.push_back(ias);
     }
     if (airborne > 0) windX /= airborne, windY /= airborne;
     result.Wind.Found = !winds.empty();
     result.Wind.Knots = std::hypot(windX, windY) * kKnotsPerMetrePerSecond;
     result.Wind.FromDegrees = Compass(std::atan2(-windX, -windY));
-    const double cruise = std::max(40.0, Percentile(airborneIas, 0.9));
+    air.Cruise = std::max(40.0, Percentile(airborneIas, 0.9));
+    return air;
+}
 
+// On the ground: the heading of the track while moving, held while
+// standing; level; the throttle at idle.
+void GroundState(const Fix &fix, FlightState &s, double &held) {
+    if (s.GroundSpeed * kKnotsPerMetrePerSecond >= kStandingKnots || !Has(held)) held = s.Track;
+    if (!Has(fix.HeadingDegrees)) s.Heading = held;
+    if (!Has(fix.PitchDegrees)) s.Pitch = 0.0;
+    if (!Has(fix.RollDegrees)) s.Roll = 0.0;
+    s.Throttle = s.GroundSpeed * kKnotsPerMetrePerSecond >= kStandingKnots ? 2 * kIdleThrottle : kIdleThrottle;
+}
+
+// In the air: bank of a coordinated turn, heading into the air's motion,
+// pitch from the path and the angle of attack, flaps and power.
+void AirborneState(const Fix &fix, const Motion &m, double airX, double airY, double tas, double cruise,
+                   FlightState &s) {
+    const double air = std::max(1.0, std::hypot(airX, airY));
+    // Right turns (clockwise seen from above) have a negative cross product in east/north.
+    const double cross = airX * m.Ay - airY * m.Ax;
+    const double bank = std::atan(-cross / (air * kGravity));
+    if (!Has(fix.RollDegrees)) s.Roll = Degrees(bank);
+    if (!Has(fix.HeadingDegrees)) s.Heading = Compass(std::atan2(airX, airY));
+    const double ias = std::max(s.IndicatedAirspeed, 20.0);
+    const double load = 1.0 / std::max(0.3, std::cos(Radians(s.Roll)));
+    s.Alpha = std::clamp(kAlphaAtZeroLift + kAlphaAtCruise * load * (cruise / ias) * (cruise / ias), -2.0, kMostAlpha);
+    const double path = Degrees(std::atan2(m.Vz, std::max(tas, 1.0)));
+    if (!Has(fix.PitchDegrees)) s.Pitch = path + s.Alpha;
+    const double share = s.IndicatedAirspeed / cruise;
+    s.FlapRatio =
+        std::clamp((kFlapsUpShareOfCruise - share) / (kFlapsUpShareOfCruise - kFlapsFullShareOfCruise), 0.0, 1.0);
+    const double energyClimb = m.Vz + tas * (m.Ax * airX + m.Ay * airY) / (air * kGravity);
+    s.Throttle =
+        std::clamp(kCruiseThrottle + (1.0 - kCruiseThrottle) * energyClimb / kClimbForFullPower, kIdleThrottle, 1.0);
+}
+
+// The third pass: attitude, flaps and power at every fix.
+void EstimateAttitudes(const PositionFlight &flight, const TrackMotion &track, const AirMotion &air,
+                       FlightEstimate &result) {
     double held = kNoValue;  // the heading while standing
-    for (std::size_t i = 0; i < n; ++i) {
+    for (std::size_t i = 0; i < flight.Fixes.size(); ++i) {
         FlightState &s = result.States[i];
-        const Fix &fix = fixes[i];
-        const Motion &m = motion[i];
-        if (ground[i]) {
-            if (s.GroundSpeed * kKnotsPerMetrePerSecond >= kStandingKnots || !Has(held)) held = s.Track;
-            if (!Has(fix.HeadingDegrees)) s.Heading = held;
-            if (!Has(fix.PitchDegrees)) s.Pitch = 0.0;
-            if (!Has(fix.RollDegrees)) s.Roll = 0.0;
-            s.Throttle = s.GroundSpeed * kKnotsPerMetrePerSecond >= kStandingKnots ? 2 * kIdleThrottle : kIdleThrottle;
+        if (track.Ground[i]) {
+            GroundState(flight.Fixes[i], s, held);
             continue;
         }
-        const double air = std::max(1.0, std::hypot(airX[i], airY[i]));
-        // Right turns (clockwise seen from above) have a negative cross product in east/north.
-        const double cross = airX[i] * m.Ay - airY[i] * m.Ax;
-        const double bank = std::atan(-cross / (air * kGravity));
-        if (!Has(fix.RollDegrees)) s.Roll = Degrees(bank);
-        if (!Has(fix.HeadingDegrees)) s.Heading = Compass(std::atan2(airX[i], airY[i]));
+        AirborneState(flight.Fixes[i], track.Moves[i], air.X[i], air.Y[i], air.True[i], air.Cruise, s);
         held = s.Heading;
-        const double ias = std::max(s.IndicatedAirspeed, 20.0);
-        const double load = 1.0 / std::max(0.3, std::cos(Radians(s.Roll)));
-        s.Alpha =
-            std::clamp(kAlphaAtZeroLift + kAlphaAtCruise * load * (cruise / ias) * (cruise / ias), -2.0, kMostAlpha);
-        const double path = Degrees(std::atan2(m.Vz, std::max(tas[i], 1.0)));
-        if (!Has(fix.PitchDegrees)) s.Pitch = path + s.Alpha;
-        const double share = s.IndicatedAirspeed / cruise;
-        s.FlapRatio =
-            std::clamp((kFlapsUpShareOfCruise - share) / (kFlapsUpShareOfCruise - kFlapsFullShareOfCruise), 0.0, 1.0);
-        const double energyClimb = m.Vz + tas[i] * (m.Ax * airX[i] + m.Ay * airY[i]) / (air * kGravity);
-        s.Throttle = std::clamp(kCruiseThrottle + (1.0 - kCruiseThrottle) * energyClimb / kClimbForFullPower,
-                                kIdleThrottle, 1.0);
     }
+}
+
+}  // namespace
+
+FlightEstimate EstimateFlight(const PositionFlight &flight, bool estimate) {
+    TrackMotion track = MotionOfFixes(flight);
+    FlightEstimate result;
+    MeasuredStates(flight, track, result);
+    if (!estimate) return result;
+    const AirMotion air = EstimateAirspeeds(flight, track, result);
+    EstimateAttitudes(flight, track, air, result);
     PlaceGear(flight, result.States);
     return result;
 }
