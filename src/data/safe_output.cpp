@@ -24,15 +24,20 @@ namespace {
 
 // ---- Paths the signal cleanup removes ----------------------------------
 
-constexpr int RegisteredPathSlots = 32;
+// Any number of paths, each in a node of a list that only ever grows: the
+// signal handler walks it without a lock while the program adds to it, and a
+// node once in the list is never freed, only marked free for the next path.
 constexpr std::size_t RegisteredPathBytes = 4096 + TemporaryNameExtra + 1;
 enum SlotState { SlotFree = 0, SlotFilling = 1, SlotHeld = 2 };
 
 struct RegisteredPath {
     std::atomic<int> State{SlotFree};
+    int Slot = 0;                    // what RemoveOnSignal returned for it
+    RegisteredPath *Next = nullptr;  // set before the node joins the list, never changed after
     char Path[RegisteredPathBytes];
 };
-RegisteredPath RegisteredPaths[RegisteredPathSlots];
+std::atomic<RegisteredPath *> RegisteredPaths{nullptr};
+std::atomic<int> RegisteredPathCount{0};
 
 void RemovePathNow(const char *path) {
 #if defined(_WIN32)
@@ -296,31 +301,44 @@ void RemoveTemporaryFilesOnSignals() {
     sigemptyset(&action.sa_mask);
     for (int signal : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&action.sa_mask, signal);
     for (int signal : {SIGINT, SIGTERM, SIGHUP}) sigaction(signal, &action, nullptr);
+    // Past a file-size limit a write then fails (EFBIG) and the program says
+    // so and removes its temporary files, instead of being ended mid-write.
+    std::signal(SIGXFSZ, SIG_IGN);
 #endif
 }
 
 int RemoveOnSignal(const std::string &path) {
     if (path.size() >= RegisteredPathBytes) return -1;
-    for (int slot = 0; slot < RegisteredPathSlots; ++slot) {
+    RegisteredPath *node = nullptr;
+    for (RegisteredPath *at = RegisteredPaths.load(); at != nullptr && node == nullptr; at = at->Next) {
         int expected = SlotFree;
-        if (!RegisteredPaths[slot].State.compare_exchange_strong(expected, SlotFilling)) continue;
-        std::memcpy(RegisteredPaths[slot].Path, path.c_str(), path.size() + 1);
-        RegisteredPaths[slot].State = SlotHeld;
-        return slot;
+        if (at->State.compare_exchange_strong(expected, SlotFilling)) node = at;
     }
-    return -1;
+    if (node == nullptr) {
+        node = new RegisteredPath;
+        node->State = SlotFilling;
+        node->Slot = RegisteredPathCount++;
+        node->Next = RegisteredPaths.load();
+        while (!RegisteredPaths.compare_exchange_weak(node->Next, node)) {
+        }
+    }
+    std::memcpy(node->Path, path.c_str(), path.size() + 1);
+    node->State = SlotHeld;
+    return node->Slot;
 }
 
 void ForgetOnSignal(int slot) {
-    if (slot < 0 || slot >= RegisteredPathSlots) return;
-    RegisteredPaths[slot].State = SlotFree;
+    if (slot < 0) return;
+    for (RegisteredPath *at = RegisteredPaths.load(); at != nullptr; at = at->Next)
+        if (at->Slot == slot) at->State = SlotFree;
 }
 
 void RemoveRegisteredPathsNow() {
-    // Files first; a folder goes once what was in it has gone, in a later round.
+    // Files first; a folder goes once what was in it has gone, in a later
+    // round. The newest paths come first: a folder's files after the folder.
     for (int round = 0; round < 8; ++round)
-        for (int slot = RegisteredPathSlots - 1; slot >= 0; --slot)
-            if (RegisteredPaths[slot].State.load() == SlotHeld) RemovePathNow(RegisteredPaths[slot].Path);
+        for (RegisteredPath *at = RegisteredPaths.load(); at != nullptr; at = at->Next)
+            if (at->State.load() == SlotHeld) RemovePathNow(at->Path);
 }
 
 }  // namespace tarnwick

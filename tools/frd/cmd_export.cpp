@@ -96,6 +96,7 @@ int RunToKml(Arguments &args) {
         ++points;
     });
     const std::string name = EscapedForXml(std::filesystem::path(input).filename().string());
+    RefuseOutputThatIsAnInput(output, {input});
     WriteWhole(args, output,
                "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                "<kml xmlns=\"http://www.opengis.net/kml/2.2\" xmlns:gx=\"http://www.google.com/kml/ext/2.2\">\n"
@@ -137,6 +138,7 @@ int RunToGpx(Arguments &args) {
         text += "</ele><time>" + TimeText(p.Seconds) + "</time></trkpt>\n";
         ++points;
     });
+    RefuseOutputThatIsAnInput(output, {input});
     WriteWhole(args, output, text + "</trkseg></trk>\n</gpx>\n", points);
     return 0;
 }

@@ -37,6 +37,7 @@ int RunToFdr(Arguments &args) {
     if (version != 1 && version != 4) throw UsageError("--version takes 4 or 1");
     args.Finish();
     RecordFileReader file(input);
+    RefuseOutputThatIsAnInput(output, {input});
     CommandOutput out(args, output);
     const std::string comment = "Tarnwick flight " + std::filesystem::path(input).filename().string();
     const std::string header = version == 4 ? Fdr4HeaderText(comment, aircraft) : FdrHeaderText(comment, aircraft);
@@ -86,6 +87,7 @@ int RunFromFdr(Arguments &args) {
     const std::string output = args.RequiredOption("-o");
     args.Finish();
     InputText in = OpenInput(input);
+    RefuseOutputThatIsAnInput(output, {input});
     CommandOutput out(args, output);
     std::vector<std::string> warnings;
     const FdrFile fdr = ReadFdr(in.Stream(), warnings);

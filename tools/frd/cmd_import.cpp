@@ -30,6 +30,9 @@ ImportOptions ReadImportOptions(const Arguments &args) {
     options.Columns = args.Option("--columns").value_or("");
     options.Date = args.Option("--date").value_or("");
     options.Estimate = !args.Flag("--no-estimate");
+    options.MaxRecords = args.Number("--max-records", 0);
+    if (options.MaxRecords < 0 || (args.Option("--max-records") && options.MaxRecords < 2))
+        throw UsageError("--max-records takes a number of records, 2 or more");
     return options;
 }
 
@@ -48,6 +51,12 @@ struct Planned {
 
 std::vector<std::string> OutputNames(const std::string &input, const std::string &output, bool folder,
                                      std::size_t flights) {
+    if (output == "-") {
+        if (flights > 1)
+            throw Failure(input + " holds " + std::to_string(flights) +
+                          " flights (or parts), and standard output takes one: give -o a folder");
+        return {output};
+    }
     const fs::path base = folder ? fs::path(output) / (Stem(input) + ".frd") : fs::path(output);
     if (flights == 1) return {base.string()};
     std::vector<std::string> names;
@@ -55,6 +64,46 @@ std::vector<std::string> OutputNames(const std::string &input, const std::string
     for (std::size_t k = 1; k <= flights; ++k)
         names.push_back((base.parent_path() / (base.stem().string() + "-" + std::to_string(k) + extension)).string());
     return names;
+}
+
+// Reads every input before anything is written, and names each output.
+std::vector<Planned> PlanImports(const std::vector<std::string> &inputs, const std::string &output, bool folder,
+                                 const ImportOptions &options) {
+    std::vector<Planned> plans;
+    std::vector<std::string> taken;
+    for (const std::string &input : inputs) {
+        std::vector<std::string> warnings;
+        Planned plan{input, {}, {}};
+        try {
+            plan.File = ImportFile(input, options, warnings);
+        } catch (const Failure &failure) {
+            throw Failure(inputs.size() == 1 ? std::string(failure.what()) : input + ": " + failure.what());
+        }
+        for (const std::string &warning : warnings) Warn(inputs.size() == 1 ? warning : input + ": " + warning);
+        plan.Outputs = OutputNames(input == "-" ? "standard input" : input, output, folder, plan.File.Flights.size());
+        for (const std::string &name : plan.Outputs) {
+            if (std::find(taken.begin(), taken.end(), name) != taken.end())
+                throw Failure("two inputs would both be written to " + name + ": rename one");
+            taken.push_back(name);
+            RefuseOutputThatIsAnInput(name, inputs);
+        }
+        for (const ImportedFlight &flight : plan.File.Flights) RequireReasonableLength(flight.Flight);
+        plans.push_back(std::move(plan));
+    }
+    return plans;
+}
+
+void ReportImported(const Planned &plan, const ImportedFlight &flight, std::int64_t records, const std::string &name,
+                    std::FILE *report) {
+    const int flights = plan.File.Flights.back().Number;
+    std::string which;
+    if (flights > 1) which += ", flight " + std::to_string(flight.Number) + " of " + std::to_string(flights);
+    if (flight.Parts > 1) which += ", part " + std::to_string(flight.Part) + " of " + std::to_string(flight.Parts);
+    std::fprintf(report, "imported %zu fixes of %s (%s%s) into %lld records (%.1f s) in %s\n",
+                 flight.Flight.Samples.size(), plan.Input == "-" ? "standard input" : plan.Input.c_str(),
+                 plan.File.Format.c_str(), which.c_str(), static_cast<long long>(records),
+                 static_cast<double>(records) / kRecordsPerSecond, name.c_str());
+    if (!flight.Estimated.empty()) std::fprintf(report, "  estimated: %s\n", flight.Estimated.c_str());
 }
 
 }  // namespace
@@ -68,51 +117,24 @@ int RunImport(Arguments &args) {
     const ImportOptions options = ReadImportOptions(args);
     args.Finish();
     std::error_code error;
-    const bool folder = fs::is_directory(output, error);
+    const bool folder = output != "-" && fs::is_directory(output, error);
     if (!folder && inputs.size() > 1) throw UsageError("several inputs need -o to name an existing folder");
+    if (folder && std::find(inputs.begin(), inputs.end(), "-") != inputs.end())
+        throw UsageError("standard input has no name to name its output after: give -o a file");
 
-    // Every input is read before anything is written.
-    std::vector<Planned> plans;
-    std::vector<std::string> taken;
-    for (const std::string &input : inputs) {
-        std::vector<std::string> warnings;
-        Planned plan{input, {}, {}};
-        try {
-            plan.File = ImportFile(input, options, warnings);
-        } catch (const Failure &failure) {
-            throw Failure(inputs.size() == 1 ? std::string(failure.what()) : input + ": " + failure.what());
-        }
-        for (const std::string &warning : warnings) Warn(inputs.size() == 1 ? warning : input + ": " + warning);
-        plan.Outputs = OutputNames(input, output, folder, plan.File.Flights.size());
-        for (const std::string &name : plan.Outputs) {
-            if (std::find(taken.begin(), taken.end(), name) != taken.end())
-                throw Failure("two inputs would both be written to " + name + ": rename one");
-            taken.push_back(name);
-        }
-        for (const ImportedFlight &flight : plan.File.Flights) RequireReasonableLength(flight.Flight);
-        plans.push_back(std::move(plan));
-    }
+    const std::vector<Planned> plans = PlanImports(inputs, output, folder, options);
     // Every target is checked before the first is written.
     std::vector<std::unique_ptr<CommandOutput>> outputs;
     for (const Planned &plan : plans)
         for (const std::string &name : plan.Outputs) outputs.push_back(std::make_unique<CommandOutput>(args, name));
     std::size_t next = 0;
     for (const Planned &plan : plans) {
-        const std::size_t count = plan.File.Flights.size();
-        for (std::size_t k = 0; k < count; ++k) {
+        for (std::size_t k = 0; k < plan.File.Flights.size(); ++k) {
             const ImportedFlight &flight = plan.File.Flights[k];
-            const std::int64_t records = WriteTrackFile(flight.Flight, *outputs[next++]);
-            WarnAboutLength(records);
-            const int flights = plan.File.Flights.back().Number;
-            std::string which;
-            if (flights > 1) which += ", flight " + std::to_string(flight.Number) + " of " + std::to_string(flights);
-            if (flight.Parts > 1)
-                which += ", part " + std::to_string(flight.Part) + " of " + std::to_string(flight.Parts);
-            std::printf("imported %zu fixes of %s (%s%s) into %lld records (%.1f s) in %s\n",
-                        flight.Flight.Samples.size(), plan.Input.c_str(), plan.File.Format.c_str(), which.c_str(),
-                        static_cast<long long>(records), static_cast<double>(records) / kRecordsPerSecond,
-                        plan.Outputs[k].c_str());
-            if (!flight.Estimated.empty()) std::printf("  estimated: %s\n", flight.Estimated.c_str());
+            CommandOutput &out = *outputs[next++];
+            const std::int64_t records = WriteTrackFile(flight.Flight, out);
+            if (options.MaxRecords <= 0) WarnAboutLength(records, "--max-records 250000 writes it in parts it loads");
+            ReportImported(plan, flight, records, plan.Outputs[k] == "-" ? out.Name() : plan.Outputs[k], out.Report());
         }
     }
     return 0;
@@ -130,11 +152,14 @@ const Command kImportCommand = {
                 "file holding several flights gives NAME-1.frd, NAME-2.frd, ...). Each flight is resampled to\n"
                 "25 records a second from its own clock (linear, angles the short way round; gaps longer than\n"
                 "5 s are reported; a cut-off last line is left out with a warning). Nothing is written unless\n"
-                "every input reads.\n"
+                "every input reads, and never over an input. FILE - reads standard input (a pipe or FIFO reads\n"
+                "too); -o - writes the records alone to standard output, the messages to standard error.\n"
                 "--no-estimate leaves what the source lacks at its defaults; --altitude ellipsoid takes GPX ele\n"
-                "as above the WGS-84 ellipsoid.\n") +
+                "as above the WGS-84 ellipsoid. --max-records N writes a flight longer than N records in parts\n"
+                "of at most N, each starting where the one before ends: --max-records 250000 for X-Plane 10 and\n"
+                "older, where the plug-in loads no more; from X-Plane 11 on it loads a flight of any length.\n") +
         kOutputHelp,
-    {"-o", "--format", "--altitude", "--alt-unit", "--columns", "--date"},
+    {"-o", "--format", "--altitude", "--alt-unit", "--columns", "--date", "--max-records"},
     RunImport,
     ImportHelp,
     {"--no-estimate", "--force"}};

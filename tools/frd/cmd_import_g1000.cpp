@@ -17,6 +17,7 @@ int RunImportG1000(Arguments &args) {
     const std::string output = args.RequiredOption("-o");
     args.Finish();
     InputText in = OpenInput(input);
+    RefuseOutputThatIsAnInput(output, {input});
     CommandOutput out(args, output);
     std::vector<std::string> warnings;
     const G1000Log log = ReadG1000Log(in.Stream(), warnings);
@@ -40,10 +41,10 @@ std::string ReplacedNote(const Track &track) {
     return "; " + std::to_string(track.ReplacedValues) + " bad values took the last good value of their column";
 }
 
-void WarnAboutLength(std::int64_t records) {
+void WarnAboutLength(std::int64_t records, const char *howToSplit) {
     if (records > kPluginRecordLimit)
-        Warn(std::to_string(records) + " records: the plug-in loads only the first " +
-             std::to_string(kPluginRecordLimit));
+        Warn(std::to_string(records) + " records: in X-Plane 10 and older the plug-in loads only the first " +
+             std::to_string(kPluginRecordLimit) + (howToSplit[0] != '\0' ? std::string(" (") + howToSplit + ")" : ""));
 }
 
 const Command kImportG1000Command = {

@@ -52,6 +52,16 @@ RecordRange PointRange(const Arguments &args, std::int64_t records, bool require
     return {from - 1, to - 1};
 }
 
+void RefuseOutputThatIsAnInput(const std::string &output, const std::vector<std::string> &inputs) {
+    if (output == "-") return;
+    for (const std::string &input : inputs) {
+        std::error_code error;
+        if (input != "-" && std::filesystem::equivalent(output, input, error) && !error)
+            throw Failure(output + " is also an input (" + input +
+                          "): refused, as writing it would replace its source");
+    }
+}
+
 InputText OpenInput(const std::string &path) {
     InputText input;
     if (path == "-") {

@@ -65,8 +65,13 @@ struct InputText {
 };
 InputText OpenInput(const std::string &path);
 
-// Warns when the plug-in would not load all of a file's records.
-void WarnAboutLength(std::int64_t records);
+// Warns when the plug-in in older simulators would not load all of a file's
+// records; `howToSplit` says how the command writes it in parts ("" none).
+void WarnAboutLength(std::int64_t records, const char *howToSplit = "");
+
+// Throws Failure when `output` is one of the `inputs` (the same file, by
+// its device and inode, whatever the names): it would replace its source.
+void RefuseOutputThatIsAnInput(const std::string &output, const std::vector<std::string> &inputs);
 
 // The output file of a command (-o): a regular file or none, replaced whole
 // when complete; "-" is standard output. --force replaces a read-only or

@@ -8,6 +8,60 @@
 
 namespace tarnwick::frd {
 
+namespace {
+
+// A value known at some times, between them linear, beyond them held.
+struct TimedValue {
+    double Time, Value;
+};
+
+double ValueAt(const std::vector<TimedValue> &known, double time) {
+    const auto after =
+        std::lower_bound(known.begin(), known.end(), time, [](const TimedValue &v, double at) { return v.Time < at; });
+    if (after == known.begin()) return after->Value;
+    if (after == known.end()) return known.back().Value;
+    const TimedValue &a = *(after - 1), &b = *after;
+    return b.Time > a.Time ? a.Value + (b.Value - a.Value) * (time - a.Time) / (b.Time - a.Time) : b.Value;
+}
+
+}  // namespace
+
+FilledAltitudes FillMissingAltitudes(std::vector<Fix> &fixes) {
+    std::vector<TimedValue> offsets, altitudes;
+    for (const Fix &fix : fixes) {
+        if (!std::isfinite(fix.AltitudeFeet)) continue;
+        altitudes.push_back({fix.Time, fix.AltitudeFeet});
+        if (std::isfinite(fix.PressureAltitudeFeet))
+            offsets.push_back({fix.Time, fix.AltitudeFeet - fix.PressureAltitudeFeet});
+    }
+    FilledAltitudes filled;
+    filled.Shifted = !offsets.empty();
+    for (Fix &fix : fixes) {
+        if (std::isfinite(fix.AltitudeFeet)) continue;
+        if (std::isfinite(fix.PressureAltitudeFeet)) {
+            fix.AltitudeFeet = fix.PressureAltitudeFeet + (offsets.empty() ? 0.0 : ValueAt(offsets, fix.Time));
+            ++filled.FromPressure;
+        } else {
+            fix.AltitudeFeet = altitudes.empty() ? 0.0 : ValueAt(altitudes, fix.Time);
+            ++filled.Between;
+        }
+    }
+    return filled;
+}
+
+std::string DescribeFilledAltitudes(const FilledAltitudes &filled, const std::string &units, const std::string &what) {
+    std::string text;
+    if (filled.FromPressure > 0)
+        text = std::to_string(filled.FromPressure) + " " + units + " have no " + what + ": their pressure altitude " +
+               (filled.Shifted ? "is taken, shifted by the difference between the two where both are given "
+                                 "(interpolated)"
+                               : "is taken as it is");
+    if (filled.Between > 0)
+        text += (text.empty() ? "" : "; ") + std::to_string(filled.Between) + " " + units +
+                " have no altitude at all: theirs lies between those around them";
+    return text;
+}
+
 std::string WhereFix(const PositionFlight &flight, const Fix &fix) {
     return (flight.Unit.empty() ? std::string("line") : flight.Unit) + " " + std::to_string(fix.Line);
 }

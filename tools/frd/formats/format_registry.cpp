@@ -257,15 +257,19 @@ ImportedFile ImportBytes(std::string bytes, const std::string &name, const Impor
 }
 
 ImportedFile ImportFile(const std::string &path, const ImportOptions &options, std::vector<std::string> &warnings) {
-    ImportedFile file = ImportBytes(ReadInputFile(path), path, options, warnings);
+    ImportedFile file = ImportBytes(ReadInputFile(path), path == "-" ? "standard input" : path, options, warnings);
+    const std::size_t most = static_cast<std::size_t>(options.MaxRecords);
     std::vector<ImportedFlight> parted;
     for (std::size_t f = 0; f < file.Flights.size(); ++f) {
-        std::vector<Track> parts = SplitAtRecordLimit(file.Flights[f].Flight, kPluginRecordLimit);
+        std::vector<Track> parts;
+        if (most > 0)
+            parts = SplitAtRecordLimit(file.Flights[f].Flight, most);
+        else
+            parts.push_back(std::move(file.Flights[f].Flight));
         if (parts.size() > 1)
             warnings.push_back((file.Flights.size() > 1 ? "flight " + std::to_string(f + 1) + ": " : std::string()) +
-                               "longer than the plug-in loads (" + std::to_string(kPluginRecordLimit) +
-                               " records), written in " + std::to_string(parts.size()) +
-                               " parts, each starting where the one before ends");
+                               "longer than --max-records " + std::to_string(most) + ", written in " +
+                               std::to_string(parts.size()) + " parts, each starting where the one before ends");
         for (std::size_t p = 0; p < parts.size(); ++p)
             parted.push_back({std::move(parts[p]), file.Flights[f].Estimated, static_cast<int>(f + 1),
                               static_cast<int>(p + 1), static_cast<int>(parts.size())});

@@ -1,8 +1,15 @@
 #include "formats/input_bytes.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
-#include <fstream>
+#include <cstring>
+#include <filesystem>
+
+#if defined(_WIN32)
+#include <fcntl.h>
+#include <io.h>
+#endif
 
 #include "failure.h"
 
@@ -32,17 +39,39 @@ std::size_t UnpackBound(std::size_t packed) {
 }
 
 std::string ReadInputFile(const std::string &path, std::size_t most) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw Failure("cannot open " + path);
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    if (size < 0) throw Failure("cannot read " + path);
-    if (static_cast<std::size_t>(size) > most)
-        throw Failure(path + " is larger than " + std::to_string(most >> 20) +
+    const bool standardInput = path == "-";
+    const std::string name = standardInput ? "standard input" : path;
+    std::error_code error;
+    if (!standardInput && std::filesystem::is_directory(path, error))
+        throw Failure("cannot open " + path + ": it is a folder");
+    std::FILE *file = standardInput ? stdin : std::fopen(path.c_str(), "rb");
+    if (file == nullptr) throw Failure("cannot open " + path + ": " + std::strerror(errno));
+#if defined(_WIN32)
+    if (standardInput) _setmode(_fileno(stdin), _O_BINARY);
+#endif
+    // Read to the end, whatever the input is (a file, a pipe, a FIFO): a
+    // pipe's size is known only then.
+    std::string bytes;
+    if (!standardInput) {
+        const std::uintmax_t size =
+            std::filesystem::is_regular_file(path, error) ? std::filesystem::file_size(path, error) : 0;
+        if (!error && size > 0 && size <= most) bytes.reserve(static_cast<std::size_t>(size));
+    }
+    char buffer[1 << 16];
+    bool tooLarge = false;
+    for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, file)) > 0;) {
+        if (bytes.size() + got > most) {
+            tooLarge = true;
+            break;
+        }
+        bytes.append(buffer, got);
+    }
+    const bool failed = std::ferror(file) != 0;
+    if (!standardInput) std::fclose(file);
+    if (tooLarge)
+        throw Failure(name + " is larger than " + std::to_string(most >> 20) +
                       " MB: refused as no flight log is that large");
-    in.seekg(0);
-    std::string bytes(static_cast<std::size_t>(size), '\0');
-    if (size > 0 && !in.read(&bytes[0], size)) throw Failure("cannot read " + path);
+    if (failed) throw Failure("cannot read " + name);
     return bytes;
 }
 

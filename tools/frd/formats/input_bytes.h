@@ -16,7 +16,8 @@ constexpr std::size_t kMostUnpackRatio = 200;
 // How large the data inside `packed` bytes may be.
 std::size_t UnpackBound(std::size_t packed);
 
-// The whole file; throws Failure when it cannot be read or is too large.
+// The whole file, or standard input for "-", a pipe or a FIFO read to its
+// end; throws Failure when it cannot be read or is too large.
 std::string ReadInputFile(const std::string &path, std::size_t most = kMostInputBytes);
 
 bool LooksGzip(std::string_view bytes);
