@@ -188,8 +188,8 @@ TEST_F(FrdTrackImport, IgcFixesAreInTheRecordsAtTheirSeconds) {
     for (const char *name : {"olsztyn", "1G_77fv6m71"}) {
         SCOPED_TRACE(name);
         const std::string out = Out();
-        const ProgramRun run = RunFrd(
-            {"import", DataPath(std::string("igc/") + name + ".igc"), "-o", out, "--max-records", "250000"});
+        const ProgramRun run =
+            RunFrd({"import", DataPath(std::string("igc/") + name + ".igc"), "-o", out, "--max-records", "250000"});
         ASSERT_EQ(run.ExitCode, 0) << run.Err;
         std::vector<std::vector<unsigned char>> parts;
         for (int k = 1; Exists(out + "/" + name + "-" + std::to_string(k) + ".frd"); ++k)

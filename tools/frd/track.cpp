@@ -89,7 +89,7 @@ std::string Number(double value) {
 
 }  // namespace
 
-int CheckPhysicalValues(Track &track, bool lenient) {
+int CheckPhysicalValues(Track &track, bool lenient, bool offerLenient) {
     for (const Sample &sample : track.Samples)
         if (!InRange(sample.Time, {-kLatestTimeSeconds, kLatestTimeSeconds}))
             throw Failure("line " + std::to_string(sample.Line) + ": the time " + Number(sample.Time) +
@@ -113,8 +113,9 @@ int CheckPhysicalValues(Track &track, bool lenient) {
             if (!lenient || firstGood == nullptr)
                 throw Failure("line " + std::to_string(sample.Line) + ", column \"" + track.Sources[c] +
                               "\": " + Number(value) + " is not a possible value of " + track.Columns[c]->Name +
-                              (lenient ? " (and the column has no good value to take instead)"
-                                       : " (--lenient takes the last good value instead)"));
+                              (lenient        ? " (and the column has no good value to take instead)"
+                               : offerLenient ? " (--lenient takes the last good value instead)"
+                                              : ""));
             value = lastGood;
             ++replaced;
         }

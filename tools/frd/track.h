@@ -50,7 +50,8 @@ void WriteTrackRecords(const Track &track, const std::function<void(const unsign
 // throwing Failure with its line and column. With `lenient` a bad value
 // takes the last good value of its channel (the first good one at the start)
 // instead; returns how many were replaced. Times are never replaced.
-int CheckPhysicalValues(Track &track, bool lenient);
+// `offerLenient` says whether the message suggests --lenient.
+int CheckPhysicalValues(Track &track, bool lenient, bool offerLenient = true);
 
 // Drops rows whose time does not come after the row before; returns how
 // many. Throws Failure when that would drop more than 1 % of the rows: the

@@ -26,6 +26,9 @@ namespace {
 
 #if defined(FRD_WITH_ZLIB) || defined(FRD_WITH_MINIZIP)
 std::string TooLarge(const std::string &name, std::size_t most) {
+    if (most >= kMostUnpackedBytes)
+        return name + " unpacks to more than " + std::to_string(most >> 20) +
+               " MB, more than frd reads packed: unpack it and import the unpacked file";
     return name + " unpacks to more than " + std::to_string(most >> 20) +
            " MB, far more than its size packed: refused (a zip bomb, not a track)";
 }
@@ -35,7 +38,7 @@ std::string TooLarge(const std::string &name, std::size_t most) {
 
 std::size_t UnpackBound(std::size_t packed) {
     const std::size_t ratio = (std::size_t(1) << 20) + kMostUnpackRatio * packed;
-    return ratio < kMostInputBytes ? ratio : kMostInputBytes;
+    return ratio < kMostUnpackedBytes ? ratio : kMostUnpackedBytes;
 }
 
 std::string ReadInputFile(const std::string &path, std::size_t most) {
@@ -94,7 +97,13 @@ std::string Gunzip(std::string_view bytes, const std::string &name) {
     stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(bytes.data()));
     stream.avail_in = static_cast<uInt>(bytes.size());
     int status = Z_OK;
-    while (status != Z_STREAM_END) {
+    // Gzip data may be several members one after the other (files packed
+    // apart and joined): each is unpacked in turn.
+    while (status != Z_STREAM_END || stream.avail_in > 0) {
+        if (status == Z_STREAM_END) {
+            if (!LooksGzip(std::string_view(reinterpret_cast<const char *>(stream.next_in), stream.avail_in))) break;
+            inflateReset(&stream);
+        }
         stream.next_out = reinterpret_cast<Bytef *>(buffer);
         stream.avail_out = sizeof buffer;
         status = inflate(&stream, Z_NO_FLUSH);
