@@ -1,5 +1,8 @@
 #include "simulator_folder.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <random>
 #include <stdexcept>
 #include <system_error>
@@ -82,11 +85,39 @@ std::string SimulatorFolder::SystemPath() const {
 
 fs::path SimulatorFolder::PluginFolder() const { return root_ / "Resources" / "plugins" / "Tarnwick"; }
 
+namespace {
+
+// Copies a file, the system's own error on the first failure ("" when
+// whole): a file-size limit, say, says "File too large".
+std::string CopyWhole(const fs::path &from, const fs::path &to) {
+    std::FILE *in = std::fopen(from.string().c_str(), "rb");
+    if (in == nullptr) return std::strerror(errno);
+    std::FILE *out = std::fopen(to.string().c_str(), "wb");
+    if (out == nullptr) {
+        const std::string why = std::strerror(errno);
+        std::fclose(in);
+        return why;
+    }
+    std::string why;
+    char buffer[1 << 16];
+    for (std::size_t got; why.empty() && (got = std::fread(buffer, 1, sizeof buffer, in)) > 0;)
+        if (std::fwrite(buffer, 1, got, out) != got) why = std::strerror(errno);
+    if (why.empty() && std::ferror(in) != 0) why = "it cannot be read";
+    if (std::fclose(out) != 0 && why.empty()) why = std::strerror(errno);
+    std::fclose(in);
+    return why;
+}
+
+}  // namespace
+
 void SimulatorFolder::AddFlight(const fs::path &flight, const std::string &name) {
-    std::error_code error;
     RemoveOnSignal(PluginFolder() / name);
-    fs::copy_file(flight, PluginFolder() / name, fs::copy_options::overwrite_existing, error);
-    if (error) throw std::runtime_error("cannot copy it into the simulated X-Plane folder: " + error.message());
+    const std::string why = CopyWhole(flight, PluginFolder() / name);
+    if (!why.empty()) {
+        std::error_code ignored;
+        fs::remove(PluginFolder() / name, ignored);
+        throw std::runtime_error("cannot copy it into the simulated X-Plane folder: " + why);
+    }
 }
 
 }  // namespace tarnwick::play
