@@ -25,7 +25,7 @@ void Resample(const tarnwick::frd::Track &track) {
     tarnwick::frd::RequireReasonableLength(track);
     if (tarnwick::frd::CountResampledRows(track.Samples) > kMostResampledRows) return;
     std::size_t records = 0;
-    tarnwick::frd::WriteTrackRecords(track, [&](const unsigned char *) { ++records; });
+    tarnwick::frd::WriteTrackRecords(track, [&](const unsigned char *, std::size_t count) { records += count; });
     if (records != tarnwick::frd::CountResampledRows(track.Samples)) __builtin_trap();
 }
 

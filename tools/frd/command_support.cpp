@@ -101,9 +101,10 @@ std::int64_t WriteTrackFile(const Track &track, CommandOutput &out) {
     const std::int64_t total = static_cast<std::int64_t>(CountResampledRows(track.Samples));
     Progress progress("writing " + out.Name(), total);
     std::int64_t written = 0;
-    WriteTrackRecords(track, [&](const unsigned char *record) {
-        out.Write(record, kRecordSize);
-        if ((++written & 1023) == 0) progress.Update(written);
+    WriteTrackRecords(track, [&](const unsigned char *records, std::size_t count) {
+        out.Write(records, count * kRecordSize);
+        written += static_cast<std::int64_t>(count);
+        progress.Update(written);
     });
     out.Commit();
     return written;
