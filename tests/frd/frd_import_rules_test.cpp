@@ -92,6 +92,7 @@ TEST_F(FrdImportRules, ReadsbPointsWithoutGeometricAltitudeKeepTheOffsetOfTheOth
               std::string::npos)
         << run.Err;
     const std::vector<unsigned char> records = ReadBytes(P("level.frd"));
+    ASSERT_EQ(Records(records), 59 * 25 + 1);
     const double level = At<double>(records, 10 * 25, kAltitude);
     EXPECT_GT(level, 33000.0);
     for (int second = 0; second < 60; second += 5)
@@ -119,6 +120,7 @@ TEST_F(FrdImportRules, IgcHeightsAboveTheGeoidAreTakenAsTheyAre) {
                                 "HFALGALTGPS:GEO\n", [](int) { return 950; }, [](int) { return 1000; }));
     const ProgramRun run = RunFrd({"import", P("geo.igc"), "-o", P("geo.frd")});
     ASSERT_EQ(run.ExitCode, 0) << run.Err;
+    ASSERT_EQ(Records(ReadBytes(P("geo.frd"))), 59 * 25 + 1);
     EXPECT_NEAR(At<double>(ReadBytes(P("geo.frd")), 25 * 30, kAltitude), 1000.0 * kFeetPerMetre, 0.01);
 #if defined(FRD_WITH_PROJ)
     // Without the header (or with ELL) the heights are above the ellipsoid:
@@ -127,6 +129,7 @@ TEST_F(FrdImportRules, IgcHeightsAboveTheGeoidAreTakenAsTheyAre) {
         WriteText(P("ell.igc"), IgcGlide(
                                     header, [](int) { return 950; }, [](int) { return 1000; }));
         ASSERT_EQ(RunFrd({"import", P("ell.igc"), "-o", P("ell.frd"), "--force"}).ExitCode, 0);
+        ASSERT_EQ(Records(ReadBytes(P("ell.frd"))), 59 * 25 + 1);
         EXPECT_NEAR(At<double>(ReadBytes(P("ell.frd")), 25 * 30, kAltitude), (1000.0 - 48.0) * kFeetPerMetre, 10.0)
             << header;
     }
@@ -143,6 +146,7 @@ TEST_F(FrdImportRules, IgcAltitudesOfZeroAreNoAltitudes) {
     ASSERT_EQ(run.ExitCode, 0) << run.Err;
     EXPECT_NE(run.Err.find("10 fixes have no GNSS altitude (00000: no 3-D fix)"), std::string::npos) << run.Err;
     const std::vector<unsigned char> gaps = ReadBytes(P("gaps.frd"));
+    ASSERT_EQ(Records(gaps), 59 * 25 + 1);
     for (int second = 0; second < 60; ++second)
         EXPECT_NEAR(At<double>(gaps, second * 25, kAltitude), 1000.0 * kFeetPerMetre, 0.01) << second;
     EXPECT_NEAR(At<float>(gaps, 25 * 25, kIndicatedHeight), 950.0 * kFeetPerMetre, 0.01);
@@ -153,6 +157,7 @@ TEST_F(FrdImportRules, IgcAltitudesOfZeroAreNoAltitudes) {
     const ProgramRun none = RunFrd({"import", P("nopressure.igc"), "-o", P("nopressure.frd")});
     ASSERT_EQ(none.ExitCode, 0) << none.Err;
     EXPECT_NE(none.Err.find("no pressure altitude (00000 throughout)"), std::string::npos) << none.Err;
+    ASSERT_EQ(Records(ReadBytes(P("nopressure.frd"))), 59 * 25 + 1);
     EXPECT_NEAR(At<float>(ReadBytes(P("nopressure.frd")), 25 * 25, kIndicatedHeight), 1000.0 * kFeetPerMetre, 0.01);
 
     // Neither: no altitude at all, refused.
@@ -294,6 +299,7 @@ TEST_F(FrdImportRules, CsvUnitsAreReadOrRefusedWithTheirColumn) {
             continue;
         }
         ASSERT_EQ(run.ExitCode, 0) << run.Err;
+        ASSERT_EQ(Records(ReadBytes(P("units.frd"))), 4 * 25 + 1);
         EXPECT_NEAR(At<float>(ReadBytes(P("units.frd")), 50, c.Offset), c.Expected, 1e-3);
     }
 }
@@ -305,6 +311,7 @@ TEST_F(FrdImportRules, ColumnsOntoTheRecordsPositionFieldsFillThePosition) {
     ASSERT_EQ(run.ExitCode, 0) << run.Err;
     EXPECT_EQ(run.Err.find("no altitude column"), std::string::npos) << run.Err;
     const std::vector<unsigned char> records = ReadBytes(P("h.frd"));
+    ASSERT_EQ(Records(records), 26);
     EXPECT_DOUBLE_EQ(At<double>(records, 25, kAltitude), 3100.0);
     EXPECT_DOUBLE_EQ(At<double>(records, 25, kLatitude), 47.001);
 }
@@ -319,7 +326,7 @@ TEST_F(FrdImportRules, ACsvDateThatStaysThePastMidnightGoesOnToTheNextDay) {
     const ProgramRun run = RunFrd({"import", P("night.csv"), "-o", P("out")});
     ASSERT_EQ(run.ExitCode, 0) << run.Err;
     const std::vector<unsigned char> records = ReadBytes(P("out/night.frd"));
-    EXPECT_EQ(Records(records), 3 * 25 + 1);
+    ASSERT_EQ(Records(records), 3 * 25 + 1) << run.Out;
     EXPECT_DOUBLE_EQ(At<double>(records, 3 * 25, kLatitude), 47.0027);
     EXPECT_EQ(run.Err.find("sorted"), std::string::npos) << run.Err;
 }
@@ -356,6 +363,7 @@ TEST_F(FrdImportRules, AValueNoFieldCanHoldIsRefusedAtImport) {
     // The same column in range is written.
     WriteText(P("fine.csv"), NorthboundCsv(5, "n1", [](int) { return std::string("50"); }));
     ASSERT_EQ(RunFrd({"import", P("fine.csv"), "-o", P("fine.frd"), "--columns", "n1=Engine1.N1"}).ExitCode, 0);
+    ASSERT_EQ(Records(ReadBytes(P("fine.frd"))), 4 * 25 + 1);
     EXPECT_FLOAT_EQ(At<float>(ReadBytes(P("fine.frd")), 25, kEngine1N1), 50.0f);
 }
 

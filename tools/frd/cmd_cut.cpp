@@ -14,7 +14,9 @@ int RunCut(Arguments &args) {
     args.Finish();
     RecordFileReader file(input);
     const RecordRange range = PointRange(args, file.Records(), true);
-    CommandOutput out(args, output);
+    // A cut may replace its own source: the segment is written whole
+    // before it takes the file's place.
+    CommandOutput out(args, output, {});
     Progress progress("cutting " + input, range.Count());
     ForEachChunk(file, range, [&](const unsigned char *chunk, std::int64_t count, std::int64_t at) {
         out.Write(chunk, static_cast<std::size_t>(count) * kRecordSize);

@@ -69,8 +69,9 @@ std::string TimeText(double seconds) {
 
 // Writes the file and says how many points it holds (on standard error when
 // the file itself goes to standard output).
-void WriteWhole(const Arguments &args, const std::string &path, const std::string &text, std::size_t points) {
-    CommandOutput out(args, path);
+void WriteWhole(const Arguments &args, const std::string &input, const std::string &path, const std::string &text,
+                std::size_t points) {
+    CommandOutput out(args, path, {input});
     out.Write(text.data(), text.size());
     out.Commit();
     std::fprintf(out.Report(), "wrote %zu points (one a second) to %s\n", points, out.Name().c_str());
@@ -96,8 +97,7 @@ int RunToKml(Arguments &args) {
         ++points;
     });
     const std::string name = EscapedForXml(std::filesystem::path(input).filename().string());
-    RefuseOutputThatIsAnInput(output, {input});
-    WriteWhole(args, output,
+    WriteWhole(args, input, output,
                "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                "<kml xmlns=\"http://www.opengis.net/kml/2.2\" xmlns:gx=\"http://www.google.com/kml/ext/2.2\">\n"
                "<Document><name>" +
@@ -138,8 +138,7 @@ int RunToGpx(Arguments &args) {
         text += "</ele><time>" + TimeText(p.Seconds) + "</time></trkpt>\n";
         ++points;
     });
-    RefuseOutputThatIsAnInput(output, {input});
-    WriteWhole(args, output, text + "</trkseg></trk>\n</gpx>\n", points);
+    WriteWhole(args, input, output, text + "</trkseg></trk>\n</gpx>\n", points);
     return 0;
 }
 

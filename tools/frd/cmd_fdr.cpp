@@ -37,8 +37,7 @@ int RunToFdr(Arguments &args) {
     if (version != 1 && version != 4) throw UsageError("--version takes 4 or 1");
     args.Finish();
     RecordFileReader file(input);
-    RefuseOutputThatIsAnInput(output, {input});
-    CommandOutput out(args, output);
+    CommandOutput out(args, output, {input});
     const std::string comment = "Tarnwick flight " + std::filesystem::path(input).filename().string();
     const std::string header = version == 4 ? Fdr4HeaderText(comment, aircraft) : FdrHeaderText(comment, aircraft);
     out.Write(header.data(), header.size());
@@ -87,8 +86,7 @@ int RunFromFdr(Arguments &args) {
     const std::string output = args.RequiredOption("-o");
     args.Finish();
     InputText in = OpenInput(input);
-    RefuseOutputThatIsAnInput(output, {input});
-    CommandOutput out(args, output);
+    CommandOutput out(args, output, {input});
     std::vector<std::string> warnings;
     const FdrFile fdr = ReadFdr(in.Stream(), warnings);
     const Track track = TrackFromFdr(fdr, warnings, args.Flag("--lenient"));

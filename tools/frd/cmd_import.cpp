@@ -85,7 +85,6 @@ std::vector<Planned> PlanImports(const std::vector<std::string> &inputs, const s
             if (std::find(taken.begin(), taken.end(), name) != taken.end())
                 throw Failure("two inputs would both be written to " + name + ": rename one");
             taken.push_back(name);
-            RefuseOutputThatIsAnInput(name, inputs);
         }
         for (const ImportedFlight &flight : plan.File.Flights) RequireReasonableLength(flight.Flight);
         plans.push_back(std::move(plan));
@@ -126,7 +125,8 @@ int RunImport(Arguments &args) {
     // Every target is checked before the first is written.
     std::vector<std::unique_ptr<CommandOutput>> outputs;
     for (const Planned &plan : plans)
-        for (const std::string &name : plan.Outputs) outputs.push_back(std::make_unique<CommandOutput>(args, name));
+        for (const std::string &name : plan.Outputs)
+            outputs.push_back(std::make_unique<CommandOutput>(args, name, inputs));
     std::size_t next = 0;
     for (const Planned &plan : plans) {
         for (std::size_t k = 0; k < plan.File.Flights.size(); ++k) {

@@ -17,8 +17,7 @@ int RunImportG1000(Arguments &args) {
     const std::string output = args.RequiredOption("-o");
     args.Finish();
     InputText in = OpenInput(input);
-    RefuseOutputThatIsAnInput(output, {input});
-    CommandOutput out(args, output);
+    CommandOutput out(args, output, {input});
     std::vector<std::string> warnings;
     const G1000Log log = ReadG1000Log(in.Stream(), warnings);
     const G1000Import imported = TrackFromG1000Log(log, warnings, args.Flag("--lenient"));

@@ -16,8 +16,7 @@ int RunMake(Arguments &args) {
     const std::string output = args.RequiredOption("-o");
     args.Finish();
     InputText in = OpenInput(input);
-    RefuseOutputThatIsAnInput(output, {input});
-    CommandOutput out(args, output);
+    CommandOutput out(args, output, {input});
     Progress progress("making " + out.Name(), in.Bytes);
     std::int64_t written = 0;
     const std::int64_t records = ReadCsvRecords(in.Stream(), [&](const unsigned char *record) {

@@ -52,15 +52,21 @@ RecordRange PointRange(const Arguments &args, std::int64_t records, bool require
     return {from - 1, to - 1};
 }
 
-void RefuseOutputThatIsAnInput(const std::string &output, const std::vector<std::string> &inputs) {
-    if (output == "-") return;
+namespace {
+
+// The output's path, once it is known not to be one of the inputs.
+const std::string &NotAnInput(const std::string &output, const std::vector<std::string> &inputs) {
+    if (output == "-") return output;
     for (const std::string &input : inputs) {
         std::error_code error;
         if (input != "-" && std::filesystem::equivalent(output, input, error) && !error)
             throw Failure(output + " is also an input (" + input +
                           "): refused, as writing it would replace its source");
     }
+    return output;
 }
+
+}  // namespace
 
 InputText OpenInput(const std::string &path) {
     InputText input;
@@ -82,8 +88,8 @@ InputText OpenInput(const std::string &path) {
 
 std::istream &InputText::Stream() { return IsStandardInput ? std::cin : File; }
 
-CommandOutput::CommandOutput(const Arguments &args, const std::string &path)
-    : out_(path, [&] {
+CommandOutput::CommandOutput(const Arguments &args, const std::string &path, const std::vector<std::string> &inputs)
+    : out_(NotAnInput(path, inputs), [&] {
           tarnwick::OutputRules rules;
           rules.Force = args.Flag("--force");
           rules.DashIsStandardOutput = true;

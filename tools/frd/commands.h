@@ -69,17 +69,16 @@ InputText OpenInput(const std::string &path);
 // records; `howToSplit` says how the command writes it in parts ("" none).
 void WarnAboutLength(std::int64_t records, const char *howToSplit = "");
 
-// Throws Failure when `output` is one of the `inputs` (the same file, by
-// its device and inode, whatever the names): it would replace its source.
-void RefuseOutputThatIsAnInput(const std::string &output, const std::vector<std::string> &inputs);
 
 // The output file of a command (-o): a regular file or none, replaced whole
 // when complete; "-" is standard output. --force replaces a read-only or
 // multiply linked file.
 class CommandOutput {
 public:
-    // Throws Failure when the target cannot be written.
-    CommandOutput(const Arguments &args, const std::string &path);
+    // Throws Failure when the target cannot be written, or is one of the
+    // command's `inputs` (the same file, by its device and inode, whatever
+    // the names): it would replace its source.
+    CommandOutput(const Arguments &args, const std::string &path, const std::vector<std::string> &inputs);
     void Write(const void *data, std::size_t size) { out_.Write(data, size); }
     // Puts the file in place; throws Failure.
     void Commit();
