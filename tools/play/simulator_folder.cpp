@@ -1,8 +1,8 @@
 #include "simulator_folder.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <random>
 #include <stdexcept>
 #include <system_error>
@@ -90,22 +90,19 @@ namespace {
 // Copies a file, the system's own error on the first failure ("" when
 // whole): a file-size limit, say, says "File too large".
 std::string CopyWhole(const fs::path &from, const fs::path &to) {
-    std::FILE *in = std::fopen(from.string().c_str(), "rb");
-    if (in == nullptr) return std::strerror(errno);
-    std::FILE *out = std::fopen(to.string().c_str(), "wb");
-    if (out == nullptr) {
-        const std::string why = std::strerror(errno);
-        std::fclose(in);
-        return why;
-    }
-    std::string why;
+    std::ifstream in(from, std::ios::binary);
+    if (!in) return std::strerror(errno);
+    std::ofstream out(to, std::ios::binary | std::ios::trunc);
+    if (!out) return std::strerror(errno);
     char buffer[1 << 16];
-    for (std::size_t got; why.empty() && (got = std::fread(buffer, 1, sizeof buffer, in)) > 0;)
-        if (std::fwrite(buffer, 1, got, out) != got) why = std::strerror(errno);
-    if (why.empty() && std::ferror(in) != 0) why = "it cannot be read";
-    if (std::fclose(out) != 0 && why.empty()) why = std::strerror(errno);
-    std::fclose(in);
-    return why;
+    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
+        errno = 0;
+        if (!out.write(buffer, in.gcount())) return std::strerror(errno != 0 ? errno : EIO);
+    }
+    if (in.bad()) return "it cannot be read";
+    errno = 0;
+    if (!out.flush()) return std::strerror(errno != 0 ? errno : EIO);
+    return "";
 }
 
 }  // namespace
