@@ -24,20 +24,52 @@ namespace {
 
 // ---- Paths the signal cleanup removes ----------------------------------
 
-// Any number of paths, each in a node of a list that only ever grows: the
-// signal handler walks it without a lock while the program adds to it, and a
-// node once in the list is never freed, only marked free for the next path.
+// Any number of paths: a few in slots of their own, the rest in nodes of a
+// list that only ever grows, so that the signal handler walks them without
+// a lock while the program adds to them. A node once in the list is never
+// freed, only marked free for the next path; a program with few outputs at
+// once (the plug-in, with one) never allocates one.
 constexpr std::size_t RegisteredPathBytes = 4096 + TemporaryNameExtra + 1;
+constexpr int FixedPathSlots = 32;
 enum SlotState { SlotFree = 0, SlotFilling = 1, SlotHeld = 2 };
 
 struct RegisteredPath {
     std::atomic<int> State{SlotFree};
-    int Slot = 0;                    // what RemoveOnSignal returned for it
+    int Slot = 0;                    // of a node: what RemoveOnSignal returned for it
     RegisteredPath *Next = nullptr;  // set before the node joins the list, never changed after
     char Path[RegisteredPathBytes];
 };
-std::atomic<RegisteredPath *> RegisteredPaths{nullptr};
-std::atomic<int> RegisteredPathCount{0};
+RegisteredPath FixedPaths[FixedPathSlots];
+std::atomic<RegisteredPath *> MorePaths{nullptr};
+std::atomic<int> MorePathCount{0};
+
+// Calls visit(path, slot) for every slot and node, the newest nodes first.
+template <typename Visit>
+void ForEachRegisteredPath(Visit visit) {
+    for (RegisteredPath *at = MorePaths.load(); at != nullptr; at = at->Next) visit(*at, at->Slot);
+    for (int slot = FixedPathSlots - 1; slot >= 0; --slot) visit(FixedPaths[slot], slot);
+}
+
+// A free slot or node, taken (SlotFilling), and its slot number; a new node
+// when none is free.
+RegisteredPath &TakeRegisteredPath(int *slot) {
+    RegisteredPath *taken = nullptr;
+    ForEachRegisteredPath([&](RegisteredPath &path, int number) {
+        int expected = SlotFree;
+        if (taken == nullptr && path.State.compare_exchange_strong(expected, SlotFilling)) {
+            taken = &path;
+            *slot = number;
+        }
+    });
+    if (taken != nullptr) return *taken;
+    RegisteredPath *node = new RegisteredPath;
+    node->State = SlotFilling;
+    node->Slot = *slot = FixedPathSlots + MorePathCount++;
+    node->Next = MorePaths.load();
+    while (!MorePaths.compare_exchange_weak(node->Next, node)) {
+    }
+    return *node;
+}
 
 void RemovePathNow(const char *path) {
 #if defined(_WIN32)
@@ -309,36 +341,26 @@ void RemoveTemporaryFilesOnSignals() {
 
 int RemoveOnSignal(const std::string &path) {
     if (path.size() >= RegisteredPathBytes) return -1;
-    RegisteredPath *node = nullptr;
-    for (RegisteredPath *at = RegisteredPaths.load(); at != nullptr && node == nullptr; at = at->Next) {
-        int expected = SlotFree;
-        if (at->State.compare_exchange_strong(expected, SlotFilling)) node = at;
-    }
-    if (node == nullptr) {
-        node = new RegisteredPath;
-        node->State = SlotFilling;
-        node->Slot = RegisteredPathCount++;
-        node->Next = RegisteredPaths.load();
-        while (!RegisteredPaths.compare_exchange_weak(node->Next, node)) {
-        }
-    }
-    std::memcpy(node->Path, path.c_str(), path.size() + 1);
-    node->State = SlotHeld;
-    return node->Slot;
+    int slot = -1;
+    RegisteredPath &taken = TakeRegisteredPath(&slot);
+    std::memcpy(taken.Path, path.c_str(), path.size() + 1);
+    taken.State = SlotHeld;
+    return slot;
 }
 
 void ForgetOnSignal(int slot) {
-    if (slot < 0) return;
-    for (RegisteredPath *at = RegisteredPaths.load(); at != nullptr; at = at->Next)
-        if (at->Slot == slot) at->State = SlotFree;
+    ForEachRegisteredPath([slot](RegisteredPath &path, int number) {
+        if (number == slot && path.State.load() == SlotHeld) path.State = SlotFree;
+    });
 }
 
 void RemoveRegisteredPathsNow() {
     // Files first; a folder goes once what was in it has gone, in a later
-    // round. The newest paths come first: a folder's files after the folder.
+    // round. The newest paths come first: a folder's files before the folder.
     for (int round = 0; round < 8; ++round)
-        for (RegisteredPath *at = RegisteredPaths.load(); at != nullptr; at = at->Next)
-            if (at->State.load() == SlotHeld) RemovePathNow(at->Path);
+        ForEachRegisteredPath([](RegisteredPath &path, int) {
+            if (path.State.load() == SlotHeld) RemovePathNow(path.Path);
+        });
 }
 
 }  // namespace tarnwick
