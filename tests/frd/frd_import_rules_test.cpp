@@ -73,19 +73,24 @@ std::string NorthboundCsv(int rows, const std::string &extraHeader = "", std::st
 
 // ---- Altitudes a source leaves out, and heights above the geoid ----
 
-#if defined(FRD_WITH_JSON) && defined(FRD_WITH_PROJ)
-// Level at 33,500 ft geometric, 32,000 ft pressure altitude; points 20 to 39
-// carry the pressure altitude alone: the offset between the two carries on.
-TEST_F(FrdImportRules, ReadsbPointsWithoutGeometricAltitudeKeepTheOffsetOfTheOthers) {
+// A readsb trace flown north, level at 32,000 ft pressure altitude and
+// 33,500 ft geometric where `geometric(i)` says the point has one.
+[[maybe_unused]] std::string LevelTrace(int points, bool (*geometric)(int)) {
     std::string trace = "{\"timestamp\": 1700000000, \"trace\": [";
-    for (int i = 0; i < 60; ++i) {
+    for (int i = 0; i < points; ++i) {
         char point[160];
-        const bool geometric = i < 20 || i >= 40;
         std::snprintf(point, sizeof point, "%s[%d, %.6f, 8.0, 32000, 450, 0, 0, 0, null, \"adsb_icao\", %s]",
-                      i == 0 ? "" : ",", i, 47.0 + i * 0.002, geometric ? "33500" : "null");
+                      i == 0 ? "" : ",", i, 47.0 + i * 0.002, geometric(i) ? "33500" : "null");
         trace += point;
     }
-    WriteText(P("level.json"), trace + "]}");
+    return trace + "]}";
+}
+
+#if defined(FRD_WITH_JSON) && defined(FRD_WITH_PROJ)
+// Points 20 to 39 carry the pressure altitude alone: the offset between the
+// two carries on across them.
+TEST_F(FrdImportRules, ReadsbPointsWithoutGeometricAltitudeKeepTheOffsetOfTheOthers) {
+    WriteText(P("level.json"), LevelTrace(60, [](int i) { return i < 20 || i >= 40; }));
     const ProgramRun run = RunFrd({"import", P("level.json"), "-o", P("level.frd")});
     ASSERT_EQ(run.ExitCode, 0) << run.Err;
     EXPECT_NE(run.Err.find("20 trace points have no geometric altitude: their pressure altitude is taken, shifted"),
@@ -417,19 +422,18 @@ void WriteGzipMember(std::FILE *file, const std::string &text) {
 
 // Gzip data of several members (packed apart and joined) reads whole.
 TEST_F(FrdImportRules, EveryMemberOfJoinedGzipDataIsRead) {
-    const std::string trace = ReadText(std::string(FRD_TEST_DATA) + "/adsb/trace_full_ac671b.json");
+    const std::string trace = LevelTrace(60, [](int) { return false; });
     std::FILE *file = std::fopen(P("joined.json.gz").c_str(), "wb");
     ASSERT_NE(file, nullptr);
     WriteGzipMember(file, trace.substr(0, trace.size() / 2));
     WriteGzipMember(file, trace.substr(trace.size() / 2));
     std::fclose(file);
-    fs::create_directories(P("joined"));
-    fs::create_directories(P("plain"));
-    const ProgramRun joined = RunFrd({"import", P("joined.json.gz"), "-o", P("joined")});
+    WriteText(P("plain.json"), trace);
+    const ProgramRun joined = RunFrd({"import", P("joined.json.gz"), "-o", P("joined.frd")});
     ASSERT_EQ(joined.ExitCode, 0) << joined.Err;
-    ASSERT_EQ(
-        RunFrd({"import", std::string(FRD_TEST_DATA) + "/adsb/trace_full_ac671b.json", "-o", P("plain")}).ExitCode, 0);
-    EXPECT_EQ(ReadBytes(P("joined/joined-4.frd")), ReadBytes(P("plain/trace_full_ac671b-4.frd")));
+    ASSERT_EQ(RunFrd({"import", P("plain.json"), "-o", P("plain.frd")}).ExitCode, 0);
+    EXPECT_EQ(Records(ReadBytes(P("joined.frd"))), 59 * 25 + 1);
+    EXPECT_EQ(ReadBytes(P("joined.frd")), ReadBytes(P("plain.frd")));
 }
 
 // A small packed trace that unpacks to more than the readers hold in memory
