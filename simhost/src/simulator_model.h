@@ -16,7 +16,8 @@
 //  - the read-only values follow what was written: latitude, longitude and
 //    elevation from local_x/y/z (the inverse of XPLMWorldToLocal), vertical
 //    speed, ground speed, flight path, angle of attack and Mach from the
-//    velocity, height above ground from elevation and terrain.
+//    velocity, height above ground from elevation and terrain;
+//  - the cockpit's own set-back and air data (cockpit_model.h).
 // What each override covers is the published list's.
 #include <array>
 #include <cstdint>
@@ -26,6 +27,7 @@
 #include <vector>
 
 #include "aircraft_kinematics.h"
+#include "cockpit_model.h"
 #include "dataref_store.h"
 
 namespace simhost {
@@ -78,10 +80,11 @@ private:
     struct Derived {
         Dataref *latRef = nullptr, *lonRef = nullptr;
         Dataref *latitude = nullptr, *longitude = nullptr, *elevation = nullptr, *heightAboveGround = nullptr;
-        Dataref *verticalSpeed = nullptr, *verticalSpeedFpm = nullptr, *groundSpeed = nullptr, *mach = nullptr;
+        Dataref *verticalSpeed = nullptr, *groundSpeed = nullptr, *mach = nullptr;
         Dataref *flightPathHeading = nullptr, *flightPathPitch = nullptr, *alpha = nullptr, *trueHeading = nullptr;
     };
 
+    void Cover(DatarefStore &store, const OverrideCoverage &coverage);
     void MoveAircraft(double seconds, double simulatedSeconds);
     void NoteDrawn(double simulatedSeconds);
     void FlyAircraft(double seconds);
@@ -104,6 +107,7 @@ private:
     FlightPath path_;
     Derived derived_;
     std::vector<Covered> covered_;
+    CockpitModel cockpit_;
     std::function<void(const std::string &)> reportFault_;
 };
 

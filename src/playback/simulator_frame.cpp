@@ -185,7 +185,8 @@ SimulatorFrame MakeFrame(const DataPointValues &record, const AircraftLimits &li
     frame.Commands.Yaw = -record.Rudder / limits.Rudder;
     // Multiplied in double precision, written as a float.
     frame.HeightAboveGroundMetres = static_cast<float>(record.AltitudeAgl * MetresPerFoot);
-    frame.FlapDetentRatio = FlapDetentRatio(record.Flaps);
+    frame.FlapDetentRatio = FlapHandleRatio(record.Flaps, limits.Flaps);
+    frame.Cockpit = MakeCockpitFrame(record, frame.Commands, limits, frame.Position.ElevationMetres);
     return frame;
 }
 
@@ -228,24 +229,6 @@ AttitudeQuaternion QuaternionOf(float pitch, float roll, double localHeading) {
                  sc = std::sin(c);
     return {static_cast<float>(ca * cb * cc + sa * sb * sc), static_cast<float>(ca * cb * sc - sa * sb * cc),
             static_cast<float>(ca * sb * cc + sa * cb * sc), static_cast<float>(-ca * sb * sc + sa * cb * cc)};
-}
-
-// tools/play keeps a table of its own on purpose: its checks stay
-// independent of the plug-in's code.
-float FlapDetentRatio(float flaps) {
-    if (flaps != flaps) return 1.0f;  // not a number: no detent
-    switch (TruncateToInt(flaps)) {
-    case 0: return 0.0f;
-    case 1: return 0.025f;
-    case 2: return 0.05f;
-    case 5: return 0.125f;
-    case 10: return 0.25f;
-    case 15: return 0.375f;
-    case 20: return 0.5f;
-    case 25: return 0.625f;
-    case 30: return 0.75f;
-    default: return 1.0f;
-    }
 }
 
 }  // namespace tarnwick

@@ -2,17 +2,9 @@
 // What one playback step puts into the simulator, made from a record by one
 // pure function: no host call, no state. The writer writes a frame as it is.
 #include "data/data_point.h"
+#include "playback/cockpit_frame.h"
 
 namespace tarnwick {
-
-// The aircraft's control travel the commands are ratios of, in degrees.
-struct AircraftLimits {
-    float ElevatorUp;    // elevator travel up, degrees
-    float ElevatorDown;  // elevator travel down, degrees
-    float AileronUp;     // aileron travel up, degrees
-    float AileronDown;   // aileron travel down, degrees
-    float Rudder;        // rudder travel either way, degrees
-};
 
 // What the simulator tells before a frame is made.
 struct HostReadings {
@@ -68,13 +60,6 @@ struct EngineCelsius {
     float Itt, Egt, Cht, OilTemp;
 };
 
-// The control deflections as ratios of the aircraft's travel (-1 to 1 within it).
-struct ControlCommands {
-    float Pitch;  // elevator, ratio
-    float Roll;   // aileron, ratio
-    float Yaw;    // rudder, ratio
-};
-
 struct SimulatorFrame {
     // The record as the data windows show it: as recorded, with the throttles
     // scaled to the aircraft's limits. Every value the writer takes from the
@@ -93,7 +78,8 @@ struct SimulatorFrame {
     ControlCommands Commands;
     double TargetAltitudeFeet;      // the altitude the aircraft is put at, feet
     float HeightAboveGroundMetres;  // the recorded height above the ground, metres
-    float FlapDetentRatio;          // flap request for the recorded detent, ratio 0 to 1
+    float FlapDetentRatio;          // flap request for the recorded detent, ratio 0 to 1 (FlapHandleRatio)
+    CockpitFrame Cockpit;           // what the cockpit shows from X-Plane 11 on
 };
 
 // The frame of one record for an aircraft with these limits, after these readings.
@@ -126,9 +112,5 @@ FrameBodyRates BodyRatesOf(const FrameAttitude &attitude, double pitchRate, doub
 // The quaternion of an attitude whose heading is measured in the
 // simulator's local frame (from its -z axis), degrees.
 AttitudeQuaternion QuaternionOf(float pitch, float roll, double localHeading);
-
-// The flap ratio of a recorded flap detent (truncated to a whole detent);
-// detents the table does not name give 1.
-float FlapDetentRatio(float flaps);
 
 }  // namespace tarnwick

@@ -97,6 +97,8 @@ void HandBackAircraft() {
 
 void Quit() {
     if (!AreWindowsInUse()) return;
+    // A save still writing is finished first: its file appears whole.
+    WaitForSegmentSaves();
     HandBackAircraft();
     RetireWindows();
 }
@@ -120,9 +122,16 @@ void MenuHandler(void * /*menuRef*/, void *itemRef) {
     GuardHostCall([itemRef] { HandleMenuItem(static_cast<const char *>(itemRef)); });
 }
 
-float RunFlightLoop() {
+// What every flight-loop call does first: closed dialogs go, and a save
+// that finished on the worker thread is reported.
+void TidyUp() {
     DestroyClosingMessageDialog();
     DestroyClosingFileDialog();
+    ShowSaveProgress();
+}
+
+float RunFlightLoop() {
+    TidyUp();
     if (!CurrentPosition().Running) return 1.0f;
     PlaybackTick(ReadTimeMultiplier(), IsLoopingOn());
     return static_cast<float>(1.0 / static_cast<double>(RecordsPerSecond));
@@ -136,8 +145,7 @@ float FlightLoopCallback(float, float, int, void *) {
 // Every frame before the flight model: the window work, and the playback
 // time moves on by the time the simulator passed.
 float RunBeforeFrameLoop(float sinceLastCall) {
-    DestroyClosingMessageDialog();
-    DestroyClosingFileDialog();
+    TidyUp();
     if (CurrentPosition().Running) AdvancePlaybackFrame(sinceLastCall, ReadTimeMultiplier(), IsLoopingOn());
     return kEveryFrame;
 }
@@ -210,13 +218,15 @@ bool StartPlugin(char *outName, char *outSignature, char *outDescription) {
     LookUpDatarefs();
     ResetPlayback();
     StartFlightLoop();
-    AllocateDataPointBuffer();
+    // Below X-Plane 11 the seed's record buffer; from 11 on files are mapped.
+    StartDataFileStore(IsXPlane11OrLater() ? StoreKind::Mapping : StoreKind::Buffer);
     return true;
 }
 
 // Disabled, the plug-in holds nothing: the aircraft is the simulator's and
 // the windows are closed until the next Run shows the control window again.
 void DisablePlugin() {
+    WaitForSegmentSaves();
     if (!AreWindowsInUse()) return;
     HandBackAircraft();
     HideWindowsUntilRun();
@@ -235,9 +245,8 @@ bool EnablePlugin() {
 void ShutDownPlugin() {
     if (AreWindowsInUse()) HandBackAircraft();
     StopFlightLoop();
-    FreeDataPointBuffer();
+    StopDataFileStore();
     DestroyWindows();
-    CloseDataFile();
     DestroyMessageDialog();
     DestroyFileDialog();
 }

@@ -3,6 +3,8 @@
 #include <XPStandardWidgets.h>
 #include <XPWidgets.h>
 
+#include <string>
+
 #include "base/host_boundary.h"
 #include "playback/playback_controller.h"
 #include "playback/playback_panel.h"
@@ -29,6 +31,11 @@ struct ControlWidgets {
 ControlWidgets Control = {};
 // True while the windows of the last Run exist and Quit has not retired them.
 bool WindowsInUse = false;
+// The name the file name caption shows when no save is running, and whether
+// it shows SavingText now.
+std::string LoadedName;
+bool CaptionSaysSaving = false;
+constexpr const char *SavingText = "Saving\xE2\x80\xA6";
 
 // What the Skip Inc field holds in a new window: records a skip button moves.
 constexpr const char *DefaultSkipIncrement = "25";
@@ -151,6 +158,7 @@ void ReportPlaybackProblem(PlaybackProblem problem) {
     case PlaybackProblem::NoDataFile: ShowMessage(Message::NoDataFile); break;
     case PlaybackProblem::NoDataPoints: ShowMessage(Message::NoDataPoints); break;
     case PlaybackProblem::SegmentRange: ShowMessage(Message::SegmentRange); break;
+    case PlaybackProblem::FileCutShort: ShowMessage(Message::FileCutShort); break;
     }
 }
 
@@ -166,7 +174,8 @@ void ShowLoadResult(const char *loadedName) {
         SetPlaybackButtonsEnabled(false);
         return;
     }
-    XPSetWidgetDescriptor(Control.FileNameCaption, loadedName);
+    LoadedName = loadedName;
+    XPSetWidgetDescriptor(Control.FileNameCaption, CaptionSaysSaving ? SavingText : loadedName);
     SetPlaybackButtonsEnabled(true);
     SelectWholeFile();
 }
@@ -280,8 +289,18 @@ void BuildWindows() {
 void DestroyWindows() {
     if (Control.Window != nullptr) XPDestroyWidget(Control.Window, 1);
     Control = {};
+    LoadedName.clear();
+    CaptionSaysSaving = false;
     DestroyDataWindows();
     WindowsInUse = false;
+}
+
+void ShowSaveProgress() {
+    ReportFinishedSaves();
+    const bool saving = IsSegmentSaveRunning();
+    if (saving == CaptionSaysSaving || Control.FileNameCaption == nullptr) return;
+    CaptionSaysSaving = saving;
+    XPSetWidgetDescriptor(Control.FileNameCaption, saving ? SavingText : LoadedName.c_str());
 }
 
 void ShowControlWindow() {

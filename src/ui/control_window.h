@@ -20,6 +20,9 @@ void RetireWindows();
 // Hides all three windows as the close box does: they stay in use, and the
 // next Run shows the control window again.
 void HideWindowsUntilRun();
+// Every flight-loop call: reports the saves that finished on the worker
+// thread, and the file name caption says "Saving…" while one runs.
+void ShowSaveProgress();
 // True when the control window is on screen.
 bool IsControlWindowShown();
 

@@ -28,8 +28,9 @@ const MessageLines MessageTable[] = {
     {"That file is read-only.", "It was not replaced"},
     {"Internal Error", ""},
     {"Plugin folder path too long.", "Move X-Plane to a shorter path"},
+    {"The Data File was cut short.", "Please Load a Data File again"},
 };
-static_assert(sizeof MessageTable / sizeof MessageTable[0] == static_cast<int>(Message::FolderPathTooLong) + 1,
+static_assert(sizeof MessageTable / sizeof MessageTable[0] == static_cast<int>(Message::FileCutShort) + 1,
               "one row per message");
 
 }  // namespace
