@@ -58,7 +58,11 @@ SimulatorFolder::SimulatorFolder() {
     RemoveOnSignal(root_ / "Resources");
     RemoveOnSignal(root_ / "Resources" / "plugins");
     RemoveOnSignal(PluginFolder());
+    RemoveOnSignal(root_ / "Output");
+    RemoveOnSignal(PreferencesFolder());
+    RemoveOnSignal(PreferencesFolder() / "Tarnwick.prf");
     fs::create_directories(PluginFolder(), error);
+    if (!error) fs::create_directories(PreferencesFolder(), error);
     if (error) {
         fs::remove_all(root_, error);
         throw std::runtime_error("cannot make the simulated X-Plane folder: " + error.message());
@@ -84,6 +88,8 @@ std::string SimulatorFolder::SystemPath() const {
 }
 
 fs::path SimulatorFolder::PluginFolder() const { return root_ / "Resources" / "plugins" / "Tarnwick"; }
+
+fs::path SimulatorFolder::PreferencesFolder() const { return root_ / "Output" / "preferences"; }
 
 namespace {
 
@@ -115,6 +121,19 @@ void SimulatorFolder::AddFlight(const fs::path &flight, const std::string &name)
         fs::remove(PluginFolder() / name, ignored);
         throw std::runtime_error("cannot copy it into the simulated X-Plane folder: " + why);
     }
+}
+
+fs::path SimulatorFolder::InstallPlugin(const fs::path &binary) {
+    const fs::path folder = PluginFolder() / "64";
+    const fs::path installed = folder / binary.filename();
+    std::error_code error;
+    RemoveOnSignal(folder);
+    RemoveOnSignal(installed);
+    fs::create_directories(folder, error);
+    const std::string why = error ? error.message() : CopyWhole(binary, installed);
+    if (!why.empty()) throw std::runtime_error("cannot install the plug-in into the simulated X-Plane folder: " + why);
+    fs::permissions(installed, fs::status(binary, error).permissions(), error);
+    return installed;
 }
 
 }  // namespace tarnwick::play
