@@ -95,6 +95,19 @@ int RunInfo(Arguments &args) {
     return 0;
 }
 
+const Command kInfoCommand = {
+    "info",
+    "what a data file holds",
+    "usage: frd info FILE\n"
+    "Prints the number of records, the bytes after the last whole record, the duration at 25 records\n"
+    "a second, the first and last position, its ground (whether it holds heights above the ground,\n"
+    "and its ground stretches, held or found where it is low and slow), and per field its minimum,\n"
+    "maximum, how many records change it and how many NaN and infinite values it holds.\n",
+    {},
+    RunInfo,
+    nullptr,
+    {}};
+
 }  // namespace tarnwick::frd
 
 namespace tarnwick::frd {
