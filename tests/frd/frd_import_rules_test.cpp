@@ -34,10 +34,12 @@ constexpr int kLatitude = 0, kAltitude = 16, kHeading = 48, kEngine1N1 = 112, kG
               kIndicatedHeight = 748;
 constexpr double kFeetPerMetre = 1.0 / 0.3048;
 
+#if !defined(_WIN32)
 std::string ReadText(const std::string &path) {
     const std::vector<unsigned char> bytes = ReadBytes(path);
     return std::string(bytes.begin(), bytes.end());
 }
+#endif
 
 int Records(const std::vector<unsigned char> &bytes) { return static_cast<int>(bytes.size() / kRecord); }
 
