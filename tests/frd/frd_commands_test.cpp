@@ -175,15 +175,19 @@ TEST_F(FrdCommands, CheckReportsWhatWouldMakePlaybackMisbehave) {
     EXPECT_NE(RunFrd({"info", P("landed.frd")}).Out.find("ground    " + held), std::string::npos);
 }
 
-TEST_F(FrdCommands, CheckReportsMoreRecordsThanThePluginLoads) {
+// X-Plane 11 and 12 play a flight of any length: a long file is clean, with a
+// word for X-Plane 10, which loads only its first part.
+TEST_F(FrdCommands, CheckNamesTheLengthOlderSimulatorsLoadWithoutFailing) {
     {
         std::vector<unsigned char> bytes(static_cast<std::size_t>(250001) * kRecord, 0);
         WriteBytes(P("long.frd"), bytes);
     }
     const ProgramRun check = RunFrd({"check", P("long.frd")});
-    EXPECT_EQ(check.ExitCode, 1);
-    EXPECT_NE(check.Out.find("250001 records: the plug-in loads only the first 250000"), std::string::npos)
+    EXPECT_EQ(check.ExitCode, 0) << check.Out;
+    EXPECT_NE(check.Out.find("250001 records: in X-Plane 10 and older the plug-in loads only the first 250000"),
+              std::string::npos)
         << check.Out;
+    EXPECT_NE(check.Out.find("clean, 250001 records"), std::string::npos) << check.Out;
 }
 
 TEST_F(FrdCommands, EveryCommandExplainsItselfAndRefusesUnknownOptions) {

@@ -111,9 +111,6 @@ int RunCheck(Arguments &args) {
     if (file.TrailingBytes() > 0)
         problems.push_back(std::to_string(file.TrailingBytes()) +
                            " bytes after the last whole record (a partial record)");
-    if (file.Records() > kPluginRecordLimit)
-        problems.push_back(std::to_string(file.Records()) + " records: the plug-in loads only the first " +
-                           std::to_string(kPluginRecordLimit));
     Checker checker;
     std::vector<tarnwick::GroundFix> fixes;
     Progress progress("checking " + path, file.Records());
@@ -126,6 +123,10 @@ int RunCheck(Arguments &args) {
     });
     for (std::string &problem : checker.Problems()) problems.push_back(std::move(problem));
     for (const std::string &problem : problems) std::printf("%s: %s\n", path.c_str(), problem.c_str());
+    // Not a problem from X-Plane 11 on, which plays a flight of any length.
+    if (file.Records() > kPluginRecordLimit)
+        std::printf("%s: %lld records: in X-Plane 10 and older the plug-in loads only the first %lld\n", path.c_str(),
+                    static_cast<long long>(file.Records()), static_cast<long long>(kPluginRecordLimit));
     // Not a problem: near the ground the plug-in fits the altitude to the simulator's by what it finds here.
     if (file.Records() > 0) std::printf("%s: ground: %s\n", path.c_str(), GroundReport(fixes).c_str());
     if (problems.empty())
@@ -137,13 +138,14 @@ const Command kCheckCommand = {
     "check",
     "what would make playback misbehave",
     "usage: frd check FILE\n"
-    "Reports a partial record at the end, more records than the plug-in loads (250000), NaN or\n"
+    "Reports a partial record at the end, NaN or\n"
     "infinite values, latitudes or longitudes out of range, position jumps farther than an aircraft\n"
     "flies in 1/25 s (" +
         std::to_string(static_cast<int>(tarnwick::flight_position::kLongestStepMetres)) +
         " m), and a file name the file dialog does not list. Exit code 0 only when\n"
         "the file is clean. It also says, as no problem, what the file tells of its ground: whether\n"
-        "it holds heights above the ground, and its ground stretches.\n",
+        "it holds heights above the ground, and its ground stretches; and a file longer than the\n"
+        "250000 records the plug-in loads in X-Plane 10 and older.\n",
     {},
     RunCheck,
     nullptr,
