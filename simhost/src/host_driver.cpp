@@ -85,6 +85,8 @@ void SetDatarefInts(const std::string &name, const std::vector<int> &values) {
     TheHost().model.TookSimulatorValue(ref);
 }
 
+void FlyFlight(const FlownFlight &flight) { TheHost().model.Fly(flight, TheHost().datarefs); }
+
 void SetTerrainElevation(double metres) { TheHost().model.SetTerrainElevation(metres); }
 
 std::vector<std::string> DatarefLookups() { return TheHost().diagnostics.Lookups(); }

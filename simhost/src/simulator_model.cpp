@@ -135,6 +135,9 @@ void SimulatorModel::Configure(DatarefStore &store) {
     derived_.flightPathPitch = store.ByName(position + "vpath");
     derived_.alpha = store.ByName(position + "alpha");
     derived_.trueHeading = store.ByName(position + "true_psi");
+    clock_.runningTime = store.ByName("sim/time/total_running_time_sec");
+    clock_.paused = store.ByName("sim/time/paused");
+    clock_.speed = store.ByName("sim/time/sim_speed");
     configured_ = true;
 }
 
@@ -159,6 +162,10 @@ void SimulatorModel::Forget(const Dataref &ref) {
         covered.overrides.erase(std::remove(covered.overrides.begin(), covered.overrides.end(), &ref),
                                 covered.overrides.end());
     drop(path_.override);
+    drop(clock_.runningTime);
+    drop(clock_.paused);
+    drop(clock_.speed);
+    flown_.Forget(ref);
     for (int axis = 0; axis < 3; ++axis) {
         drop(path_.position[axis]);
         drop(path_.velocity[axis]);
@@ -174,9 +181,30 @@ void SimulatorModel::Forget(const Dataref &ref) {
 
 void SimulatorModel::Step(double seconds) {
     if (!configured_) return;
-    MoveAircraft(seconds);
+    RunClock(seconds);
+    if (!flown_.Flying()) {
+        MoveAircraft(seconds);
+        SetBackUnheld();
+        Derive();
+        return;
+    }
+    if (!Paused()) FlyOn();
     SetBackUnheld();
-    Derive();
+}
+
+void SimulatorModel::Fly(const FlownFlight &flight, DatarefStore &store) { flown_.Fly(flight, store); }
+
+bool SimulatorModel::Paused() const { return clock_.paused != nullptr && clock_.paused->scalar != 0; }
+
+void SimulatorModel::RunClock(double seconds) {
+    if (clock_.runningTime == nullptr || Paused()) return;
+    const double speed = clock_.speed != nullptr ? std::max(1.0, clock_.speed->scalar) : 1.0;
+    clock_.runningTime->StoreScalar(clock_.runningTime->scalar + seconds * speed);
+}
+
+// The flight's values at the simulator's time become its own.
+void SimulatorModel::FlyOn() {
+    for (Dataref *ref : flown_.Step(Value(clock_.runningTime))) TookSimulatorValue(*ref);
 }
 
 void SimulatorModel::MoveAircraft(double seconds) {

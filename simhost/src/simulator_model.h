@@ -10,7 +10,10 @@
 //  - the read-only values follow what was written: latitude, longitude and
 //    elevation from local_x/y/z (the inverse of XPLMWorldToLocal), vertical
 //    speed, ground speed, flight path, angle of attack and Mach from the
-//    velocity, height above ground from elevation and terrain.
+//    velocity, height above ground from elevation and terrain;
+//  - its clock, total_running_time_sec, runs at sim_speed except in a pause;
+//  - while it flies a given flight (FlyFlight), that flight sets the
+//    aircraft instead of the velocity and the derived values.
 // What each override covers is the published list's.
 #include <array>
 #include <cstdint>
@@ -18,6 +21,7 @@
 #include <vector>
 
 #include "dataref_store.h"
+#include "flown_flight.h"
 
 namespace simhost {
 
@@ -34,6 +38,8 @@ public:
     // The driver removes this dataref: the model no longer touches it.
     void Forget(const Dataref &ref);
     void SetTerrainElevation(double metres) { terrainMetres_ = metres; }
+    // Flies this flight as the simulator's own from the next frame on.
+    void Fly(const FlownFlight &flight, DatarefStore &store);
 
     // A value the simulator computes itself: its own copy, and the overrides
     // (and element) that hand it to plug-ins.
@@ -63,6 +69,9 @@ private:
     };
 
     void MoveAircraft(double seconds);
+    bool Paused() const;
+    void RunClock(double seconds);
+    void FlyOn();
     void SetBackUnheld();
     void Derive();
 
@@ -78,6 +87,10 @@ private:
     double terrainMetres_ = 0;
     FlightPath path_;
     Derived derived_;
+    struct Clock {
+        Dataref *runningTime = nullptr, *paused = nullptr, *speed = nullptr;
+    } clock_;
+    FlownFlightModel flown_;
     std::vector<Covered> covered_;
 };
 

@@ -271,4 +271,31 @@ int ReplaceFileWith(const char *temporary, const char *target) {
 #endif
 }
 
+std::FILE *OpenForAppending(const char *path) {
+#if defined(_WIN32)
+    return _wfopen(WidePath(path).c_str(), L"ab");
+#else
+    return std::fopen(path, "ab");
+#endif
+}
+
+int RemoveFile(const char *path) {
+#if defined(_WIN32)
+    return DeleteFileW(WidePath(path).c_str()) != 0 ? 1 : 0;
+#else
+    return unlink(path) == 0 ? 1 : 0;
+#endif
+}
+
+long long FileSize(const char *path) {
+#if defined(_WIN32)
+    struct _stat64 status;
+    if (_wstat64(WidePath(path).c_str(), &status) != 0) return -1;
+#else
+    struct stat status;
+    if (stat(path, &status) != 0) return -1;
+#endif
+    return static_cast<long long>(status.st_size);
+}
+
 }  // namespace tarnwick

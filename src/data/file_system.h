@@ -54,4 +54,13 @@ std::FILE *OpenForReading(const char *path);
 // handles keep the old file.
 int ReplaceFileWith(const char *temporary, const char *target);
 
+// Opens a file for binary appending, creating it when it does not exist.
+std::FILE *OpenForAppending(const char *path);
+
+// Removes a file: 1 when it is gone.
+int RemoveFile(const char *path);
+
+// The file's size in bytes, -1 when it cannot be had.
+long long FileSize(const char *path);
+
 }  // namespace tarnwick

@@ -17,6 +17,7 @@
 #include "host/simulator_log.h"
 #include "playback/playback_controller.h"
 #include "playback/simulator_writer.h"
+#include "recording/recorder.h"
 #include "tarnwick/version.h"
 #include "ui/control_window.h"
 #include "ui/file_dialog.h"
@@ -29,8 +30,6 @@ namespace {
 const char kPluginName[] = TARNWICK_PRODUCT_NAME;
 const char kPluginSignature[] = "elmsworth.projects.tarnwick";
 const char kPluginDescription[] = "A plug-in that controls XPlane from Flight data.";
-const char kRunItem[] = TARNWICK_PRODUCT_NAME "Run";
-const char kQuitItem[] = TARNWICK_PRODUCT_NAME "Quit";
 
 XPLMMenuID PluginMenu = nullptr;
 // From X-Plane 11 on, the flight loop runs every frame after the flight
@@ -49,14 +48,36 @@ void CopyIdentity(char *outName, char *outSignature, char *outDescription) {
 void MenuHandler(void *menuRef, void *itemRef);
 float FlightLoopCallback(float sinceLastCall, float sinceLastFlightLoop, int counter, void *refcon);
 
+void Run();
+void Quit();
+void Record();
+void StopRecordingItem();
+
+// The plug-in's menu items in their order: the text shown, the item
+// reference the handler compares, and what picking it does.
+struct MenuItem {
+    const char *Text;
+    const char *Reference;
+    void (*Pick)();
+};
+
+const MenuItem MenuItems[] = {
+    {"Run", TARNWICK_PRODUCT_NAME "Run", Run},
+    {"Quit", TARNWICK_PRODUCT_NAME "Quit", Quit},
+    {"Record", TARNWICK_PRODUCT_NAME "Record", Record},
+    {"Stop Recording", TARNWICK_PRODUCT_NAME "StopRecording", StopRecordingItem},
+};
+
 void InstallMenu() {
     XPLMMenuID pluginsMenu = XPLMFindPluginsMenu();
     const int item = XPLMAppendMenuItem(pluginsMenu, kPluginName, nullptr, 1);
     PluginMenu = XPLMCreateMenu(kPluginName, pluginsMenu, item, MenuHandler, nullptr);
-    XPLMAppendMenuItem(PluginMenu, "Run", const_cast<char *>(kRunItem), 1);
-    XPLMAppendMenuItem(PluginMenu, "Quit", const_cast<char *>(kQuitItem), 1);
+    for (const MenuItem &menuItem : MenuItems)
+        XPLMAppendMenuItem(PluginMenu, menuItem.Text, const_cast<char *>(menuItem.Reference), 1);
 }
 
+// While recording, Run shows the control window but leaves the aircraft to
+// the user: playback takes it when the recording stops.
 void Run() {
     if (!AreWindowsInUse()) {
         BuildWindows();
@@ -65,7 +86,29 @@ void Run() {
     } else {
         ShowControlWindow();
     }
-    SetOverrides(true);
+    if (!IsRecording()) SetOverrides(true);
+}
+
+// Recording is of the user's own flight: not while playback holds the aircraft.
+void Record() {
+    if (IsRecording()) return;
+    if (IsAircraftHeld()) {
+        ShowMessage(Message::RecordWhilePlaying);
+        return;
+    }
+    if (!StartRecording()) ShowMessage(Message::FolderPathTooLong);
+    RefreshFileCaption();
+}
+
+// A control window shown while recording (Run) takes the aircraft now.
+void EndRecording() {
+    StopRecording();
+    RefreshFileCaption();
+    if (AreWindowsInUse() && IsControlWindowShown() && !IsAircraftHeld()) SetOverrides(true);
+}
+
+void StopRecordingItem() {
+    if (IsRecording()) EndRecording();
 }
 
 // Stops playback, lowers the gear and gives the aircraft back to the
@@ -79,6 +122,7 @@ void HandBackAircraft() {
 }
 
 void Quit() {
+    StopRecording();
     if (!AreWindowsInUse()) return;
     HandBackAircraft();
     RetireWindows();
@@ -86,10 +130,26 @@ void Quit() {
 
 void HandleMenuItem(const char *item) {
     if (item == nullptr) return;
-    if (std::strcmp(item, kRunItem) == 0)
-        Run();
-    else if (std::strcmp(item, kQuitItem) == 0)
-        Quit();
+    for (const MenuItem &menuItem : MenuItems) {
+        if (std::strcmp(item, menuItem.Reference) != 0) continue;
+        menuItem.Pick();
+        return;
+    }
+}
+
+// What went wrong with the recording, for the user.
+void ReportRecordingProblem() {
+    switch (TakeRecordingProblem()) {
+    case RecordingProblem::None: return;
+    case RecordingProblem::NotWritten: ShowMessage(Message::RecordingNotWritten); return;
+    case RecordingProblem::Full: ShowMessage(Message::RecordingFull); return;
+    }
+}
+
+// Once a call: the recording's caption and problems.
+void FollowRecording() {
+    ReportRecordingProblem();
+    RefreshFileCaption();
 }
 
 void MenuHandler(void * /*menuRef*/, void *itemRef) {
@@ -99,6 +159,7 @@ void MenuHandler(void * /*menuRef*/, void *itemRef) {
 float RunFlightLoop() {
     DestroyClosingMessageDialog();
     DestroyClosingFileDialog();
+    FollowRecording();
     if (!CurrentPosition().Running) return 1.0f;
     PlaybackTick(ReadTimeMultiplier(), IsLoopingOn());
     return static_cast<float>(1.0 / static_cast<double>(RecordsPerSecond));
@@ -113,6 +174,7 @@ float FlightLoopCallback(float, float, int, void *) {
 float RunFrameLoop(float sinceLastCall) {
     DestroyClosingMessageDialog();
     DestroyClosingFileDialog();
+    FollowRecording();
     if (CurrentPosition().Running) PlaybackFrame(sinceLastCall, ReadTimeMultiplier(), IsLoopingOn());
     return kEveryFrame;
 }
@@ -171,12 +233,14 @@ bool StartPlugin(char *outName, char *outSignature, char *outDescription) {
     ResetPlayback();
     StartFlightLoop();
     AllocateDataPointBuffer();
+    RecoverLeftoverRecordings();
     return true;
 }
 
 // Disabled, the plug-in holds nothing: the aircraft is the simulator's and
 // the windows are closed until the next Run shows the control window again.
 void DisablePlugin() {
+    FinishRecordingsNow();
     if (!AreWindowsInUse()) return;
     HandBackAircraft();
     HideWindowsUntilRun();
@@ -193,6 +257,7 @@ bool EnablePlugin() {
 }
 
 void ShutDownPlugin() {
+    FinishRecordingsNow();
     if (AreWindowsInUse()) HandBackAircraft();
     StopFlightLoop();
     FreeDataPointBuffer();

@@ -3,10 +3,13 @@
 #include <XPStandardWidgets.h>
 #include <XPWidgets.h>
 
+#include <string>
+
 #include "base/host_boundary.h"
 #include "playback/playback_controller.h"
 #include "playback/playback_panel.h"
 #include "playback/simulator_writer.h"
+#include "recording/recorder.h"
 #include "tarnwick/version.h"
 #include "ui/data_windows.h"
 #include "ui/file_dialog.h"
@@ -29,6 +32,9 @@ struct ControlWidgets {
 ControlWidgets Control = {};
 // True while the windows of the last Run exist and Quit has not retired them.
 bool WindowsInUse = false;
+// The loaded file's name, which the file caption shows when not recording,
+// and what it shows now.
+std::string LoadedName, ShownCaption;
 
 // What the Skip Inc field holds in a new window: records a skip button moves.
 constexpr const char *DefaultSkipIncrement = "25";
@@ -166,7 +172,8 @@ void ShowLoadResult(const char *loadedName) {
         SetPlaybackButtonsEnabled(false);
         return;
     }
-    XPSetWidgetDescriptor(Control.FileNameCaption, loadedName);
+    LoadedName = loadedName;
+    RefreshFileCaption();
     SetPlaybackButtonsEnabled(true);
     SelectWholeFile();
 }
@@ -193,24 +200,25 @@ void PlayForwardAsTicked() { PlayForward(IsLoopingOn()); }
 struct ButtonAction {
     XPWidgetID ControlWidgets::*Button;
     void (*Press)();
+    bool Playback;  // a playback command: refused while recording
 };
 
 // What each of the control window's buttons does when pressed.
 const ButtonAction ButtonActions[] = {
-    {&ControlWidgets::OpenFileButton, OpenFile},
-    {&ControlWidgets::GotoButton, GoToTypedDataPoint},
-    {&ControlWidgets::FirstButton, GoToFirst},
-    {&ControlWidgets::SkipBackButton, StepBackBySkip},
-    {&ControlWidgets::PlayBackwardButton, PlayBackwardAsTicked},
-    {&ControlWidgets::StopButton, StopPlayback},
-    {&ControlWidgets::PlayForwardButton, PlayForwardAsTicked},
-    {&ControlWidgets::SkipForwardButton, StepForwardBySkip},
-    {&ControlWidgets::LastButton, GoToLast},
-    {&ControlWidgets::FlightDataButton, ToggleFlightData},
-    {&ControlWidgets::EngineDataButton, ToggleEngineData},
-    {&ControlWidgets::MarkStartButton, MarkSegmentStart},
-    {&ControlWidgets::MarkEndButton, MarkSegmentEnd},
-    {&ControlWidgets::SaveSegmentButton, OpenSaveDialog},
+    {&ControlWidgets::OpenFileButton, OpenFile, true},
+    {&ControlWidgets::GotoButton, GoToTypedDataPoint, true},
+    {&ControlWidgets::FirstButton, GoToFirst, true},
+    {&ControlWidgets::SkipBackButton, StepBackBySkip, true},
+    {&ControlWidgets::PlayBackwardButton, PlayBackwardAsTicked, true},
+    {&ControlWidgets::StopButton, StopPlayback, true},
+    {&ControlWidgets::PlayForwardButton, PlayForwardAsTicked, true},
+    {&ControlWidgets::SkipForwardButton, StepForwardBySkip, true},
+    {&ControlWidgets::LastButton, GoToLast, true},
+    {&ControlWidgets::FlightDataButton, ToggleFlightData, false},
+    {&ControlWidgets::EngineDataButton, ToggleEngineData, false},
+    {&ControlWidgets::MarkStartButton, MarkSegmentStart, true},
+    {&ControlWidgets::MarkEndButton, MarkSegmentEnd, true},
+    {&ControlWidgets::SaveSegmentButton, OpenSaveDialog, true},
 };
 
 // Carries out a press of one of the control window's buttons; false for a
@@ -219,7 +227,10 @@ bool PressButton(XPWidgetID button) {
     if (button == nullptr) return false;
     for (const ButtonAction &action : ButtonActions) {
         if (Control.*action.Button != button) continue;
-        action.Press();
+        if (action.Playback && IsRecording())
+            ShowMessage(Message::PlaybackWhileRecording);
+        else
+            action.Press();
         return true;
     }
     return false;
@@ -273,6 +284,17 @@ void BuildWindows() {
     CreateControlWindow(300, 600, 245, 260);
     CreateDataWindows();
     WindowsInUse = true;
+    LoadedName.clear();
+    ShownCaption.clear();
+    RefreshFileCaption();
+}
+
+void RefreshFileCaption() {
+    if (Control.FileNameCaption == nullptr) return;
+    const char *caption = IsRecording() ? RecordingCaption() : LoadedName.c_str();
+    if (ShownCaption == caption) return;
+    ShownCaption = caption;
+    XPSetWidgetDescriptor(Control.FileNameCaption, caption);
 }
 
 // Windows hidden by a Quit are not used again; they go when new ones are

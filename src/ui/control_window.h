@@ -20,6 +20,9 @@ void RetireWindows();
 // Hides all three windows as the close box does: they stay in use, and the
 // next Run shows the control window again.
 void HideWindowsUntilRun();
+// The file caption: "Recording NAME, MM:SS" while recording, else the
+// loaded file's name (set only when it changes).
+void RefreshFileCaption();
 // True when the control window is on screen.
 bool IsControlWindowShown();
 
