@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <utility>
 
 namespace simhost {
 namespace {
@@ -13,18 +14,30 @@ double ShortWay(double degrees) {
     return wrapped - 180.0;
 }
 
-double Between(double from, double to, double fraction, FlownMotion motion) {
+// Catmull-Rom between p1 and p2 (u from 0 to 1), with the keys p0 and p3 beside.
+double CatmullRom(double p0, double p1, double p2, double p3, double u) {
+    return 0.5 * (2.0 * p1 + (p2 - p0) * u + (2.0 * p0 - 5.0 * p1 + 4.0 * p2 - p3) * u * u +
+                  (3.0 * (p1 - p2) + p3 - p0) * u * u * u);
+}
+
+// Headings stay in 0 to 360 when both keys do, other angles in -180 to 180.
+double WrapLike(double angle, double from, double to) {
+    if (from >= 0.0 && to >= 0.0) return angle - 360.0 * std::floor(angle / 360.0);
+    return angle < -180.0 || angle >= 180.0 ? ShortWay(angle) : angle;
+}
+
+// The value `fraction` of the way from key p1 to p2, with p0 and p3 the keys beside them.
+double Between(double p0, double p1, double p2, double p3, double fraction, FlownMotion motion) {
     switch (motion) {
-    case FlownMotion::Straight: return from + (to - from) * fraction;
+    case FlownMotion::Smooth: return CatmullRom(p0, p1, p2, p3, fraction);
     case FlownMotion::Degrees: {
-        const double angle = from + ShortWay(to - from) * fraction;
-        // Headings stay in 0 to 360, other angles in -180 to 180.
-        if (from >= 0.0 && to >= 0.0) return angle < 0.0 ? angle + 360.0 : (angle >= 360.0 ? angle - 360.0 : angle);
-        return angle < -180.0 || angle >= 180.0 ? ShortWay(angle) : angle;
+        // Unwrapped around p1, so that the curve turns the short way.
+        const double a = p1 + ShortWay(p0 - p1), c = p1 + ShortWay(p2 - p1), d = c + ShortWay(p3 - p2);
+        return WrapLike(CatmullRom(a, p1, c, d, fraction), p1, p2);
     }
     case FlownMotion::Step: break;
     }
-    return from;
+    return p1;
 }
 
 // A time this close to a key counts as at the key: the clock is a float.
@@ -32,7 +45,7 @@ constexpr double kSameTime = 1e-4;
 
 }  // namespace
 
-void FlownFlightModel::Fly(const FlownFlight &flight, DatarefStore &store) {
+void FlownFlightModel::Fly(FlownFlight flight, DatarefStore &store) {
     std::vector<Target> targets;
     for (const FlownDataref &flown : flight.Datarefs) {
         Dataref *ref = store.ByName(flown.Name);
@@ -46,7 +59,7 @@ void FlownFlightModel::Fly(const FlownFlight &flight, DatarefStore &store) {
         if (key.size() != targets.size()) throw std::invalid_argument("FlyFlight: a key of the wrong length");
     if (!(flight.KeySeconds > 0.0)) throw std::invalid_argument("FlyFlight: keys must lie apart");
     targets_ = std::move(targets);
-    keys_ = flight.Keys;
+    keys_ = std::move(flight.Keys);
     start_ = flight.StartSeconds;
     keySeconds_ = flight.KeySeconds;
     touched_.clear();
@@ -72,10 +85,12 @@ const std::vector<Dataref *> &FlownFlightModel::Step(double seconds) {
     std::size_t key = static_cast<std::size_t>(std::floor(clamped + kSameTime / keySeconds_));
     key = std::min(key, keys_.size() - 1);
     const std::size_t next = std::min(key + 1, keys_.size() - 1);
+    const std::size_t before = key > 0 ? key - 1 : key, after = std::min(next + 1, keys_.size() - 1);
     const double fraction = std::max(0.0, clamped - static_cast<double>(key));
     for (std::size_t i = 0; i < targets_.size(); ++i)
         if (targets_[i].ref != nullptr)
-            Set(targets_[i], Between(keys_[key][i], keys_[next][i], fraction, targets_[i].motion));
+            Set(targets_[i], Between(keys_[before][i], keys_[key][i], keys_[next][i], keys_[after][i], fraction,
+                                     targets_[i].motion));
     return touched_;
 }
 

@@ -10,7 +10,7 @@ namespace simhost {
 class FlownFlightModel {
 public:
     // Resolves the flight's datarefs in the store (throws for an unknown one).
-    void Fly(const FlownFlight &flight, DatarefStore &store);
+    void Fly(FlownFlight flight, DatarefStore &store);
     bool Flying() const { return !keys_.empty(); }
     // Sets every dataref of the flight to its value at these seconds of
     // simulator time; returns them so the model takes them as its own.
@@ -22,7 +22,7 @@ private:
     struct Target {
         Dataref *ref = nullptr;
         int element = -1;
-        FlownMotion motion = FlownMotion::Straight;
+        FlownMotion motion = FlownMotion::Smooth;
     };
     void Set(const Target &target, double value);
 

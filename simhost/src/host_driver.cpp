@@ -1,5 +1,6 @@
 // The driver's view of datarefs and diagnostics.
 #include <stdexcept>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -85,7 +86,7 @@ void SetDatarefInts(const std::string &name, const std::vector<int> &values) {
     TheHost().model.TookSimulatorValue(ref);
 }
 
-void FlyFlight(const FlownFlight &flight) { TheHost().model.Fly(flight, TheHost().datarefs); }
+void FlyFlight(FlownFlight flight) { TheHost().model.Fly(std::move(flight), TheHost().datarefs); }
 
 void SetTerrainElevation(double metres) { TheHost().model.SetTerrainElevation(metres); }
 

@@ -7,6 +7,8 @@
 
 #include "local_frame.h"
 
+#include <utility>
+
 namespace simhost {
 namespace {
 
@@ -192,14 +194,18 @@ void SimulatorModel::Step(double seconds) {
     SetBackUnheld();
 }
 
-void SimulatorModel::Fly(const FlownFlight &flight, DatarefStore &store) { flown_.Fly(flight, store); }
+void SimulatorModel::Fly(FlownFlight flight, DatarefStore &store) { flown_.Fly(std::move(flight), store); }
 
 bool SimulatorModel::Paused() const { return clock_.paused != nullptr && clock_.paused->scalar != 0; }
 
 void SimulatorModel::RunClock(double seconds) {
     if (clock_.runningTime == nullptr || Paused()) return;
     const double speed = clock_.speed != nullptr ? std::max(1.0, clock_.speed->scalar) : 1.0;
-    clock_.runningTime->StoreScalar(clock_.runningTime->scalar + seconds * speed);
+    // A time someone set is taken as it is.
+    if (static_cast<double>(static_cast<float>(clock_.seconds)) != clock_.runningTime->scalar)
+        clock_.seconds = clock_.runningTime->scalar;
+    clock_.seconds += seconds * speed;
+    clock_.runningTime->StoreScalar(clock_.seconds);
 }
 
 // The flight's values at the simulator's time become its own.

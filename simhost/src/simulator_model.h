@@ -39,7 +39,7 @@ public:
     void Forget(const Dataref &ref);
     void SetTerrainElevation(double metres) { terrainMetres_ = metres; }
     // Flies this flight as the simulator's own from the next frame on.
-    void Fly(const FlownFlight &flight, DatarefStore &store);
+    void Fly(FlownFlight flight, DatarefStore &store);
 
     // A value the simulator computes itself: its own copy, and the overrides
     // (and element) that hand it to plug-ins.
@@ -89,6 +89,8 @@ private:
     Derived derived_;
     struct Clock {
         Dataref *runningTime = nullptr, *paused = nullptr, *speed = nullptr;
+        // The time in full precision: the published float would drift if it were summed.
+        double seconds = 0.0;
     } clock_;
     FlownFlightModel flown_;
     std::vector<Covered> covered_;

@@ -38,11 +38,11 @@ simhost::FlownFlight TestFlight() {
     flight.KeySeconds = kKeySeconds;
     const std::string position = "sim/flightmodel/position/";
     flight.Datarefs = {
-        {position + "latitude", -1, simhost::FlownMotion::Straight},
-        {position + "longitude", -1, simhost::FlownMotion::Straight},
-        {position + "elevation", -1, simhost::FlownMotion::Straight},
+        {position + "latitude", -1, simhost::FlownMotion::Smooth},
+        {position + "longitude", -1, simhost::FlownMotion::Smooth},
+        {position + "elevation", -1, simhost::FlownMotion::Smooth},
         {position + "psi", -1, simhost::FlownMotion::Degrees},
-        {position + "phi", -1, simhost::FlownMotion::Straight},
+        {position + "phi", -1, simhost::FlownMotion::Smooth},
         {"sim/cockpit/electrical/battery_on", -1, simhost::FlownMotion::Step},
         {"sim/flightmodel/controls/flaprqst", -1, simhost::FlownMotion::Step},
     };

@@ -31,6 +31,11 @@ double Seconds(const std::string &option, const std::string &text, double low) {
 
 void CheckConsistent(const Options &options) {
     if (options.help || options.version) return;
+    if (!options.fly.empty() || options.record) {
+        if (options.fly.empty() || !options.record) throw UsageError("--fly FILE and --record go together");
+        if (!options.flights.empty()) throw UsageError("--fly FILE and --record go together, with no other flight");
+        return;
+    }
     if (options.flights.empty()) throw UsageError("no flight given (try --help)");
     if (options.from > 0 && options.to > 0 && options.to <= options.from)
         throw UsageError("--to must lie after --from");
@@ -88,6 +93,10 @@ Options ParseOptions(const std::vector<std::string> &arguments) {
             options.simulator = Simulator(value());
         } else if (argument == "--fps") {
             options.framesPerSecond = static_cast<int>(WholeNumber(argument, value(), 1, kMostFramesPerSecond));
+        } else if (argument == "--fly") {
+            options.fly = value();
+        } else if (argument == "--record") {
+            options.record = true;
         } else if (argument == "--realtime") {
             options.realtime = true;
         } else if (argument == "--quiet" || argument == "-q") {
@@ -104,6 +113,7 @@ Options ParseOptions(const std::vector<std::string> &arguments) {
 
 std::string HelpText() {
     return R"(Usage: tarnwick-play [options] FLIGHT...
+       tarnwick-play [--sim xp12|xp11] [--fps N] --fly FLIGHT --record
 
 Plays each flight data file through the Tarnwick plug-in in a simulated
 X-Plane, the way you would in the simulator (Plugins > Tarnwick > Run,
@@ -127,6 +137,15 @@ Options:
                     legacy (the seed's own simulator); default: )" +
            std::string(kDefaultSimulator) + R"(
   --fps N           frames a second of xp12 and xp11 (default 60)
+  --fly FLIGHT --record
+                    let the simulated X-Plane fly FLIGHT as its own flight
+                    while the plug-in records it (Plugins > Tarnwick > Record,
+                    Stop Recording at the end); check every recorded data
+                    point against the flown one at its time (position within
+                    0.1 m, angles within 0.05 degrees, speeds within 0.1 %,
+                    switches, detents and lights exact, the other values
+                    between the flown ones around), then play the recording
+                    back as a FLIGHT above
   --realtime        pace playback at 25 ticks per wall second, for watching
   --out DIR         where the files go (default: a folder named after the
                     flight in the current folder; with several flights, one

@@ -24,6 +24,8 @@ struct Options {
     std::string out;         // "" : a folder named after the flight in the current folder
     simhost::Profile simulator = DefaultSimulator();
     int framesPerSecond = simhost::kDefaultFramesPerSecond;  // of the X-Plane profiles
+    std::string fly;      // --fly FILE: the host flies it while the plug-in records ("" : play the flights)
+    bool record = false;  // --record, which --fly needs
     bool realtime = false;
     bool quiet = false;
     bool keep = false;

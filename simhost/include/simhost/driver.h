@@ -155,11 +155,13 @@ void SetTerrainElevation(double metres);
 // them to the flight's values at total_running_time_sec, as the simulator's
 // own values, instead of moving the aircraft by its velocity and deriving
 // its air data; before the first key and after the last they hold that key.
-enum class FlownMotion { Straight, Degrees, Step };  // between keys: a line, the short way round, the earlier key
+// Between keys: a smooth curve through them (Catmull-Rom), the same for
+// angles in degrees taken the short way round, or the earlier key held.
+enum class FlownMotion { Smooth, Degrees, Step };
 struct FlownDataref {
     std::string Name;
     int Element = -1;  // -1 for a scalar
-    FlownMotion Motion = FlownMotion::Straight;
+    FlownMotion Motion = FlownMotion::Smooth;
 };
 struct FlownFlight {
     double StartSeconds = 0.0;
@@ -170,7 +172,7 @@ struct FlownFlight {
 // Flies the flight from the next frame on (throws std::invalid_argument for
 // a dataref the host does not know or a key of the wrong length); an empty
 // flight hands the aircraft back to the model.
-void FlyFlight(const FlownFlight &flight);
+void FlyFlight(FlownFlight flight);
 
 // Datarefs. The host starts with every dataref the plug-in is documented to
 // use, each with its real type and array size.
