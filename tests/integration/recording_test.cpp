@@ -174,6 +174,37 @@ TEST_F(RecordingTest, WhileRecordingTheCaptionCountsAndPlaybackCommandsAreRefuse
     EXPECT_FALSE(WaitForRecording().empty());
 }
 
+TEST_F(RecordingTest, TimeAccelerationRecordsTheSimulatorsTime) {
+    simhost::SetDatarefNumber("sim/time/sim_speed", 2);
+    const std::string name = RecordFor(5.0);
+    ASSERT_FALSE(name.empty());
+    const std::vector<unsigned char> bytes = ReadFile(name);
+    EXPECT_NEAR(static_cast<double>(bytes.size() / kRecordSize), 250.0, 1.0);
+    ExpectTheFlownFlight(bytes);
+}
+
+TEST_F(RecordingTest, TheSimulatorsOwnReplayRecordsNothing) {
+    simhost::FlyFlight(TestFlight());
+    simhost::AdvanceTime(0.5);
+    PickMenu("Record");
+    simhost::AdvanceTime(2.0);
+    simhost::SetDatarefNumber("sim/time/is_in_replay", 1);
+    simhost::AdvanceTime(3.0);
+    simhost::SetDatarefNumber("sim/time/is_in_replay", 0);
+    simhost::AdvanceTime(2.0);
+    PickMenu("Stop Recording");
+    const std::string name = WaitForRecording();
+    ASSERT_FALSE(name.empty());
+    const std::vector<unsigned char> bytes = ReadFile(name);
+    const std::size_t records = bytes.size() / kRecordSize;
+    EXPECT_NEAR(static_cast<double>(records), 100.0, 2.0);
+    // The flight went on during the replay: no record lies in it.
+    for (std::size_t r = 0; r < records; ++r) {
+        const int k = KeyOf(At<double>(bytes, r, 0));
+        EXPECT_TRUE(k <= 2.5 / kKeySeconds + 1 || k >= 5.5 / kKeySeconds - 1) << "record " << r << " at key " << k;
+    }
+}
+
 TEST_F(RecordingTest, APauseRecordsNothing) {
     simhost::FlyFlight(TestFlight());
     simhost::AdvanceTime(0.5);
