@@ -18,11 +18,12 @@ layers=(
 )
 
 # Inside src/playback, top to bottom: the controller drives the host
-# readings, the panel and the writer, which all build on the frame.
+# readings, the panel and the writer, which all build on the frame, and the
+# transport, which stands alone.
 playback_layers=(
   "playback_controller"
   "host_readings playback_panel simulator_writer"
-  "simulator_frame"
+  "simulator_frame transport"
 )
 
 declare -A rank

@@ -159,7 +159,10 @@ void FlightLoopScheduler::Call(Entry &entry, double at) {
     entry.lastCall = at;
     entry.running = true;
     ++depth_;
+    const bool after = entry.phase == xplm_FlightLoop_Phase_AfterFlightModel;
+    if (after) ++afterPhaseDepth_;
     const float next = entry.callback(sinceLastCall, sinceLastLoop, counter_, entry.refcon);
+    if (after) --afterPhaseDepth_;
     --depth_;
     entry.running = false;
     if (!entry.removed) ScheduleEntry(entry, next, at);

@@ -44,6 +44,9 @@ public:
     // again, told the whole time since its last call.
     void Advance(double seconds, const OwnerFilter &mayCall);
     double Now() const { return now_; }
+    // True while an after-flight-model loop runs: the phase for correcting
+    // the flight model, where no window may be made or destroyed.
+    bool InAfterFlightModelPhase() const { return afterPhaseDepth_ > 0; }
     int FramesPerSecond() const { return framesPerSecond_; }
     std::uint64_t Frames() const { return frames_; }
     int Count() const;
@@ -82,7 +85,8 @@ private:
     double previousInstant_ = 0;
     int counter_ = 0;
     std::uint64_t frames_ = 0;
-    int depth_ = 0;  // callbacks running: removed entries stay until none is
+    int depth_ = 0;            // callbacks running: removed entries stay until none is
+    int afterPhaseDepth_ = 0;  // of them after-flight-model loops
     std::uint64_t nextOrder_ = 0;
     std::uintptr_t nextId_ = 0x0f170000;
 };

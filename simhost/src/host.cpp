@@ -34,8 +34,13 @@ Host::Host(Profile chosen, int framesPerSecond)
     }
     if (Strict()) {
         SetStartValues(datarefs);
+        clock.Configure(datarefs);
         model.Configure(datarefs);
-        flightLoops.SetFrameEnd([this](double seconds) { model.Step(seconds); });
+        model.SetFaultReporter([this](const std::string &what) { diagnostics.Fault(what); });
+        flightLoops.SetFrameEnd([this](double seconds) {
+            const SimulatorClock::Step step = clock.Advance(seconds);
+            model.Step(step.flown, step.simulated);
+        });
     }
     std::error_code ignored;
     facts.systemPath = AsFolderPath(std::filesystem::current_path(ignored).string());

@@ -10,6 +10,7 @@
 #include "flight_loops.h"
 #include "menus.h"
 #include "plugin_slot.h"
+#include "simulator_clock.h"
 #include "simulator_model.h"
 #include "widget_tree.h"
 
@@ -43,6 +44,7 @@ struct Host {
     Diagnostics diagnostics;
     HostFacts facts;
     DatarefStore datarefs;
+    SimulatorClock clock;
     SimulatorModel model;
     Features features;
     MenuTree menus;

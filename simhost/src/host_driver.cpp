@@ -38,9 +38,16 @@ void AddDataref(const std::string &name, DatarefType type, int arraySize) {
 
 void RemoveDataref(const std::string &name) {
     Host &host = TheHost();
-    if (const Dataref *ref = host.datarefs.ByName(name)) host.model.Forget(*ref);
+    if (const Dataref *ref = host.datarefs.ByName(name)) {
+        host.model.Forget(*ref);
+        host.clock.Forget(*ref);
+    }
     host.datarefs.Remove(name);
 }
+
+void SetPaused(bool paused) { SetDatarefNumber("sim/time/paused", paused ? 1 : 0); }
+
+void SetInReplay(bool inReplay) { SetDatarefNumber("sim/time/is_in_replay", inReplay ? 1 : 0); }
 
 bool HasDataref(const std::string &name) { return TheHost().datarefs.ByName(name) != nullptr; }
 std::size_t DatarefCount() { return TheHost().datarefs.Count(); }

@@ -65,6 +65,10 @@ const Coverage kCoverage[] = {
 const char *const kPosition[] = {"local_x", "local_y", "local_z"};
 const char *const kVelocity[] = {"local_vx", "local_vy", "local_vz"};
 const char *const kAttitude[] = {"theta", "phi", "psi"};
+const char *const kRates[] = {"P", "Q", "R"};
+// What a hand-back may differ by from the flight the aircraft was drawn in.
+constexpr double kMostAttitudeStepDegrees = 0.5;
+constexpr double kMostRateStepDegreesPerSecond = 1.0;
 
 bool IsOn(const Dataref *override) {
     if (override->Has(kIntArrayType)) return !override->ints.empty() && override->ints[0] != 0;
@@ -120,9 +124,17 @@ void SimulatorModel::Configure(DatarefStore &store) {
         path_.position[axis] = store.ByName(position + kPosition[axis]);
         path_.velocity[axis] = store.ByName(position + kVelocity[axis]);
         path_.attitude[axis] = store.ByName(position + kAttitude[axis]);
+        path_.rates[axis] = store.ByName(position + kRates[axis]);
         path_.ownPosition[axis] = Value(path_.position[axis]);
-        path_.ownAttitude[axis] = Value(path_.attitude[axis]);
     }
+    path_.quaternion = store.ByName(position + "q");
+    if (path_.quaternion != nullptr && path_.quaternion->floats.size() < 4) path_.quaternion = nullptr;
+    // The aircraft starts at the attitude its angles give.
+    path_.ownAttitude = QuaternionOf(Attitude());
+    path_.drawn = Attitude();
+    if (path_.quaternion != nullptr)
+        path_.quaternion->floats = {static_cast<float>(path_.ownAttitude.w), static_cast<float>(path_.ownAttitude.x),
+                                    static_cast<float>(path_.ownAttitude.y), static_cast<float>(path_.ownAttitude.z)};
     derived_.latRef = store.ByName(position + "lat_ref");
     derived_.lonRef = store.ByName(position + "lon_ref");
     derived_.latitude = store.ByName(position + "latitude");
@@ -137,9 +149,7 @@ void SimulatorModel::Configure(DatarefStore &store) {
     derived_.flightPathPitch = store.ByName(position + "vpath");
     derived_.alpha = store.ByName(position + "alpha");
     derived_.trueHeading = store.ByName(position + "true_psi");
-    clock_.runningTime = store.ByName("sim/time/total_running_time_sec");
-    clock_.paused = store.ByName("sim/time/paused");
-    clock_.speed = store.ByName("sim/time/sim_speed");
+    runningTime_ = store.ByName("sim/time/total_running_time_sec");
     configured_ = true;
 }
 
@@ -149,7 +159,15 @@ void SimulatorModel::TookSimulatorValue(const Dataref &ref) {
         if (covered.value == &ref) TakeOwn(covered);
     for (int axis = 0; axis < 3; ++axis) {
         if (path_.position[axis] == &ref) path_.ownPosition[axis] = ref.scalar;
-        if (path_.attitude[axis] == &ref) path_.ownAttitude[axis] = ref.scalar;
+        // The driver put the aircraft at an attitude: the flight model's q follows.
+        if (path_.attitude[axis] == &ref) path_.ownAttitude = QuaternionOf(Attitude());
+    }
+    if (path_.quaternion == &ref) {
+        const std::vector<float> &q = ref.floats;
+        if (q.size() < 4)
+            path_.quaternion = nullptr;  // retyped: no attitude the model can use
+        else
+            path_.ownAttitude = {q[0], q[1], q[2], q[3]};
     }
 }
 
@@ -164,15 +182,15 @@ void SimulatorModel::Forget(const Dataref &ref) {
         covered.overrides.erase(std::remove(covered.overrides.begin(), covered.overrides.end(), &ref),
                                 covered.overrides.end());
     drop(path_.override);
-    drop(clock_.runningTime);
-    drop(clock_.paused);
-    drop(clock_.speed);
+    drop(runningTime_);
     flown_.Forget(ref);
     for (int axis = 0; axis < 3; ++axis) {
         drop(path_.position[axis]);
         drop(path_.velocity[axis]);
         drop(path_.attitude[axis]);
+        drop(path_.rates[axis]);
     }
+    drop(path_.quaternion);
     for (Dataref **derived :
          {&derived_.latRef, &derived_.lonRef, &derived_.latitude, &derived_.longitude, &derived_.elevation,
           &derived_.heightAboveGround, &derived_.verticalSpeed, &derived_.verticalSpeedFpm, &derived_.groundSpeed,
@@ -181,53 +199,100 @@ void SimulatorModel::Forget(const Dataref &ref) {
         drop(*derived);
 }
 
-void SimulatorModel::Step(double seconds) {
+void SimulatorModel::Step(double flownSeconds, double simulatedSeconds) {
     if (!configured_) return;
-    RunClock(seconds);
-    if (!flown_.Flying()) {
-        MoveAircraft(seconds);
+    if (flown_.Flying()) {
+        // Not in a pause nor in the simulator's own replay.
+        if (flownSeconds > 0) FlyOn();
         SetBackUnheld();
-        Derive();
         return;
     }
-    if (!Paused()) FlyOn();
+    MoveAircraft(flownSeconds, simulatedSeconds);
     SetBackUnheld();
+    Derive();
 }
 
 void SimulatorModel::Fly(FlownFlight flight, DatarefStore &store) { flown_.Fly(std::move(flight), store); }
 
-bool SimulatorModel::Paused() const { return clock_.paused != nullptr && clock_.paused->scalar != 0; }
-
-void SimulatorModel::RunClock(double seconds) {
-    if (clock_.runningTime == nullptr || Paused()) return;
-    const double speed = clock_.speed != nullptr ? std::max(1.0, clock_.speed->scalar) : 1.0;
-    // A time someone set is taken as it is.
-    if (static_cast<double>(static_cast<float>(clock_.seconds)) != clock_.runningTime->scalar)
-        clock_.seconds = clock_.runningTime->scalar;
-    clock_.seconds += seconds * speed;
-    clock_.runningTime->StoreScalar(clock_.seconds);
-}
-
 // The flight's values at the simulator's time become its own.
 void SimulatorModel::FlyOn() {
-    for (Dataref *ref : flown_.Step(Value(clock_.runningTime))) TookSimulatorValue(*ref);
+    for (Dataref *ref : flown_.Step(Value(runningTime_))) TookSimulatorValue(*ref);
 }
 
-void SimulatorModel::MoveAircraft(double seconds) {
+EulerAngles SimulatorModel::Attitude() const {
+    return {Value(path_.attitude[0]), Value(path_.attitude[1]), Value(path_.attitude[2])};
+}
+
+void SimulatorModel::PutAttitude(const EulerAngles &angles) {
+    Put(path_.attitude[0], angles.pitch);
+    Put(path_.attitude[1], angles.roll);
+    Put(path_.attitude[2], angles.heading);
+}
+
+void SimulatorModel::MoveAircraft(double seconds, double simulatedSeconds) {
     const bool overridden = path_.override != nullptr && IsOn(path_.override);
-    for (int axis = 0; axis < 3; ++axis) {
-        Dataref *position = path_.position[axis];
-        Dataref *attitude = path_.attitude[axis];
-        if (overridden) {
-            // The simulator takes what the plug-in drew as where the aircraft is.
-            path_.ownPosition[axis] = Value(position);
-            path_.ownAttitude[axis] = Value(attitude);
-            continue;
-        }
-        path_.ownPosition[axis] += Value(path_.velocity[axis]) * seconds;
-        Put(position, path_.ownPosition[axis]);
-        Put(attitude, path_.ownAttitude[axis]);
+    if (overridden) {
+        // The simulator takes what the plug-in drew as where the aircraft is.
+        for (int axis = 0; axis < 3; ++axis) path_.ownPosition[axis] = Value(path_.position[axis]);
+        NoteDrawn(simulatedSeconds);
+        path_.held = true;
+        return;
     }
+    if (path_.held) CheckHandBack();
+    path_.held = false;
+    FlyAircraft(seconds);
+}
+
+void SimulatorModel::NoteDrawn(double simulatedSeconds) {
+    const EulerAngles now = Attitude();
+    const EulerAngles turned{AngleDifference(path_.drawn.pitch, now.pitch), AngleDifference(path_.drawn.roll, now.roll),
+                             AngleDifference(path_.drawn.heading, now.heading)};
+    path_.drawnMoved = path_.held && (turned.pitch != 0 || turned.roll != 0 || turned.heading != 0);
+    if (path_.drawnMoved && simulatedSeconds > 0)
+        path_.drawnPerSecond = {turned.pitch / simulatedSeconds, turned.roll / simulatedSeconds,
+                                turned.heading / simulatedSeconds};
+    else if (path_.drawnMoved)
+        path_.drawnMoved = false;  // moved in no time: no rate to hold the body rates to
+    path_.drawn = now;
+}
+
+void SimulatorModel::CheckHandBack() {
+    if (!reportFault_) return;
+    if (path_.quaternion != nullptr) {
+        const std::vector<float> &q = path_.quaternion->floats;
+        const EulerAngles fromQ = AnglesOf({q[0], q[1], q[2], q[3]});
+        const double step = std::max({std::fabs(AngleDifference(path_.drawn.pitch, fromQ.pitch)),
+                                      std::fabs(AngleDifference(path_.drawn.roll, fromQ.roll)),
+                                      std::fabs(AngleDifference(path_.drawn.heading, fromQ.heading))});
+        if (step > kMostAttitudeStepDegrees)
+            reportFault_("violent hand-back: the attitude in q lies " + std::to_string(step) +
+                         " degrees from the one drawn last");
+    }
+    if (!path_.drawnMoved) return;
+    const BodyRates expected = BodyRatesOf(path_.drawn, path_.drawnPerSecond);
+    const double given[] = {Value(path_.rates[0]), Value(path_.rates[1]), Value(path_.rates[2])};
+    const double step = std::max({std::fabs(given[0] - expected.roll), std::fabs(given[1] - expected.pitch),
+                                  std::fabs(given[2] - expected.yaw)});
+    if (step > kMostRateStepDegreesPerSecond)
+        reportFault_("violent hand-back: a body rate lies " + std::to_string(step) +
+                     " deg/s from the rate the drawn attitude turned at");
+}
+
+void SimulatorModel::FlyAircraft(double seconds) {
+    for (int axis = 0; axis < 3; ++axis) {
+        path_.ownPosition[axis] += Value(path_.velocity[axis]) * seconds;
+        Put(path_.position[axis], path_.ownPosition[axis]);
+    }
+    if (path_.quaternion != nullptr) {
+        const std::vector<float> &q = path_.quaternion->floats;
+        path_.ownAttitude = {q[0], q[1], q[2], q[3]};
+    }
+    const BodyRates rates{Value(path_.rates[0]), Value(path_.rates[1]), Value(path_.rates[2])};
+    path_.ownAttitude = Turned(path_.ownAttitude, rates, seconds);
+    if (path_.quaternion != nullptr)
+        path_.quaternion->floats = {static_cast<float>(path_.ownAttitude.w), static_cast<float>(path_.ownAttitude.x),
+                                    static_cast<float>(path_.ownAttitude.y), static_cast<float>(path_.ownAttitude.z)};
+    PutAttitude(AnglesOf(path_.ownAttitude));
 }
 
 void SimulatorModel::SetBackUnheld() {
@@ -279,7 +344,11 @@ void SimulatorModel::Derive() {
     Put(derived_.verticalSpeedFpm, up * kFeetPerMetre * 60.0);
     Put(derived_.groundSpeed, ground);
     Put(derived_.mach, speed / SpeedOfSound(world.elevation));
-    Put(derived_.trueHeading, Value(path_.attitude[2]));
+    // psi is measured in the local frame, true_psi from true north.
+    double trueHeading = Value(path_.attitude[2]) - GridConvergence(reference, world);
+    if (trueHeading < 0) trueHeading += 360.0;
+    if (trueHeading >= 360.0) trueHeading -= 360.0;
+    Put(derived_.trueHeading, trueHeading);
     if (speed < kStillMetresPerSecond) return;
     const double pathPitch = std::atan2(up, ground) * kDegreesPerRadian;
     if (ground >= kStillMetresPerSecond) {

@@ -4,22 +4,30 @@
 // writes:
 //  - a value that an override covers is set back to the simulator's own value
 //    unless that override is on (a write without its override does not hold);
-//  - the user's aircraft moves by its own velocity (local_vx/vy/vz) unless
-//    override_planepath[0] is on, and takes over the position and attitude
-//    written while it was on;
+//  - unless override_planepath[0] is on, the flight model flies the user's
+//    aircraft from local_x/y/z, local_vx/vy/vz, the attitude quaternion q and
+//    the body rates P/Q/R (a constant-rate kinematic model: position by the
+//    velocity, attitude by the body rates) and copies q into theta/phi/psi,
+//    so Euler writes are lost; with it on, q is unused and what is written is
+//    what is drawn. On the frame the override goes off it records a violent
+//    hand-back as a fault: an attitude in q more than 0.5 degrees from the
+//    one drawn last, or a body rate more than 1 deg/s from the rate the drawn
+//    attitude turned at (when it moved in its last frame);
 //  - the read-only values follow what was written: latitude, longitude and
 //    elevation from local_x/y/z (the inverse of XPLMWorldToLocal), vertical
 //    speed, ground speed, flight path, angle of attack and Mach from the
 //    velocity, height above ground from elevation and terrain;
-//  - its clock, total_running_time_sec, runs at sim_speed except in a pause;
 //  - while it flies a given flight (FlyFlight), that flight sets the
 //    aircraft instead of the velocity and the derived values.
 // What each override covers is the published list's.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <limits>
+#include <string>
 #include <vector>
 
+#include "aircraft_kinematics.h"
 #include "dataref_store.h"
 #include "flown_flight.h"
 
@@ -31,8 +39,11 @@ public:
     // profile's simulator has) and takes their values as its own.
     void Configure(DatarefStore &store);
     bool Configured() const { return configured_; }
-    // One frame's model step, seconds after the last.
-    void Step(double seconds);
+    // One frame's model step: the aircraft flies for flownSeconds of the
+    // simulatedSeconds that passed since the last (both 0 in a pause).
+    void Step(double flownSeconds, double simulatedSeconds);
+    // Where the model reports a violent hand-back.
+    void SetFaultReporter(std::function<void(const std::string &)> report) { reportFault_ = std::move(report); }
     // The driver set this dataref as the simulator's own value (or gave it a new type).
     void TookSimulatorValue(const Dataref &ref);
     // The driver removes this dataref: the model no longer touches it.
@@ -54,12 +65,20 @@ public:
 
 private:
     struct FlightPath {
-        Dataref *override = nullptr;  // override_planepath, element 0
-        Dataref *position[3] = {};    // local_x, local_y, local_z
-        Dataref *velocity[3] = {};    // local_vx, local_vy, local_vz
-        Dataref *attitude[3] = {};    // theta, phi, psi
+        Dataref *override = nullptr;    // override_planepath, element 0
+        Dataref *position[3] = {};      // local_x, local_y, local_z
+        Dataref *velocity[3] = {};      // local_vx, local_vy, local_vz
+        Dataref *attitude[3] = {};      // theta, phi, psi
+        Dataref *quaternion = nullptr;  // q
+        Dataref *rates[3] = {};         // P, Q, R
         double ownPosition[3] = {};
-        double ownAttitude[3] = {};
+        Quaternion ownAttitude;
+        // The attitude drawn while the override was on: the last one, the
+        // rate it turned at in its last frame, and whether it moved then.
+        EulerAngles drawn;
+        EulerAngles drawnPerSecond;
+        bool drawnMoved = false;
+        bool held = false;
     };
     struct Derived {
         Dataref *latRef = nullptr, *lonRef = nullptr;
@@ -68,10 +87,13 @@ private:
         Dataref *flightPathHeading = nullptr, *flightPathPitch = nullptr, *alpha = nullptr, *trueHeading = nullptr;
     };
 
-    void MoveAircraft(double seconds);
-    bool Paused() const;
-    void RunClock(double seconds);
     void FlyOn();
+    void MoveAircraft(double seconds, double simulatedSeconds);
+    void NoteDrawn(double simulatedSeconds);
+    void FlyAircraft(double seconds);
+    void CheckHandBack();
+    EulerAngles Attitude() const;
+    void PutAttitude(const EulerAngles &angles);
     void SetBackUnheld();
     void Derive();
 
@@ -87,13 +109,10 @@ private:
     double terrainMetres_ = 0;
     FlightPath path_;
     Derived derived_;
-    struct Clock {
-        Dataref *runningTime = nullptr, *paused = nullptr, *speed = nullptr;
-        // The time in full precision: the published float would drift if it were summed.
-        double seconds = 0.0;
-    } clock_;
+    Dataref *runningTime_ = nullptr;  // the simulator's time, which a flown flight follows
     FlownFlightModel flown_;
     std::vector<Covered> covered_;
+    std::function<void(const std::string &)> reportFault_;
 };
 
 }  // namespace simhost

@@ -30,11 +30,19 @@ XPWidgetID ContainerFor(Host &host, XPWidgetID container, const char *function) 
     return WidgetFor(host, container, function) != nullptr ? container : nullptr;
 }
 
+// The after-flight-model phase is for correcting the flight model: making
+// or destroying a widget there is a fault.
+void CheckWindowWorkPhase(Host &host, const char *function) {
+    if (host.flightLoops.InAfterFlightModelPhase())
+        host.diagnostics.Fault(std::string(function) + ": window work in the after-flight-model phase");
+}
+
 // Both creation calls: the widget's place and descriptor, its class and the
 // function that handles its messages, owned by the calling plug-in.
 XPWidgetID CreateWidget(Host &host, const char *caller, int left, int top, int right, int bottom, int visible,
                         const char *descriptor, int isRoot, XPWidgetID container, XPWidgetClass widgetClass,
                         XPWidgetFunc_t function) {
+    CheckWindowWorkPhase(host, caller);
     WidgetSpec spec{left,
                     top,
                     right,
@@ -71,6 +79,7 @@ XPWidgetID XPCreateCustomWidget(int inLeft, int inTop, int inRight, int inBottom
 
 void XPDestroyWidget(XPWidgetID inWidget, int inDestroyChildren) {
     Host &host = HostFor("XPDestroyWidget");
+    CheckWindowWorkPhase(host, "XPDestroyWidget");
     if (WidgetFor(host, inWidget, "XPDestroyWidget") != nullptr) host.widgets.Destroy(inWidget, inDestroyChildren != 0);
 }
 

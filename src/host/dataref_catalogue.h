@@ -118,8 +118,9 @@ enum OutputRef {
 
 // What X-Plane 11 and later let plug-ins write beside the datarefs above
 // (looked up only there): the aircraft's velocity, the values the engines
-// use, the temperatures in degrees C, the toe brakes, and the overrides that
-// make those writes hold. CurrentRefCount ends the list.
+// use, the temperatures in degrees C, the toe brakes, the attitude and body
+// rates the flight model goes on from, the simulator's clock (read), and the
+// overrides that make those writes hold. CurrentRefCount ends the list.
 enum CurrentRef {
     CurrentVelocityEast,
     CurrentVelocityUp,
@@ -132,6 +133,13 @@ enum CurrentRef {
     CurrentOilTempCelsius,
     CurrentLeftToeBrake,
     CurrentRightToeBrake,
+    CurrentAttitudeQuaternion,  // q, float[4]: the attitude the flight model goes on from
+    CurrentRollRate,
+    CurrentPitchRate,
+    CurrentYawRate,        // P, Q, R: body rates, deg/s
+    CurrentPaused,         // sim/time/paused, read
+    CurrentInReplay,       // sim/time/is_in_replay, read
+    CurrentSimSpeed,       // sim/time/sim_speed (time acceleration), read
     CurrentFirstOverride,  // override_throttles: the overrides follow
     CurrentOverrideMixture = CurrentFirstOverride + 1,
     CurrentOverridePropPitch,

@@ -38,4 +38,16 @@ AircraftLimits ReadAircraftLimits() {
             InitialAircraftValue(AircraftRudder)};
 }
 
+SimulatorClock ReadSimulatorClock() {
+    SimulatorClock clock{false, false, 1};
+    if (!IsXPlane11OrLater()) return clock;
+    const DatarefHandles &refs = Datarefs();
+    const auto isSet = [](XPLMDataRef ref) { return ref != nullptr && XPLMGetDatai(ref) != 0; };
+    clock.Paused = isSet(refs.Current[CurrentPaused]);
+    clock.InReplay = isSet(refs.Current[CurrentInReplay]);
+    const int speed = refs.Current[CurrentSimSpeed] != nullptr ? XPLMGetDatai(refs.Current[CurrentSimSpeed]) : 1;
+    clock.Speed = speed > 1 ? speed : 1;
+    return clock;
+}
+
 }  // namespace tarnwick

@@ -2,9 +2,11 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 
 #include "base/conversions.h"
 #include "host/host_facts.h"
+#include "host/simulator_log.h"
 #include "playback/host_readings.h"
 #include "playback/playback_panel.h"
 #include "playback/simulator_frame.h"
@@ -14,9 +16,6 @@ namespace tarnwick {
 
 namespace {
 
-PlaybackPosition Position = {0, 0, false, true, false, 0.0};
-int MarkedStart = 0;
-int MarkedEnd = 0;
 // Set when the host loaded an aircraft; the next tick renews the overrides.
 bool PlaneReloaded = false;
 // The frame of the record at the position, made when it was decoded.
@@ -24,6 +23,16 @@ SimulatorFrame Frame{};
 // True once a loaded record was decoded into Frame; a file with no whole
 // record leaves nothing to apply.
 bool FrameMade = false;
+// The record Frame was decoded from: a position that jumped elsewhere
+// without a decode (a load, a looping Play) decodes its own before a frame.
+int FrameRecord = -1;
+// Smooth playback: the frame made before the flight model, written after it.
+bool FrameDue = false;
+// What playback last waited for, and the time acceleration it last told
+// the log of.
+enum class Waiting { Nothing, Pause, Replay };
+Waiting WaitingFor = Waiting::Nothing;
+int LoggedSpeed = 1;
 // Smooth playback: the records around Frame's, decoded once per record.
 // Slot 0 the one before, 1 Frame's own, 2 the next, 3 the one after; null
 // past the file's ends (the next is Frame's own at the last record).
@@ -35,55 +44,18 @@ bool WindowsShowFrame = false;
 // The Goto field and the progress bar show the position already.
 bool PositionShown = false;
 
-// Where the clamps put a position, and the record it decodes.
-struct ClampVerdict {
-    int Index;       // the record to decode
-    int ShownPoint;  // the position shown after the decode
-    int Record;      // the position's record after the decode
-    bool Stops;      // the position left the file: playback stops
-};
-
-// Keeps a position inside a file whose last record is lastRecord (0 or more).
-// Below the first record the position shows 1 and decodes record 0; past the
-// last it decodes and shows the last; arriving exactly on the last does not
-// stop (PlaybackTest.PlaybackRunsIntoTheClampAtEitherEndAndStops pins
-// these). Otherwise Record is decoded, itself kept inside the file. A decode of the last record, however it came
-// about, leaves the position there (a file of one record shows 0 after Last:
-// FileSizeTest.CountsOnlyWholeRecords pins it).
-ClampVerdict ClampToFile(const PlaybackPosition &at, int lastRecord) {
-    ClampVerdict verdict{};
-    if (at.ShownPoint < 1) {
-        verdict = {0, 1, 0, true};
-    } else if (at.ShownPoint > lastRecord) {
-        verdict = {lastRecord, lastRecord, lastRecord, true};
-    } else {
-        const int index = at.Record < 0 ? 0 : (at.Record > lastRecord ? lastRecord : at.Record);
-        verdict = {index, at.ShownPoint, at.Record, false};
-    }
-    if (verdict.Index >= lastRecord) verdict.ShownPoint = verdict.Record = lastRecord;
-    return verdict;
-}
-
-// Moves both position counters by delta; sums beyond 32 bits stop at the limit.
-void MovePosition(std::int64_t delta) {
-    Position.ShownPoint = SaturateToInt(Position.ShownPoint + delta);
-    Position.Record = SaturateToInt(Position.Record + delta);
-}
-
 void SetPosition(int position) {
-    Position.ShownPoint = position;
-    Position.Record = position;
-    Position.Fraction = 0.0;
+    JumpTo(position);
     PositionShown = false;
 }
 
 void ShowPosition() {
     const int last = LastRecordIndex();
-    Panel().ShowCurrentPoint(Position.ShownPoint);
+    const int shown = CurrentPosition().ShownPoint;
+    Panel().ShowCurrentPoint(shown);
     // A file of one record is at its end.
-    const int progress =
-        last > 0 ? TruncateToInt(static_cast<float>(Position.ShownPoint) / static_cast<float>(last) * 100.0f)
-                 : (last == 0 ? 100 : 0);
+    const int progress = last > 0 ? TruncateToInt(static_cast<float>(shown) / static_cast<float>(last) * 100.0f)
+                                  : (last == 0 ? 100 : 0);
     Panel().ShowProgress(progress);
     PositionShown = true;
 }
@@ -93,23 +65,18 @@ void ShowPosition() {
 void LoadRecordAtPosition() {
     if (RecordAt(0) == nullptr) {
         // Nothing was loaded: nothing to decode, and playback cannot run.
-        SetPosition(0);
-        Position.Running = false;
+        StandInNoFile();
         FrameMade = false;
+        FrameRecord = -1;
         ShowPosition();
         return;
     }
-    const ClampVerdict verdict = ClampToFile(Position, LastRecordIndex());
-    Position.ShownPoint = verdict.ShownPoint;
-    Position.Record = verdict.Record;
-    if (verdict.Stops) {
-        Position.Running = false;
-        Position.Fraction = 0.0;
-    }
+    const ClampVerdict verdict = SettleInFile(LastRecordIndex());
     DecodeDataPoint(RecordAt(verdict.Index), AroundValues[1]);
     const HostReadings readings = ReadHostReadings();
     Frame = MakeFrame(AroundValues[1], ReadAircraftLimits(), readings);
     FrameMade = true;
+    FrameRecord = verdict.Index;
     AroundIndex = -1;
     WindowsShowFrame = false;
     ShowPosition();
@@ -117,7 +84,7 @@ void LoadRecordAtPosition() {
 
 // The records around Frame's, decoded when Frame's record changed.
 const RecordsAround &RecordsAroundFrame() {
-    const int index = Position.Record < 0 ? 0 : Position.Record;
+    const int index = FrameRecord < 0 ? 0 : FrameRecord;
     if (AroundIndex == index) return Around;
     const int last = LastRecordIndex();
     const auto decoded = [last](int at, DataPointValues &values) -> const DataPointValues * {
@@ -142,7 +109,7 @@ void WriteFrameAtPlaybackTime() {
         return;
     }
     SimulatorFrame frame = Frame;
-    PlaceBetweenRecords(frame, RecordsAroundFrame(), Position.Fraction);
+    PlaceBetweenRecords(frame, RecordsAroundFrame(), CurrentPosition().Fraction);
     WriteFrame(frame);
 }
 
@@ -168,14 +135,24 @@ void ApplyFrame() {
 }
 
 void LoadAndApply() {
-    Position.Fraction = 0.0;
+    ClearFraction();
     LoadRecordAtPosition();
     ApplyFrame();
 }
 
-// Shows Frame's record in the data windows once, and writes the frame at
-// the playback time between it and the next.
-void ApplySmoothFrame() {
+// True when Frame is the record at the position (a jump without a decode
+// leaves it elsewhere).
+bool FrameIsAtPosition() { return FrameMade && FrameRecord == CurrentPosition().Record; }
+
+// A start is a jump: a position set without a decode gets its own record
+// before a frame is made there.
+void DecodeAtPositionIfElsewhere() {
+    if (IsFileLoaded() && !FrameIsAtPosition()) LoadRecordAtPosition();
+}
+
+// Shows Frame's record in the data windows once, and marks the frame at the
+// playback time due for writing after the flight model.
+void ShowSmoothFrame() {
     if (!HasFrameToApply()) return;
     // A position set without a decode (after a load, say) is shown with the frame.
     if (!PositionShown) ShowPosition();
@@ -183,7 +160,7 @@ void ApplySmoothFrame() {
         Panel().RefreshDataWindows();
         WindowsShowFrame = true;
     }
-    WriteFrameAtPlaybackTime();
+    FrameDue = true;
 }
 
 void RenewOverridesAfterReload() {
@@ -193,37 +170,15 @@ void RenewOverridesAfterReload() {
     PlaneReloaded = false;
 }
 
-// Moves the playback time by records (of the file's index), carrying the
-// part of a record over; whole records move the position as ticks do.
-void MovePlaybackTime(double records, bool looping) {
-    const double at = Position.Fraction + records;
-    double whole = std::floor(at);
-    Position.Fraction = at - whole;
-    if (whole == 0.0) return;
-    // Far beyond the file either way is as good as the 32-bit limit.
-    if (whole > 4294967296.0) whole = 4294967296.0;
-    if (whole < -4294967296.0) whole = -4294967296.0;
-    MovePosition(static_cast<std::int64_t>(whole));
-    if (Position.Forward && looping && Position.Record >= MarkedEnd) SetPosition(MarkedStart);
-    if (!Position.Forward && looping && Position.Record <= MarkedStart) SetPosition(MarkedEnd);
-    LoadRecordAtPosition();
-}
-
 // True when a file is loaded; otherwise tells the user so.
+// A transport command after Fly From Here takes the aircraft back, as Run does.
 bool RequireDataFile() {
-    if (IsFileLoaded()) return true;
-    Panel().ReportProblem(PlaybackProblem::NoDataFile);
-    return false;
-}
-
-void AdvanceOneTick(int multiplier, bool looping) {
-    if (Position.Forward) {
-        MovePosition(multiplier);
-        if (looping && Position.Record >= MarkedEnd) SetPosition(MarkedStart);
-    } else {
-        MovePosition(-static_cast<std::int64_t>(multiplier));
-        if (looping && Position.Record <= MarkedStart) SetPosition(MarkedEnd);
+    if (!IsFileLoaded()) {
+        Panel().ReportProblem(PlaybackProblem::NoDataFile);
+        return false;
     }
+    if (!IsAircraftHeld()) SetOverrides(true);
+    return true;
 }
 
 // Shows and applies the position a step landed on; the next tick applies it
@@ -231,74 +186,124 @@ void AdvanceOneTick(int multiplier, bool looping) {
 // that a clamp at the decode does not stop the pending tick
 // (PlaybackTest.StepButtonsApplyAtOnceAndStopAfterOnePendingTick pins it).
 void FinishStep() {
-    Position.Fraction = 0.0;
+    ClearFraction();
     LoadRecordAtPosition();
-    Position.SingleStep = true;
-    Position.Running = true;
+    SetSingleStep(true);
+    SetRunning(true);
     ApplyFrame();
 }
 
 void StepTo(bool forward, int position) {
-    Position.Forward = forward;
+    SetDirection(forward);
     SetPosition(position);
     FinishStep();
 }
 
 void Play(bool forward, bool looping) {
     if (!RequireDataFile()) return;
-    Position.Forward = forward;
-    if (looping) SetPosition(forward ? MarkedStart : MarkedEnd);
-    Position.Running = true;
-    Position.SingleStep = false;
+    StartPlaying(forward, looping);
+    if (looping) PositionShown = false;
 }
 
-void SetSegmentMarks(int start, int end) {
-    MarkedStart = start;
-    MarkedEnd = end;
-    Panel().ShowSegmentStart(MarkedStart);
-    Panel().ShowSegmentEnd(MarkedEnd);
+void ShowSegmentMarks(int start, int end) {
+    SetSegmentMarks(start, end);
+    Panel().ShowSegmentStart(start);
+    Panel().ShowSegmentEnd(end);
     Panel().ShowProgress(0);
+}
+
+// Tells the log once when playback starts or stops waiting for the
+// simulator's pause or replay, and when it follows a new time acceleration.
+void LogClock(const SimulatorClock &clock) {
+    const Waiting now = clock.InReplay ? Waiting::Replay : (clock.Paused ? Waiting::Pause : Waiting::Nothing);
+    if (now != WaitingFor) {
+        if (now == Waiting::Pause) WriteLogLine("playback waits: the simulator is paused");
+        if (now == Waiting::Replay) WriteLogLine("playback waits and writes nothing: the simulator plays its replay");
+        if (now == Waiting::Nothing)
+            WriteLogLine(WaitingFor == Waiting::Replay ? "playback goes on after the replay and takes the aircraft back"
+                                                       : "playback goes on after the pause");
+    }
+    if (now == Waiting::Nothing && clock.Speed != LoggedSpeed) {
+        char line[96];
+        std::snprintf(line, sizeof line, "playback follows the simulator's time acceleration: %dx", clock.Speed);
+        WriteLogLine(line);
+        LoggedSpeed = clock.Speed;
+    }
+}
+
+// False while playback waits for the simulator's clock. After its own
+// replay the simulator hands the aircraft back: the overrides are set again.
+bool FollowSimulatorClock(const SimulatorClock &clock) {
+    LogClock(clock);
+    const Waiting before = WaitingFor;
+    WaitingFor = clock.InReplay ? Waiting::Replay : (clock.Paused ? Waiting::Pause : Waiting::Nothing);
+    if (WaitingFor != Waiting::Nothing) return false;
+    if (before == Waiting::Replay && IsAircraftHeld()) SetOverrides(true);
+    return true;
+}
+
+// A pending step of a step button: one whole multiplier, as a tick.
+void AdvancePendingStep(int multiplier, bool looping) {
+    MoveOneTick(multiplier, looping);
+    ClearFraction();
+    LoadRecordAtPosition();
+    ShowSmoothFrame();
+    EndTick();
 }
 
 }  // namespace
 
 void ResetPlayback() {
-    Position = {0, 0, false, true, false, 0.0};
+    ResetTransport();
     PlaneReloaded = false;
     FrameMade = false;
+    FrameRecord = -1;
+    FrameDue = false;
     AroundIndex = -1;
+    WaitingFor = Waiting::Nothing;
+    LoggedSpeed = 1;
 }
-
-const PlaybackPosition &CurrentPosition() { return Position; }
-
-int SegmentStart() { return MarkedStart; }
-
-int SegmentEnd() { return MarkedEnd; }
 
 const DataPointValues &ShownRecord() { return Frame.Shown; }
 
 void PlaybackTick(int multiplier, bool looping) {
     RenewOverridesAfterReload();
-    AdvanceOneTick(multiplier, looping);
+    MoveOneTick(multiplier, looping);
     LoadAndApply();
-    if (Position.SingleStep) Position.Running = false;
+    EndTick();
+}
+
+void AdvancePlaybackFrame(double elapsedSeconds, int multiplier, bool looping) {
+    FrameDue = false;
+    const SimulatorClock clock = ReadSimulatorClock();
+    if (!FollowSimulatorClock(clock)) return;
+    RenewOverridesAfterReload();
+    if (CurrentPosition().SingleStep) {
+        AdvancePendingStep(multiplier, looping);
+        return;
+    }
+    DecodeAtPositionIfElsewhere();
+    const double direction = CurrentPosition().Forward ? 1.0 : -1.0;
+    const double records = elapsedSeconds * static_cast<double>(clock.Speed) * RecordsPerSecond *
+                           static_cast<double>(multiplier) * direction;
+    if (std::isfinite(records) && MovePlaybackTime(records, looping)) LoadRecordAtPosition();
+    if (!FrameMade && IsFileLoaded()) LoadRecordAtPosition();
+    ShowSmoothFrame();
+}
+
+void WriteDueFrame() {
+    if (!FrameDue) return;
+    FrameDue = false;
+    WriteFrameAtPlaybackTime();
 }
 
 void PlaybackFrame(double elapsedSeconds, int multiplier, bool looping) {
-    if (Position.SingleStep) {
-        PlaybackTick(multiplier, looping);
-        return;
-    }
-    RenewOverridesAfterReload();
-    const double direction = Position.Forward ? 1.0 : -1.0;
-    const double records = elapsedSeconds * RecordsPerSecond * static_cast<double>(multiplier) * direction;
-    if (std::isfinite(records)) MovePlaybackTime(records, looping);
-    if (!FrameMade && IsFileLoaded()) LoadRecordAtPosition();
-    ApplySmoothFrame();
+    AdvancePlaybackFrame(elapsedSeconds, multiplier, looping);
+    WriteDueFrame();
 }
 
 void GoToFirst() {
-    Position.Running = false;
+    SetRunning(false);
     if (!RequireDataFile()) return;
     StepTo(false, 0);
 }
@@ -308,10 +313,10 @@ void GoToFirst() {
 // (PlaybackTest.StepButtonsApplyAtOnceAndStopAfterOnePendingTick pins it).
 void StepBack(int increment) {
     if (!RequireDataFile()) return;
-    Position.Forward = false;
-    Position.SingleStep = true;
-    Position.Running = true;
-    MovePosition(-static_cast<std::int64_t>(increment));
+    SetDirection(false);
+    SetSingleStep(true);
+    SetRunning(true);
+    MoveBy(-static_cast<std::int64_t>(increment));
     LoadAndApply();
 }
 
@@ -319,15 +324,15 @@ void PlayBackward(bool looping) { Play(false, looping); }
 
 void StopPlayback() {
     if (!RequireDataFile()) return;
-    Position.Running = false;
+    SetRunning(false);
 }
 
 void PlayForward(bool looping) { Play(true, looping); }
 
 void StepForward(int increment) {
     if (!RequireDataFile()) return;
-    Position.Forward = true;
-    MovePosition(increment);
+    SetDirection(true);
+    MoveBy(increment);
     FinishStep();
 }
 
@@ -337,39 +342,46 @@ void GoToLast() {
 }
 
 // Goto above the last record goes to the one before it, as it always has
-// (PlaybackTest.GotoClampsItsTargetToTheFile pins it).
+// (TransportMoves.GotoClampsItsTargetAndSettlingStopsAtTheEnds and
+// PlaybackTest.GotoClampsItsTargetToTheFile pin it).
 void GoToDataPoint(int target) {
     if (!RequireDataFile()) return;
-    const int last = LastRecordIndex();
-    if (target < 1) target = 1;
-    if (target > last) target = last - 1;
-    SetPosition(target);
+    GoToTarget(target, LastRecordIndex());
+    PositionShown = false;
     LoadAndApply();
 }
 
 void MarkSegmentStart() {
-    if (Position.ShownPoint >= MarkedEnd) {
+    if (!MarkStartAtPosition()) {
         Panel().ReportProblem(PlaybackProblem::SegmentRange);
         return;
     }
-    MarkedStart = Position.ShownPoint;
-    Panel().ShowSegmentStart(MarkedStart);
+    Panel().ShowSegmentStart(SegmentStart());
 }
 
 void MarkSegmentEnd() {
-    if (Position.ShownPoint <= MarkedStart) {
+    if (!MarkEndAtPosition()) {
         Panel().ReportProblem(PlaybackProblem::SegmentRange);
         return;
     }
-    MarkedEnd = Position.ShownPoint;
-    Panel().ShowSegmentEnd(MarkedEnd);
+    Panel().ShowSegmentEnd(SegmentEnd());
 }
 
-void StopPlaybackSilently() { Position.Running = false; }
+void StopPlaybackSilently() { SetRunning(false); }
+
+void FlyFromHere() {
+    StopPlaybackSilently();
+    FrameDue = false;
+    if (!IsAircraftHeld()) return;
+    DecodeAtPositionIfElsewhere();
+    // The frame at the playback time, with the state the flight model goes on from.
+    if (IsFileLoaded() && FrameMade) WriteFrameAtPlaybackTime();
+    SetOverrides(false);
+}
 
 void NotePlaneReloaded() { PlaneReloaded = true; }
 
-void ClearSegmentMarks() { SetSegmentMarks(0, 0); }
+void ClearSegmentMarks() { ShowSegmentMarks(0, 0); }
 
 LoadResult OpenDataFile(const char *path) {
     const LoadResult result = LoadDataFile(path);
@@ -384,9 +396,9 @@ LoadResult OpenDataFile(const char *path) {
 
 void SelectWholeFile() {
     SetPosition(0);
-    SetSegmentMarks(1, LastRecordIndex());
+    ShowSegmentMarks(1, LastRecordIndex());
 }
 
-SaveResult SaveMarkedSegment(const char *path) { return SaveSegmentFile(path, MarkedStart, MarkedEnd); }
+SaveResult SaveMarkedSegment(const char *path) { return SaveSegmentFile(path, SegmentStart(), SegmentEnd()); }
 
 }  // namespace tarnwick

@@ -72,8 +72,6 @@ EngineCelsius CelsiusOf(const EngineGauges &recorded, float chtRatio) {
     return {recorded.Itt, recorded.Egt, chtRatio * kChtDegreesPerRatio, recorded.OilTemp};
 }
 
-// The angle fraction of the way from `from` to `to`, the short way round.
-double AngleBetween(double from, double to, double fraction) { return from + ShortWayDegrees(to - from) * fraction; }
 
 // A point of a curve between two records and its slope there, per record.
 struct CurveValue {
@@ -129,6 +127,7 @@ CurvePoint Mirror(const CurvePoint &at, const CurvePoint &other) {
 struct CurveAt {
     FramePosition Position;
     FrameVelocity Velocity;
+    FrameSlope Slope;
 };
 
 CurveAt CurveBetween(const RecordsAround &records, double u) {
@@ -143,7 +142,10 @@ CurveAt CurveBetween(const RecordsAround &records, double u) {
     const bool nearGround = std::fmin(records.From->AltitudeAgl, records.To->AltitudeAgl) < kNearGroundFeet;
     const CurveValue metres = nearGround ? MonotoneCatmullRom(p0.Metres, p1.Metres, p2.Metres, p3.Metres, u)
                                          : CatmullRom(p0.Metres, p1.Metres, p2.Metres, p3.Metres, u);
-    CurveAt at{{latitude.Value, longitude.Value, metres.Value}, {}};
+    CurveAt at{
+        {latitude.Value, longitude.Value, metres.Value},
+        {},
+        {latitude.Slope * RecordsPerSecond, longitude.Slope * RecordsPerSecond, metres.Slope * RecordsPerSecond}};
     if (at.Position.Longitude < -180.0 || at.Position.Longitude >= 180.0)
         at.Position.Longitude = ShortWayDegrees(at.Position.Longitude);
     const double metresPerDegree = kEarthRadiusMetres * kRadiansPerDegree;
@@ -153,6 +155,18 @@ CurveAt CurveBetween(const RecordsAround &records, double u) {
     at.Velocity = {static_cast<float>(east), static_cast<float>(metres.Slope * RecordsPerSecond),
                    static_cast<float>(-north)};
     return at;
+}
+
+// An angle on the curve through the records around, each the short way
+// round from the one before: a curve whose rate of change runs on smoothly
+// through the records, so that the body rates do too.
+CurveValue AngleOnCurve(const RecordsAround &records, float DataPointValues::*angle, double u) {
+    const double from = records.From->*angle;
+    const double to = from + ShortWayDegrees(records.To->*angle - from);
+    const double before = records.Before != nullptr ? from - ShortWayDegrees(from - records.Before->*angle)
+                                                    : 2.0 * from - to;
+    const double after = records.After != nullptr ? to + ShortWayDegrees(records.After->*angle - to) : 2.0 * to - from;
+    return CatmullRom(before, from, to, after, u);
 }
 
 // The negated deflection as a ratio of the travel on its side; a deflection
@@ -186,6 +200,8 @@ SimulatorFrame MakeFrame(const DataPointValues &record, const AircraftLimits &li
     frame.Position = {record.Latitude, record.Longitude, frame.TargetAltitudeFeet * MetresPerFoot};
     frame.Attitude = {record.Pitch, record.Roll, record.Heading};
     frame.Velocity = {0.0f, 0.0f, 0.0f};  // the curve's (PlaceBetweenRecords)
+    frame.Rates = {0.0f, 0.0f, 0.0f};
+    frame.Slope = {0.0, 0.0, 0.0};
     frame.Commands.Roll = CommandFromDeflection(record.Aileron, limits.AileronUp, limits.AileronDown);
     frame.Commands.Pitch = CommandFromDeflection(record.Elevator, limits.ElevatorUp, limits.ElevatorDown);
     frame.Commands.Yaw = -record.Rudder / limits.Rudder;
@@ -197,21 +213,43 @@ SimulatorFrame MakeFrame(const DataPointValues &record, const AircraftLimits &li
 
 void PlaceBetweenRecords(SimulatorFrame &frame, const RecordsAround &records, double fraction) {
     const DataPointValues &from = *records.From;
-    const DataPointValues &to = *records.To;
-    const double u = fraction < 0.0 ? 0.0 : (fraction > 1.0 ? 1.0 : fraction);
+    // The curve ends at the last record: past it, it would bend on beyond.
+    const bool atEnd = records.To == records.From;
+    const double u = atEnd || fraction < 0.0 ? 0.0 : (fraction > 1.0 ? 1.0 : fraction);
     // The simulator's altitude offset (ground added below version 800) carries over.
     const double offsetMetres = frame.Position.ElevationMetres - from.Altitude * MetresPerFoot;
     const CurveAt at = CurveBetween(records, u);
     frame.Position = at.Position;
     frame.Position.ElevationMetres += offsetMetres;
     frame.Velocity = at.Velocity;
+    frame.Slope = at.Slope;
     frame.TargetAltitudeFeet = frame.Position.ElevationMetres / MetresPerFoot;
 
-    double heading = AngleBetween(from.Heading, to.Heading, u);
-    if (heading < 0.0) heading += 360.0;
-    if (heading >= 360.0) heading -= 360.0;
-    frame.Attitude = {static_cast<float>(AngleBetween(from.Pitch, to.Pitch, u)),
-                      static_cast<float>(AngleBetween(from.Roll, to.Roll, u)), static_cast<float>(heading)};
+    const CurveValue pitch = AngleOnCurve(records, &DataPointValues::Pitch, u);
+    const CurveValue roll = AngleOnCurve(records, &DataPointValues::Roll, u);
+    const CurveValue heading = AngleOnCurve(records, &DataPointValues::Heading, u);
+    double wrapped = std::fmod(heading.Value, 360.0);
+    if (wrapped < 0.0) wrapped += 360.0;
+    frame.Attitude = {static_cast<float>(pitch.Value), static_cast<float>(roll.Value), static_cast<float>(wrapped)};
+    frame.Rates = BodyRatesOf(frame.Attitude, pitch.Slope * RecordsPerSecond, roll.Slope * RecordsPerSecond,
+                              heading.Slope * RecordsPerSecond);
+}
+
+FrameBodyRates BodyRatesOf(const FrameAttitude &attitude, double pitchRate, double rollRate, double headingRate) {
+    const double theta = attitude.Pitch * kRadiansPerDegree, phi = attitude.Roll * kRadiansPerDegree;
+    const double roll = rollRate - headingRate * std::sin(theta);
+    const double pitch = pitchRate * std::cos(phi) + headingRate * std::cos(theta) * std::sin(phi);
+    const double yaw = -pitchRate * std::sin(phi) + headingRate * std::cos(theta) * std::cos(phi);
+    return {static_cast<float>(roll), static_cast<float>(pitch), static_cast<float>(yaw)};
+}
+
+AttitudeQuaternion QuaternionOf(float pitch, float roll, double localHeading) {
+    const double h = kRadiansPerDegree / 2.0;
+    const double a = h * localHeading, b = h * pitch, c = h * roll;
+    const double ca = std::cos(a), sa = std::sin(a), cb = std::cos(b), sb = std::sin(b), cc = std::cos(c),
+                 sc = std::sin(c);
+    return {static_cast<float>(ca * cb * cc + sa * sb * sc), static_cast<float>(ca * cb * sc - sa * sb * cc),
+            static_cast<float>(ca * sb * cc + sa * cb * sc), static_cast<float>(-ca * sb * sc + sa * cb * cc)};
 }
 
 FrameReadBack ReadBackOfFrame(const SimulatorFrame &frame, bool celsius, bool armedSpeedBrakeShown) {

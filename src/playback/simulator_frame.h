@@ -45,6 +45,26 @@ struct FrameVelocity {
     float South;  // local_vz
 };
 
+// How fast the aircraft turns about its own axes, degrees a second: + is
+// roll right, nose up, yaw right.
+struct FrameBodyRates {
+    float Roll;   // P
+    float Pitch;  // Q
+    float Yaw;    // R
+};
+
+// An attitude as a quaternion {w, x, y, z} from the local axes to the aircraft's.
+struct AttitudeQuaternion {
+    float W, X, Y, Z;
+};
+
+// How fast the position moves along the curve: degrees and metres a second.
+struct FrameSlope {
+    double Latitude;         // degrees north a second
+    double Longitude;        // degrees east a second
+    double ElevationMetres;  // metres up a second
+};
+
 // One engine's temperatures in degrees C, for the simulators that take them so.
 struct EngineCelsius {
     float Itt, Egt, Cht, OilTemp;
@@ -70,6 +90,8 @@ struct SimulatorFrame {
     FramePosition Position;
     FrameAttitude Attitude;
     FrameVelocity Velocity;  // along the curve through the records (PlaceBetweenRecords), else 0
+    FrameSlope Slope;        // the same in degrees, for the simulator's own local frame (0 when Velocity is)
+    FrameBodyRates Rates;    // of the attitude between the records (PlaceBetweenRecords), else 0
     ControlCommands Commands;
     double TargetAltitudeFeet;      // the altitude the aircraft is put at, feet
     float HeightAboveGroundMetres;  // the recorded height above the ground, metres
@@ -92,9 +114,20 @@ struct RecordsAround {
 // to 1) of the way to records.To: the position on a Catmull-Rom curve
 // through the records around (near the ground monotone between From and To:
 // never below the lower), the velocity along that curve at the records' 25
-// a second, the attitude between From and To the short way round.
+// a second, each angle on a Catmull-Rom curve through the records around,
+// the short way round, and the body rates it turns at, at the records' pace
+// (from the rates of change of heading, pitch and bank by the Euler
+// kinematic relation: they run on smoothly through the records). At the file's
+// last record (To is From) the curve ends there: the frame is From's.
 // Everything else stays as recorded in From: it steps at the record.
 void PlaceBetweenRecords(SimulatorFrame &frame, const RecordsAround &records, double fraction);
+
+// The body rates of an attitude (degrees) whose pitch, roll and heading
+// change at these rates (degrees a second).
+FrameBodyRates BodyRatesOf(const FrameAttitude &attitude, double pitchRate, double rollRate, double headingRate);
+// The quaternion of an attitude whose heading is measured in the
+// simulator's local frame (from its -z axis), degrees.
+AttitudeQuaternion QuaternionOf(float pitch, float roll, double localHeading);
 
 // The flap ratio of a recorded flap detent (truncated to a whole detent);
 // detents the table does not name give 1.

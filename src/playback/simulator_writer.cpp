@@ -218,7 +218,47 @@ const FloatWrite kWeights[] = {
 
 void WriteWeights(const SimulatorFrame &frame) { WriteFloats(Datarefs().Output, kWeights, frame.Shown); }
 
-void WritePosition(const SimulatorFrame &frame) {
+// A point this far north of the aircraft shows which way north lies in the local frame.
+constexpr double kNorthwardDegrees = 1e-4;
+constexpr double kDegreesPerRadian = 180.0 / 3.14159265358979323846;
+
+// The grid convergence at a point: the angle from the local frame's -z axis
+// to north there, degrees clockwise (0 at the frame's origin).
+double GridConvergence(const FramePosition &p, double x, double z) {
+    double northX = 0.0, northY = 0.0, northZ = 0.0;
+    XPLMWorldToLocal(p.Latitude + kNorthwardDegrees, p.Longitude, p.ElevationMetres, &northX, &northY, &northZ);
+    const double east = northX - x, north = z - northZ;
+    if (!IsFinite(east) || !IsFinite(north) || (east == 0.0 && north == 0.0)) return 0.0;
+    return std::atan2(east, north) * kDegreesPerRadian;
+}
+
+// The velocity in the simulator's local frame: where the curve's slope
+// takes the aircraft in a short time, converted as the position is, so that
+// the flight model flying on by it stays on the curve wherever the frame's
+// origin lies. None (the frame's own) where the slope cannot be converted.
+FrameVelocity LocalVelocity(const SimulatorFrame &frame, double x, double y, double z) {
+    constexpr double kAheadSeconds = 0.1;
+    const FramePosition &p = frame.Position;
+    const FrameSlope &slope = frame.Slope;
+    const double latitude = p.Latitude + slope.Latitude * kAheadSeconds;
+    const double longitude = p.Longitude + slope.Longitude * kAheadSeconds;
+    const double metres = p.ElevationMetres + slope.ElevationMetres * kAheadSeconds;
+    if (!IsFinite(latitude) || !IsFinite(longitude) || !IsFinite(metres)) return frame.Velocity;
+    double aheadX = 0.0, aheadY = 0.0, aheadZ = 0.0;
+    XPLMWorldToLocal(latitude, longitude, metres, &aheadX, &aheadY, &aheadZ);
+    return {static_cast<float>((aheadX - x) / kAheadSeconds), static_cast<float>((aheadY - y) / kAheadSeconds),
+            static_cast<float>((aheadZ - z) / kAheadSeconds)};
+}
+
+// Where the position puts the aircraft in the simulator's local frame, as
+// X-Plane 11 and later go on from it.
+struct LocalState {
+    double Convergence;      // grid convergence, degrees (0 below X-Plane 11)
+    FrameVelocity Velocity;  // the frame's own below X-Plane 11 and where the position cannot be converted
+};
+
+// Writes the position; returns what the local frame makes of it.
+LocalState WritePosition(const SimulatorFrame &frame) {
     const DatarefHandles &refs = Datarefs();
     const FramePosition &p = frame.Position;
     // The local position needs all three: without them it is not converted.
@@ -228,17 +268,29 @@ void WritePosition(const SimulatorFrame &frame) {
     WriteDouble(refs.Flight[FlightLatitude], p.Latitude);
     WriteDouble(refs.Flight[FlightLongitude], p.Longitude);
     WriteDouble(refs.Flight[FlightElevation], p.ElevationMetres);
-    if (!convertible) return;
+    if (!convertible) return {0.0, frame.Velocity};
     WriteDouble(refs.Flight[FlightLocalX], x);
     WriteDouble(refs.Flight[FlightLocalY], y);
     WriteDouble(refs.Flight[FlightLocalZ], z);
+    if (!IsXPlane11OrLater()) return {0.0, frame.Velocity};
+    return {GridConvergence(p, x, z), LocalVelocity(frame, x, y, z)};
 }
 
-void WriteAttitudeAndControls(const SimulatorFrame &frame) {
+// psi is measured in the local frame: the true heading plus the grid convergence.
+double LocalHeading(const SimulatorFrame &frame, double convergence) {
+    double heading = static_cast<double>(frame.Attitude.Heading) + convergence;
+    if (heading < 0.0) heading += 360.0;
+    if (heading >= 360.0) heading -= 360.0;
+    return heading;
+}
+
+void WriteAttitudeAndControls(const SimulatorFrame &frame, double convergence) {
     const DatarefHandles &refs = Datarefs();
     WriteFloat(refs.Flight[FlightTheta], frame.Attitude.Pitch);
     WriteFloat(refs.Flight[FlightPhi], frame.Attitude.Roll);
-    WriteFloat(refs.Flight[FlightPsi], frame.Attitude.Heading);
+    // Below X-Plane 11 the heading as recorded (convergence 0 there).
+    WriteFloat(refs.Flight[FlightPsi],
+               convergence == 0.0 ? frame.Attitude.Heading : static_cast<float>(LocalHeading(frame, convergence)));
     WriteFloat(refs.Flight[FlightJoystickPitch], frame.Commands.Pitch);
     WriteFloat(refs.Flight[FlightJoystickRoll], frame.Commands.Roll);
     WriteFloat(refs.Flight[FlightJoystickHeading], frame.Commands.Yaw);
@@ -339,15 +391,30 @@ void WriteEngineValues(XPLMDataRef ref, const Engine (&engines)[N], float Engine
     WriteFloats8(ref, four);
 }
 
+// The attitude and body rates the flight model goes on from when the
+// override ends: q matches the angles written.
+void WriteAttitudeState(const SimulatorFrame &frame, double convergence) {
+    const DatarefHandles &refs = Datarefs();
+    const AttitudeQuaternion q =
+        QuaternionOf(frame.Attitude.Pitch, frame.Attitude.Roll, LocalHeading(frame, convergence));
+    float elements[4] = {q.W, q.X, q.Y, q.Z};
+    WriteFloatArray(refs.Current[CurrentAttitudeQuaternion], elements, 4);
+    WriteFloat(refs.Current[CurrentRollRate], frame.Rates.Roll);
+    WriteFloat(refs.Current[CurrentPitchRate], frame.Rates.Pitch);
+    WriteFloat(refs.Current[CurrentYawRate], frame.Rates.Yaw);
+}
+
 // What X-Plane 11 and later take besides: the velocity the simulator's air
-// data follows (and the aircraft leaves playback with), the throttle and
-// prop pitch the engines use, the temperatures in degrees C, the toe brakes.
-void WriteCurrentSimulatorValues(const SimulatorFrame &frame) {
+// data follows (and the aircraft leaves playback with), the attitude state,
+// the throttle and prop pitch the engines use, the temperatures in degrees
+// C, the toe brakes.
+void WriteCurrentSimulatorValues(const SimulatorFrame &frame, const LocalState &local) {
     const DatarefHandles &refs = Datarefs();
     const DataPointValues &v = frame.Shown;
-    WriteFloat(refs.Current[CurrentVelocityEast], frame.Velocity.East);
-    WriteFloat(refs.Current[CurrentVelocityUp], frame.Velocity.Up);
-    WriteFloat(refs.Current[CurrentVelocitySouth], frame.Velocity.South);
+    WriteAttitudeState(frame, local.Convergence);
+    WriteFloat(refs.Current[CurrentVelocityEast], local.Velocity.East);
+    WriteFloat(refs.Current[CurrentVelocityUp], local.Velocity.Up);
+    WriteFloat(refs.Current[CurrentVelocitySouth], local.Velocity.South);
     WriteEngineValues(refs.Current[CurrentThrottleUsed], frame.Engines, &EngineGauges::Throttle);
     WriteFloats8(refs.Current[CurrentPropPitchUsed], v.PropPitch);
     WriteEngineValues(refs.Current[CurrentIttCelsius], frame.Celsius, &EngineCelsius::Itt);
@@ -371,8 +438,8 @@ void WriteFrame(const SimulatorFrame &frame) {
     // Airspeed (StepTest.WritesEveryScalarAsConverted pins it).
     WriteFloat(refs.Output[RefIndicatedAirspeed], v.Airspeed);
     WriteFloat(refs.Output[RefVerticalSpeed], v.Vvi);
-    WritePosition(frame);
-    WriteAttitudeAndControls(frame);
+    const LocalState local = WritePosition(frame);
+    WriteAttitudeAndControls(frame, local.Convergence);
     WriteFloat(refs.Aircraft[AircraftHeightAgl], frame.HeightAboveGroundMetres);
 
     // The flap ratio too is written twice: the detent's ratio here, then the
@@ -388,7 +455,7 @@ void WriteFrame(const SimulatorFrame &frame) {
     WriteMarker(FlightOuterMarker, v.OverOuterMarker);
     WriteMarker(FlightMiddleMarker, v.OverMiddleMarker);
     WriteMarker(FlightInnerMarker, v.OverInnerMarker);
-    if (IsXPlane11OrLater()) WriteCurrentSimulatorValues(frame);
+    if (IsXPlane11OrLater()) WriteCurrentSimulatorValues(frame, local);
 }
 
 void SetOverrides(bool on) {

@@ -1,5 +1,5 @@
-// The plug-in's face to the host: the five entry points, the Run and Quit
-// menu, and the flight-loop function that drives playback. Nothing the host
+// The plug-in's face to the host: the five entry points, the plug-in's menu
+// (Run, Quit, Fly From Here), and the flight loops that drive playback. Nothing the host
 // calls lets an exception through.
 #include <XPLMDefs.h>
 #include <XPLMMenus.h>
@@ -32,9 +32,11 @@ const char kPluginSignature[] = "elmsworth.projects.tarnwick";
 const char kPluginDescription[] = "A plug-in that controls XPlane from Flight data.";
 
 XPLMMenuID PluginMenu = nullptr;
-// From X-Plane 11 on, the flight loop runs every frame after the flight
-// model, so the simulator's model cannot move the aircraft before the frame
-// is drawn; below, it is the seed's callback before the flight model.
+// From X-Plane 11 on, two loops run every frame: before the flight model
+// the window work and the playback clock, after it the writing of the frame,
+// so the simulator's model cannot move the aircraft before the frame is
+// drawn; below, the seed's one callback before the flight model does all.
+XPLMFlightLoopID BeforeFrameLoop = nullptr;
 XPLMFlightLoopID FrameLoop = nullptr;
 // Every frame.
 constexpr float kEveryFrame = -1.0f;
@@ -49,21 +51,22 @@ void MenuHandler(void *menuRef, void *itemRef);
 float FlightLoopCallback(float sinceLastCall, float sinceLastFlightLoop, int counter, void *refcon);
 
 void Run();
+void FlyFromHereItem();
 void Quit();
 void Record();
 void StopRecordingItem();
 
-// The plug-in's menu items in their order: the text shown, the item
-// reference the handler compares, and what picking it does.
+// The plug-in's menu, in order: the text shown, the item's reference, what it does.
 struct MenuItem {
     const char *Text;
     const char *Reference;
     void (*Pick)();
 };
 
-const MenuItem MenuItems[] = {
+const MenuItem kMenuItems[] = {
     {"Run", TARNWICK_PRODUCT_NAME "Run", Run},
     {"Quit", TARNWICK_PRODUCT_NAME "Quit", Quit},
+    {"Fly From Here", TARNWICK_PRODUCT_NAME "FlyFromHere", FlyFromHereItem},
     {"Record", TARNWICK_PRODUCT_NAME "Record", Record},
     {"Stop Recording", TARNWICK_PRODUCT_NAME "StopRecording", StopRecordingItem},
 };
@@ -72,8 +75,8 @@ void InstallMenu() {
     XPLMMenuID pluginsMenu = XPLMFindPluginsMenu();
     const int item = XPLMAppendMenuItem(pluginsMenu, kPluginName, nullptr, 1);
     PluginMenu = XPLMCreateMenu(kPluginName, pluginsMenu, item, MenuHandler, nullptr);
-    for (const MenuItem &menuItem : MenuItems)
-        XPLMAppendMenuItem(PluginMenu, menuItem.Text, const_cast<char *>(menuItem.Reference), 1);
+    for (const MenuItem &entry : kMenuItems)
+        XPLMAppendMenuItem(PluginMenu, entry.Text, const_cast<char *>(entry.Reference), 1);
 }
 
 // While recording, Run shows the control window but leaves the aircraft to
@@ -128,13 +131,19 @@ void Quit() {
     RetireWindows();
 }
 
+// The pilot takes the controls where the recording stands; the windows stay.
+void FlyFromHereItem() {
+    if (!AreWindowsInUse()) return;
+    FlyFromHere();
+}
+
 void HandleMenuItem(const char *item) {
     if (item == nullptr) return;
-    for (const MenuItem &menuItem : MenuItems) {
-        if (std::strcmp(item, menuItem.Reference) != 0) continue;
-        menuItem.Pick();
-        return;
-    }
+    for (const MenuItem &entry : kMenuItems)
+        if (std::strcmp(item, entry.Reference) == 0) {
+            entry.Pick();
+            return;
+        }
 }
 
 // What went wrong with the recording, for the user.
@@ -170,17 +179,37 @@ float FlightLoopCallback(float, float, int, void *) {
     return GuardHostCall(1.0f, [] { return RunFlightLoop(); });
 }
 
-// Every frame: playback time moves on by the time the simulator passed.
-float RunFrameLoop(float sinceLastCall) {
+// Every frame before the flight model: the window work, and the playback
+// time moves on by the time the simulator passed.
+float RunBeforeFrameLoop(float sinceLastCall) {
     DestroyClosingMessageDialog();
     DestroyClosingFileDialog();
     FollowRecording();
-    if (CurrentPosition().Running) PlaybackFrame(sinceLastCall, ReadTimeMultiplier(), IsLoopingOn());
+    if (CurrentPosition().Running) AdvancePlaybackFrame(sinceLastCall, ReadTimeMultiplier(), IsLoopingOn());
     return kEveryFrame;
 }
 
-float FrameLoopCallback(float sinceLastCall, float, int, void *) {
-    return GuardHostCall(kEveryFrame, [sinceLastCall] { return RunFrameLoop(sinceLastCall); });
+float BeforeFrameLoopCallback(float sinceLastCall, float, int, void *) {
+    return GuardHostCall(kEveryFrame, [sinceLastCall] { return RunBeforeFrameLoop(sinceLastCall); });
+}
+
+// Every frame after the flight model: only the frame is written.
+float FrameLoopCallback(float, float, int, void *) {
+    return GuardHostCall(kEveryFrame, [] {
+        WriteDueFrame();
+        return kEveryFrame;
+    });
+}
+
+XPLMFlightLoopID StartFrameLoop(XPLMFlightLoopPhaseType phase, XPLMFlightLoop_f callback) {
+    XPLMCreateFlightLoop_t loop{};
+    loop.structSize = static_cast<int>(sizeof loop);
+    loop.phase = phase;
+    loop.callbackFunc = callback;
+    loop.refcon = nullptr;
+    XPLMFlightLoopID id = XPLMCreateFlightLoop(&loop);
+    XPLMScheduleFlightLoop(id, kEveryFrame, 1);
+    return id;
 }
 
 void StartFlightLoop() {
@@ -188,13 +217,8 @@ void StartFlightLoop() {
         XPLMRegisterFlightLoopCallback(FlightLoopCallback, 1.0f, nullptr);
         return;
     }
-    XPLMCreateFlightLoop_t loop{};
-    loop.structSize = static_cast<int>(sizeof loop);
-    loop.phase = xplm_FlightLoop_Phase_AfterFlightModel;
-    loop.callbackFunc = FrameLoopCallback;
-    loop.refcon = nullptr;
-    FrameLoop = XPLMCreateFlightLoop(&loop);
-    XPLMScheduleFlightLoop(FrameLoop, kEveryFrame, 1);
+    BeforeFrameLoop = StartFrameLoop(xplm_FlightLoop_Phase_BeforeFlightModel, BeforeFrameLoopCallback);
+    FrameLoop = StartFrameLoop(xplm_FlightLoop_Phase_AfterFlightModel, FrameLoopCallback);
 }
 
 void StopFlightLoop() {
@@ -202,8 +226,9 @@ void StopFlightLoop() {
         XPLMUnregisterFlightLoopCallback(FlightLoopCallback, nullptr);
         return;
     }
+    XPLMDestroyFlightLoop(BeforeFrameLoop);
     XPLMDestroyFlightLoop(FrameLoop);
-    FrameLoop = nullptr;
+    BeforeFrameLoop = FrameLoop = nullptr;
 }
 
 // Paths in the system's own form (UTF-8), so that any folder name opens.

@@ -188,9 +188,9 @@ TEST_F(RecordingTest, TheSimulatorsOwnReplayRecordsNothing) {
     simhost::AdvanceTime(0.5);
     PickMenu("Record");
     simhost::AdvanceTime(2.0);
-    simhost::SetDatarefNumber("sim/time/is_in_replay", 1);
+    simhost::SetInReplay(true);
     simhost::AdvanceTime(3.0);
-    simhost::SetDatarefNumber("sim/time/is_in_replay", 0);
+    simhost::SetInReplay(false);
     simhost::AdvanceTime(2.0);
     PickMenu("Stop Recording");
     const std::string name = WaitForRecording();
@@ -210,9 +210,9 @@ TEST_F(RecordingTest, APauseRecordsNothing) {
     simhost::AdvanceTime(0.5);
     PickMenu("Record");
     simhost::AdvanceTime(2.0);
-    simhost::SetDatarefNumber("sim/time/paused", 1);
+    simhost::SetPaused(true);
     simhost::AdvanceTime(3.0);
-    simhost::SetDatarefNumber("sim/time/paused", 0);
+    simhost::SetPaused(false);
     simhost::AdvanceTime(2.0);
     PickMenu("Stop Recording");
     const std::string name = WaitForRecording();

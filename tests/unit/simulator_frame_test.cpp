@@ -215,5 +215,58 @@ TEST(SmoothFrameTest, TheVelocityIsTheCurvesAtTheRecordsPace) {
     EXPECT_NEAR(frame.Velocity.Up, 7.62f, 1e-4f);
 }
 
+// A steady turn at a bank of 30 degrees and a pitch of 5: heading 3 degrees
+// a second (0.12 a record). The body rates are the turn's, by the Euler
+// kinematic relation, not the Euler rates themselves.
+TEST(SmoothFrameTest, TheBodyRatesAreTheTurnsAboutTheAircraftsAxes) {
+    DataPointValues r[4];
+    for (int i = 0; i < 4; ++i) {
+        r[i] = At(47.0, 8.0, 1000.0, 90.0f + 0.12f * static_cast<float>(i));
+        r[i].Roll = 30.0f;
+        r[i].Pitch = 5.0f;
+    }
+    const SimulatorFrame frame = Placed(&r[0], r[1], r[2], &r[3], 0.5);
+    const double turn = 3.0, pi = 3.14159265358979323846;
+    const double theta = 5.0 * pi / 180.0, phi = 30.0 * pi / 180.0;
+    EXPECT_NEAR(frame.Rates.Roll, -turn * std::sin(theta), 1e-3);
+    EXPECT_NEAR(frame.Rates.Pitch, turn * std::cos(theta) * std::sin(phi), 1e-3);
+    EXPECT_NEAR(frame.Rates.Yaw, turn * std::cos(theta) * std::cos(phi), 1e-3);
+    // A roll alone is a roll rate; backwards across north the short way.
+    DataPointValues rolling[2] = {At(47.0, 8.0, 1000.0, 359.9f), At(47.0, 8.0, 1000.0, 0.1f)};
+    rolling[0].Roll = 0.0f;
+    rolling[1].Roll = 1.0f;
+    rolling[0].Pitch = rolling[1].Pitch = 0.0f;
+    const SimulatorFrame rolled = Placed(nullptr, rolling[0], rolling[1], nullptr, 0.0);
+    EXPECT_NEAR(rolled.Rates.Roll, 25.0f, 1e-3f);
+    EXPECT_NEAR(rolled.Rates.Yaw, 5.0f, 1e-2f) << "0.2 degrees a record across north";
+    EXPECT_EQ(MakeFrame(r[1], kLimits, kSeaLevel).Rates.Yaw, 0.0f) << "a frame of one record does not turn";
+}
+
+TEST(SmoothFrameTest, TheQuaternionIsTheAttitudesInTheLocalFrame) {
+    const AttitudeQuaternion east = QuaternionOf(0.0f, 0.0f, 90.0);
+    EXPECT_NEAR(east.W, std::sqrt(0.5), 1e-6);
+    EXPECT_NEAR(east.X, 0.0, 1e-6);
+    EXPECT_NEAR(east.Y, 0.0, 1e-6);
+    EXPECT_NEAR(east.Z, std::sqrt(0.5), 1e-6);
+    const AttitudeQuaternion banked = QuaternionOf(10.0f, 30.0f, 200.0);
+    EXPECT_NEAR(banked.W * banked.W + banked.X * banked.X + banked.Y * banked.Y + banked.Z * banked.Z, 1.0, 1e-6);
+    // Bank alone turns about the aircraft's x axis, pitch alone about y.
+    const AttitudeQuaternion bank = QuaternionOf(0.0f, 30.0f, 0.0), pitch = QuaternionOf(20.0f, 0.0f, 0.0);
+    EXPECT_NEAR(bank.X, std::sin(15.0 * 3.14159265358979323846 / 180.0), 1e-6);
+    EXPECT_NEAR(pitch.Y, std::sin(10.0 * 3.14159265358979323846 / 180.0), 1e-6);
+}
+
+// At the last record there is no next one: the curve ends there and does
+// not bend on beyond it, whatever the playback time.
+TEST(SmoothFrameTest, AtTheFilesLastRecordTheFrameIsThatRecords) {
+    const DataPointValues r0 = At(47.0, 8.0, 1000.0, 0.0f), r1 = At(47.0001, 8.0, 1010.0, 10.0f);
+    for (double u : {0.0, 0.3, 0.9}) {
+        const SimulatorFrame frame = Placed(&r0, r1, r1, nullptr, u);
+        EXPECT_EQ(frame.Position.Latitude, r1.Latitude) << u;
+        EXPECT_EQ(frame.Position.ElevationMetres, r1.Altitude * 0.3048) << u;
+        EXPECT_EQ(frame.Attitude.Heading, 10.0f) << u;
+    }
+}
+
 }  // namespace
 }  // namespace tarnwick

@@ -47,22 +47,54 @@ double Wrapped(double degrees) {
     return wrapped - 180.0;
 }
 
+// The four points of the curve between from and to, in metres from from.
+struct CurveSegment {
+    Vec p0, p1, p2, p3;
+};
+
+CurveSegment SegmentOf(const RecordedValues *previous, const RecordedValues &from, const RecordedValues &to,
+                       const RecordedValues *afterNext) {
+    CurveSegment segment;
+    segment.p2 = Local(from, to);
+    // At the flight's ends the curve goes on straight.
+    segment.p0 = previous != nullptr ? Local(from, *previous) : segment.p1 - segment.p2;
+    segment.p3 = afterNext != nullptr ? Local(from, *afterNext) : 2.0 * segment.p2 - segment.p1;
+    return segment;
+}
+
+double ToleranceOf(const CurveSegment &s) {
+    const double bend = std::max(Length(s.p0 - 2.0 * s.p1 + s.p2), Length(s.p1 - 2.0 * s.p2 + s.p3));
+    return kCurveBaseToleranceMetres + 0.5 * bend;
+}
+
 }  // namespace
+
+double BendMetres(const RecordedValues &before, const RecordedValues &at, const RecordedValues &after) {
+    return Length(Local(at, before) + Local(at, after));
+}
+
+PositionVerdict CheckPositionAt(const RecordedValues *previous, const RecordedValues &from, const RecordedValues &to,
+                                const RecordedValues *afterNext, double u, double latitude, double longitude,
+                                double elevationMetres) {
+    const CurveSegment s = SegmentOf(previous, from, to, afterNext);
+    PositionVerdict verdict;
+    verdict.toleranceMetres = ToleranceOf(s);
+    verdict.alongSegment = u;
+    verdict.distanceMetres =
+        Length(CatmullRom(s.p0, s.p1, s.p2, s.p3, u) - Local(from, latitude, longitude, elevationMetres));
+    return verdict;
+}
 
 PositionVerdict CheckPositionOnCurve(const RecordedValues *previous, const RecordedValues &from,
                                      const RecordedValues &to, const RecordedValues *afterNext, double latitude,
                                      double longitude, double elevationMetres) {
-    const Vec p1{};
-    const Vec p2 = Local(from, to);
-    // At the flight's ends the curve goes on straight.
-    const Vec p0 = previous != nullptr ? Local(from, *previous) : p1 - p2;
-    const Vec p3 = afterNext != nullptr ? Local(from, *afterNext) : 2.0 * p2 - p1;
+    const CurveSegment s = SegmentOf(previous, from, to, afterNext);
+    const Vec &p0 = s.p0, &p1 = s.p1, &p2 = s.p2, &p3 = s.p3;
     const Vec received = Local(from, latitude, longitude, elevationMetres);
 
     PositionVerdict verdict;
     const auto distanceAt = [&](double u) { return Length(CatmullRom(p0, p1, p2, p3, u) - received); };
-    const double bend = std::max(Length(p0 - 2.0 * p1 + p2), Length(p1 - 2.0 * p2 + p3));
-    verdict.toleranceMetres = kCurveBaseToleranceMetres + 0.5 * bend;
+    verdict.toleranceMetres = ToleranceOf(s);
     // Where the chord puts it first: close enough there, the nearest point is closer still.
     const Vec chord = p2 - p1;
     const double chordSquared = chord.x * chord.x + chord.y * chord.y + chord.z * chord.z;

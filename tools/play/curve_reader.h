@@ -40,6 +40,15 @@ PositionVerdict CheckPositionOnCurve(const RecordedValues *previous, const Recor
                                      const RecordedValues &to, const RecordedValues *afterNext, double latitude,
                                      double longitude, double elevationMetres);
 
+// From a received position to the curve's point at u (0 to 1) between from
+// and to, with the same tolerance: where the aircraft is at a known time.
+PositionVerdict CheckPositionAt(const RecordedValues *previous, const RecordedValues &from, const RecordedValues &to,
+                                const RecordedValues *afterNext, double u, double latitude, double longitude,
+                                double elevationMetres);
+// How far the records around index bend: |P(i-1) - 2 P(i) + P(i+1)| in
+// metres, for the records of the flight inside it.
+double BendMetres(const RecordedValues &before, const RecordedValues &at, const RecordedValues &after);
+
 // An angle (degrees) between two records' values the short way round.
 AngleVerdict CheckAngleBetween(double before, double from, double to, double after, double received);
 

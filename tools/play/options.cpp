@@ -9,6 +9,8 @@ namespace tarnwick::play {
 namespace {
 
 constexpr int kMaxSpeed = 10000;
+constexpr int kMostSimSpeed = 16;
+constexpr double kDefaultPauseSeconds = 3.0;
 constexpr double kMaxSeconds = 1e7;
 
 long WholeNumber(const std::string &option, const std::string &text, long low, long high) {
@@ -29,6 +31,14 @@ double Seconds(const std::string &option, const std::string &text, double low) {
     return value;
 }
 
+// SECONDS or SECONDS:FOR.
+void PauseOption(const std::string &option, const std::string &text, Options &options) {
+    const std::size_t colon = text.find(':');
+    options.pauseAt = Seconds(option, text.substr(0, colon), 0.0);
+    options.pauseFor = colon == std::string::npos ? kDefaultPauseSeconds
+                                                  : Seconds(option, text.substr(colon + 1), 0.04);
+}
+
 void CheckConsistent(const Options &options) {
     if (options.help || options.version) return;
     if (!options.fly.empty() || options.record) {
@@ -39,6 +49,13 @@ void CheckConsistent(const Options &options) {
     if (options.flights.empty()) throw UsageError("no flight given (try --help)");
     if (options.from > 0 && options.to > 0 && options.to <= options.from)
         throw UsageError("--to must lie after --from");
+    const bool clocked = options.simSpeed != 1 || options.pauseAt >= 0 || options.flyFromHereAt >= 0;
+    if (clocked && options.simulator == simhost::Profile::Legacy)
+        throw UsageError(
+            "--sim-speed, --pause-at and --fly-from-here-at need the simulator's clock and flight "
+            "model: --sim xp12 or xp11");
+    if (options.flyFromHereAt >= 0 && options.loopSeconds > 0)
+        throw UsageError("--fly-from-here-at ends playback: it cannot go with --loop");
 }
 
 simhost::Profile Simulator(const std::string &text) {
@@ -87,6 +104,12 @@ Options ParseOptions(const std::vector<std::string> &arguments) {
             options.loopSeconds = Seconds(argument, value(), 0.04);
         } else if (argument == "--shot-at") {
             options.shotAt = Seconds(argument, value(), 0.0);
+        } else if (argument == "--sim-speed") {
+            options.simSpeed = static_cast<int>(WholeNumber(argument, value(), 1, kMostSimSpeed));
+        } else if (argument == "--pause-at") {
+            PauseOption(argument, value(), options);
+        } else if (argument == "--fly-from-here-at") {
+            options.flyFromHereAt = Seconds(argument, value(), 0.0);
         } else if (argument == "--out") {
             options.out = value();
         } else if (argument == "--sim") {
@@ -137,6 +160,17 @@ Options:
                     legacy (the seed's own simulator); default: )" +
            std::string(kDefaultSimulator) + R"(
   --fps N           frames a second of xp12 and xp11 (default 60)
+  --sim-speed N     the simulator's time acceleration, 1 to 16 (xp12, xp11;
+                    default 1): playback runs N times as fast
+  --pause-at SECONDS[:FOR]
+                    pause the simulator that long after playback starts,
+                    for FOR seconds (default 3; xp12, xp11): playback must
+                    stand still and go on afterwards
+  --fly-from-here-at SECONDS
+                    pick Plugins > Tarnwick > Fly From Here that long after
+                    playback starts (xp12, xp11): the simulator's flight model
+                    takes the aircraft, and for the next second the flight
+                    must go on as recorded; playback ends there
   --fly FLIGHT --record
                     let the simulated X-Plane fly FLIGHT as its own flight
                     while the plug-in records it (Plugins > Tarnwick > Record,
@@ -160,8 +194,11 @@ Options:
 In xp12 and xp11 the checks read what the simulator holds after each
 frame's model step; position and attitude must lie between the records
 around the playback time (smooth playback), and the summary gives the
-played time, the writes the simulator dropped, the deprecated look-ups and
-the frames that repeated the last frame's position.
+played time, the writes the simulator dropped, the deprecated look-ups,
+the frames that repeated the last frame's position, and the hand-over: how
+far the flight the simulator flew on strayed from the recording, and any
+violent hand-back (an attitude or body rate that jolts the aircraft when
+the plug-in lets it go, at Fly From Here or at the final Quit).
 
 Exit status: 0 when every check held, 1 when a check failed, the plug-in
 showed a message or the host saw a fault, 2 for bad usage or a file that

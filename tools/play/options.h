@@ -16,12 +16,16 @@ simhost::Profile DefaultSimulator();
 
 struct Options {
     std::vector<std::string> flights;
-    std::string plugin;      // "" : the build's plug-in beside the tool
-    int speed = 1;           // the time multiplier
-    int from = 0, to = 0;    // data points; 0: not given
-    double loopSeconds = 0;  // 0: no looping
-    double shotAt = -1;      // seconds after the start of playback; < 0: mid-flight
-    std::string out;         // "" : a folder named after the flight in the current folder
+    std::string plugin;         // "" : the build's plug-in beside the tool
+    int speed = 1;              // the time multiplier
+    int from = 0, to = 0;       // data points; 0: not given
+    double loopSeconds = 0;     // 0: no looping
+    double shotAt = -1;         // seconds after the start of playback; < 0: mid-flight
+    int simSpeed = 1;           // the simulator's time acceleration (xp12, xp11)
+    double pauseAt = -1;        // seconds after the start of playback the simulator is paused; < 0: never
+    double pauseFor = 3;        // seconds the pause lasts
+    double flyFromHereAt = -1;  // seconds after the start of playback of Fly From Here; < 0: never
+    std::string out;            // "" : a folder named after the flight in the current folder
     simhost::Profile simulator = DefaultSimulator();
     int framesPerSecond = simhost::kDefaultFramesPerSecond;  // of the X-Plane profiles
     std::string fly;      // --fly FILE: the host flies it while the plug-in records ("" : play the flights)

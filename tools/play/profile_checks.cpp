@@ -67,6 +67,9 @@ ProfileChecks::ProfileChecks(Profile profile) : smooth_(IsSmooth(profile)) {
     Add(weights + "m_jettison", -1, Quantity::JettisonMass);
     for (std::size_t axis = 0; axis < 3; ++axis)
         attitudeLabels_[axis] = CheckedName(kCheckedDatarefs[kAttitudeSlots[axis]]) + " between data points";
+    const char kTrueHeading[] = "sim/flightmodel/position/true_psi";
+    trueHeading_ = simhost::DriverDataref(kTrueHeading);
+    attitudeLabels_[2] = std::string(kTrueHeading) + " between data points";
     if (smooth_) ownSlots_ = {kLatitudeIndex, kLongitudeIndex, kElevationIndex, 3, 4, 5};
     // X-Plane 11 computes indicated airspeed itself: it has no override for it.
     if (profile == Profile::XPlane11) ownSlots_.push_back(kAirspeedIndex);
@@ -126,10 +129,11 @@ void ProfileChecks::Check(Checker &checker, std::uint64_t tick, long dataPoint, 
     const double to[] = {next.pitch, next.roll, next.heading};
     const double after[] = {afterNext ? afterNext->pitch : next.pitch, afterNext ? afterNext->roll : next.roll,
                             afterNext ? afterNext->heading : next.heading};
+    const double flown[] = {received[kAttitudeSlots[0]], received[kAttitudeSlots[1]],
+                            simhost::ReadNumber(trueHeading_)};
     for (std::size_t axis = 0; axis < 3; ++axis) {
-        const std::size_t slot = kAttitudeSlots[axis];
-        const AngleVerdict verdict = CheckAngleBetween(before[axis], from[axis], to[axis], after[axis], received[slot]);
-        checker.Check(tick, dataPoint, attitudeLabels_[axis], from[axis], received[slot], verdict.holds);
+        const AngleVerdict verdict = CheckAngleBetween(before[axis], from[axis], to[axis], after[axis], flown[axis]);
+        checker.Check(tick, dataPoint, attitudeLabels_[axis], from[axis], flown[axis], verdict.holds);
     }
 }
 

@@ -7,7 +7,8 @@
 // checks only. In the
 // X-Plane profiles the plug-in plays smoothly, so position and attitude are
 // held to the curve between the records around the playback time
-// (curve_reader.h) and vertical speed to the range between those records;
+// (curve_reader.h), the heading as true_psi (psi is the local frame's), and
+// vertical speed to the range between those records;
 // everything else is held exactly to the record shown.
 #include <cstdint>
 #include <string>
@@ -65,6 +66,8 @@ private:
     std::vector<std::size_t> ownSlots_;
     std::vector<Added> added_;
     std::string attitudeLabels_[3];
+    // psi is measured in the simulator's local frame: the true heading is true_psi.
+    XPLMDataRef trueHeading_ = nullptr;
 };
 
 // What a quantity should be for a record (engine: the element).

@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <thread>
 
+#include "curve_reader.h"
+#include "hand_over.h"
 #include "list_picking.h"
 #include "platform.h"
 #include "trace_writer.h"
@@ -56,6 +58,8 @@ void Session::SetUpHost() {
     simhost::ResetHost(options_.simulator, options_.framesPerSecond);
     result_.simulator = simhost::ProfileName(options_.simulator);
     result_.framesPerSecond = simhost::FramesPerSecond();
+    result_.simSpeed = options_.simSpeed;
+    if (options_.simSpeed > 1) simhost::SetDatarefNumber("sim/time/sim_speed", options_.simSpeed);
     received_.Resolve();
     frames_.Resolve();
     profileChecks_ = std::make_unique<ProfileChecks>(options_.simulator);
@@ -91,6 +95,8 @@ FlightResult Session::Play() {
             result_.stopReason = error.what();
         }
         simhost::PickMenuItem({"Tarnwick", "Quit"});
+        // The simulator's flight model takes the aircraft at the next frame.
+        if (simhost::FramesPerSecond() > 0) simhost::AdvanceTime(1.0 / simhost::FramesPerSecond());
         Observe(false);
     }
     const simhost::Leftovers left = simhost::LeftBehindAtLastUnload();
@@ -100,6 +106,8 @@ FlightResult Session::Play() {
     const std::vector<std::string> faults = simhost::Faults();
     result_.faults.insert(result_.faults.begin(), faults.begin() + static_cast<std::ptrdiff_t>(faultsBefore),
                           faults.end());
+    for (const std::string &fault : result_.faults)
+        if (fault.find("hand-back") != std::string::npos) result_.handBackFaults.push_back(fault);
     result_.datarefWrites = simhost::DatarefWriteCount() - writesBefore;
     result_.droppedWrites = simhost::DroppedWrites();
     result_.deprecatedLookups = simhost::DeprecatedLookups();
@@ -157,12 +165,91 @@ void Session::Press(XPWidgetID button, bool checking) {
     Observe(checking);
 }
 
+// Seconds of the host's clock playback takes (the simulator's pause aside).
 double Session::PlannedSeconds() const {
-    if (options_.loopSeconds > 0) return options_.loopSeconds;
+    if (options_.loopSeconds > 0) return options_.loopSeconds / options_.simSpeed;
     const long last = static_cast<long>(flight_.DataPoints()) - 1;
     const long start = options_.from > 0 ? options_.from : 0;
     const long end = options_.to > 0 ? options_.to : last;
-    return static_cast<double>(end - start) / options_.speed / 25.0;
+    return static_cast<double>(end - start) / options_.speed / 25.0 / options_.simSpeed;
+}
+
+double Session::PausedSoFar() const { return result_.pausedSeconds + (paused_ ? simhost::Now() - pauseStart_ : 0.0); }
+
+// Pauses the simulator at --pause-at and resumes it after its seconds;
+// true while it is paused (playback stands still: it has not stopped).
+bool Session::FollowPausePlan(double sincePlay) {
+    if (options_.pauseAt < 0 || pauseDone_ || playTicks_ == 0) return false;
+    if (!paused_) {
+        if (sincePlay < options_.pauseAt) return false;
+        simhost::SetPaused(true);
+        paused_ = true;
+        pauseStart_ = simhost::Now();
+        pausedShown_ = simhost::Descriptor(gotoField_);
+        pausedValues_ = received_.Read();
+        return true;
+    }
+    CheckStandingStill();
+    if (sincePlay < options_.pauseAt + options_.pauseFor) return true;
+    simhost::SetPaused(false);
+    result_.pausedSeconds = simhost::Now() - pauseStart_;
+    paused_ = false;
+    pauseDone_ = true;
+    return true;
+}
+
+// In the simulator's pause the data point shown and the aircraft stay put.
+void Session::CheckStandingStill() {
+    const SimulatorValues now = received_.Read();
+    const std::string shown = simhost::Descriptor(gotoField_);
+    result_.checks.Check(result_.ticks, result_.lastDataPoint, "the data point shown while paused",
+                         static_cast<double>(result_.lastDataPoint), static_cast<double>(result_.lastDataPoint),
+                         shown == pausedShown_);
+    for (std::size_t slot : {kLatitudeIndex, kLongitudeIndex, kElevationIndex})
+        result_.checks.Check(result_.ticks, result_.lastDataPoint,
+                             CheckedName(kCheckedDatarefs[slot]) + " while paused", pausedValues_[slot], now[slot],
+                             now[slot] == pausedValues_[slot]);
+}
+
+// Fly From Here where playback stands, then a second of the simulator's
+// flight model flying on, checked against the recording.
+void Session::FlyFromHere(double frameSeconds) {
+    const long point = result_.lastDataPoint;
+    const std::size_t last = flight_.DataPoints() - 1;
+    if (point < 0 || static_cast<std::size_t>(point) >= last) return;
+    const auto shownIndex = static_cast<std::size_t>(point);
+    const SimulatorValues received = received_.Read();
+    // How far the playback time had gone towards the next record.
+    const RecordedValues shown = Record(shownIndex), next = Record(shownIndex + 1);
+    const RecordedValues before = shownIndex > 0 ? Record(shownIndex - 1) : shown;
+    const RecordedValues after = shownIndex + 2 <= last ? Record(shownIndex + 2) : next;
+    const PositionVerdict along =
+        CheckPositionOnCurve(shownIndex > 0 ? &before : nullptr, shown, next, shownIndex + 2 <= last ? &after : nullptr,
+                             received[kLatitudeIndex], received[kLongitudeIndex], received[kElevationIndex]);
+    if (!simhost::PickMenuItem({"Tarnwick", "Fly From Here"})) {
+        result_.stopReason = "the plug-ins menu has no item Tarnwick > Fly From Here";
+        return;
+    }
+    HandOverCheck check(flight_, static_cast<double>(point) + along.alongSegment);
+    const XPLMDataRef trueHeading = simhost::DriverDataref("sim/flightmodel/position/true_psi");
+    for (double flown = 0; flown < kHandOverSeconds - 1e-9;) {
+        simhost::AdvanceTime(frameSeconds);
+        Observe(false);
+        flown += frameSeconds * options_.simSpeed;
+        const SimulatorValues now = received_.Read();
+        const FlownState state{now[kLatitudeIndex],
+                               now[kLongitudeIndex],
+                               now[kElevationIndex],
+                               now[3],
+                               now[4],
+                               simhost::ReadNumber(trueHeading)};
+        ++result_.ticks;
+        if (!check.Frame(result_.checks, result_.ticks, flown, state)) break;
+    }
+    result_.handOverAt = check.AtRecord();
+    result_.handOverSeconds = check.FlownSeconds();
+    result_.handOverWorstDegrees = check.WorstDegrees();
+    result_.handOverWorstMetres = check.WorstMetres();
 }
 
 void Session::PlayUntilDone() {
@@ -181,7 +268,8 @@ void Session::PlayUntilDone() {
     // Beyond the legacy host's ticks the plug-in may move the aircraft every frame: look at each.
     const double frames = simhost::FramesPerSecond();
     const double step = frames > 0 ? 1.0 / frames : kStepSeconds;
-    const double limit = PlannedSeconds() * 2 + kFirstTickWithin + 5.0;
+    const double limit =
+        PlannedSeconds() * 2 + kFirstTickWithin + 5.0 + (options_.pauseAt >= 0 ? options_.pauseFor : 0.0);
     double lastTick = playStart_;
     while (true) {
         if (Interrupted()) {
@@ -193,9 +281,15 @@ void Session::PlayUntilDone() {
         Observe(true);
         const double now = simhost::Now();
         if (ticked_) lastTick = now;
-        if (frames > 0 && playTicks_ > 0 && now - lastTick < kStoppedAfter)
+        if (frames > 0 && playTicks_ > 0 && now - lastTick < kStoppedAfter && !paused_)
             frames_.Frame(RecordsMoveAt(result_.lastDataPoint));
+        // Paused, playback stands still: it has not stopped.
+        if (FollowPausePlan(now - playStart_)) lastTick = now;
         if (options_.realtime) Pace(now - playStart_);
+        if (options_.flyFromHereAt >= 0 && playTicks_ > 0 && now - playStart_ >= options_.flyFromHereAt) {
+            FlyFromHere(step);
+            break;
+        }
         if (Finished(now - playStart_, now - lastTick)) break;
         if (now - playStart_ > limit) {
             result_.stopReason = "playback went on past the flight's end";
@@ -203,7 +297,7 @@ void Session::PlayUntilDone() {
         }
     }
     progress_->Finish();
-    if (profileChecks_->Smooth()) CheckPlayedTime();
+    if (profileChecks_->Smooth() && result_.handOverAt < 0) CheckPlayedTime();
     result_.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart_).count();
     result_.simulatedSeconds = playTicks_ > 0 ? lastTick - firstTick_ + 0.04 : 0.0;
     if (PicturesAvailable() && result_.pictures.screen.empty()) result_.pictures.screen = simhost::DrawScreen();
@@ -211,10 +305,14 @@ void Session::PlayUntilDone() {
 
 bool Session::Finished(double sincePlay, double sinceTick) {
     const bool looping = options_.loopSeconds > 0;
-    // A loop lasts its seconds of ticks from the first one; the first comes up to a second after the press.
+    // A loop lasts its simulated seconds from the first tick, which comes up to a second after the press:
+    // the legacy host's ticks are 0.04 s apart, the X-Plane profiles play every frame.
     const auto loopTicks = static_cast<std::uint64_t>(std::llround(options_.loopSeconds * 25.0));
-    if ((looping && playTicks_ >= std::max<std::uint64_t>(loopTicks, 1)) ||
-        (!looping && options_.to > 0 && result_.lastDataPoint >= options_.to)) {
+    const bool loopDone = simhost::FramesPerSecond() > 0
+                              ? playTicks_ > 0 && (simhost::Now() - firstTick_ - PausedSoFar()) * options_.simSpeed >=
+                                                      options_.loopSeconds - 1e-9
+                              : playTicks_ >= std::max<std::uint64_t>(loopTicks, 1);
+    if ((looping && loopDone) || (!looping && options_.to > 0 && result_.lastDataPoint >= options_.to)) {
         Press(ButtonIn(control_, " Stop"), false);
         return true;
     }
@@ -244,9 +342,9 @@ bool Session::RecordsMoveAt(long dataPoint) {
 // and the frame the tool sees a new data point in at each end.
 void Session::CheckPlayedTime() {
     if (options_.loopSeconds > 0 || playTicks_ == 0 || firstPoint_ < 0 || result_.lastDataPoint <= firstPoint_) return;
-    result_.playedSeconds = firstShown_ - firstTick_;
+    result_.playedSeconds = (firstShown_ - firstTick_ - result_.pausedSeconds) * options_.simSpeed;
     result_.flightSeconds = static_cast<double>(result_.lastDataPoint - firstPoint_) / 25.0 / options_.speed;
-    const double tolerance = 0.04 + 2.0 / simhost::FramesPerSecond();
+    const double tolerance = 0.04 + 2.0 * options_.simSpeed / simhost::FramesPerSecond();
     result_.checks.Check(result_.ticks, result_.lastDataPoint, "played seconds against the flight's",
                          result_.flightSeconds, result_.playedSeconds,
                          std::fabs(result_.playedSeconds - result_.flightSeconds) <= tolerance);

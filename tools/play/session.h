@@ -62,10 +62,16 @@ struct FlightResult {
     // What the simulator profile shows.
     std::string simulator;                             // "xp12", "xp11", "legacy"
     int framesPerSecond = 0;                           // 0: the legacy host's continuous clock
+    int simSpeed = 1;                                  // the simulator's time acceleration
     double playedSeconds = -1, flightSeconds = -1;     // < 0: not measured (looping, stopped early)
     std::vector<simhost::DroppedWrite> droppedWrites;  // also among the faults
     std::vector<std::string> deprecatedLookups;
     std::uint64_t playingFrames = 0, repeatedFrames = 0;
+    double pausedSeconds = 0;  // the simulator's pause (--pause-at)
+    // Fly From Here (--fly-from-here-at): the flight time handed over at, in
+    // records (< 0: none), and how the simulator flew on from there.
+    double handOverAt = -1, handOverSeconds = 0, handOverWorstDegrees = 0, handOverWorstMetres = 0;
+    std::vector<std::string> handBackFaults;  // violent hand-backs the simulator saw (also among the faults)
 
     bool Passed() const {
         return checks.Failed() == 0 && messages.empty() && faults.empty() && stopReason.empty() &&
@@ -93,6 +99,10 @@ private:
     const RecordedValues &Record(std::size_t point);
     void Press(XPWidgetID button, bool checking);
     void Pace(double sincePlay);
+    bool FollowPausePlan(double sincePlay);
+    void CheckStandingStill();
+    void FlyFromHere(double frameSeconds);
+    double PausedSoFar() const;
     void SetUpHost();
     void CheckPlayedTime();
     bool RecordsMoveAt(long dataPoint);
@@ -122,6 +132,10 @@ private:
     long firstPoint_ = -1;
     double firstShown_ = 0;  // when the data point shown now was first shown
     MessageWatcher messages_;
+    bool paused_ = false, pauseDone_ = false;
+    double pauseStart_ = 0;
+    std::string pausedShown_;
+    SimulatorValues pausedValues_{};
     std::unique_ptr<tarnwick::tools::Progress> progress_;
 };
 

@@ -19,12 +19,31 @@ std::string Names(const std::vector<std::string> &names) {
     return text;
 }
 
+// Fly From Here and how the aircraft flew on; the violent hand-backs.
+std::string HandOverText(const FlightResult &result) {
+    if (result.framesPerSecond == 0) return std::string();
+    std::string text;
+    if (result.handOverAt >= 0)
+        text += Format(
+            "  hand-over:   Fly From Here at data point %.2f: the simulator flew on %.2f s, within %.3f "
+            "degrees and %.2f m of the recording\n",
+            result.handOverAt, result.handOverSeconds, result.handOverWorstDegrees, result.handOverWorstMetres);
+    text += "  hand-back:   " +
+            (result.handBackFaults.empty() ? std::string("smooth, no fault")
+                                           : std::to_string(result.handBackFaults.size()) + " violent (host faults)") +
+            "\n";
+    return text;
+}
+
 // What the simulator profile shows of the plug-in: played time, dropped
 // writes, deprecated look-ups, repeated frames.
 std::string SimulatorText(const FlightResult &result) {
     std::string text = "  simulator:   " + result.simulator;
     if (result.framesPerSecond > 0) text += " at " + std::to_string(result.framesPerSecond) + " frames a second";
+    if (result.simSpeed > 1) text += ", time accelerated " + std::to_string(result.simSpeed) + "x";
     text += "\n";
+    if (result.pausedSeconds > 0)
+        text += Format("  pause:       %.2f s of the simulator's pause, playback stood still\n", result.pausedSeconds);
     if (result.playedSeconds >= 0)
         text += Format("  time:        %.2f s played for %.2f s of the flight (%.1f %%)\n", result.playedSeconds,
                        result.flightSeconds,
@@ -43,6 +62,7 @@ std::string SimulatorText(const FlightResult &result) {
                  ? std::string("none looked up")
                  : std::to_string(result.deprecatedLookups.size()) + " look-ups: " + Names(result.deprecatedLookups)) +
             "\n";
+    text += HandOverText(result);
     if (result.framesPerSecond > 0)
         text += "  frames:      " + std::to_string(result.repeatedFrames) + " of " +
                 std::to_string(result.playingFrames) + " while playing repeated the last frame's position\n";

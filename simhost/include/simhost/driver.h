@@ -79,8 +79,13 @@ struct PluginIdentity {
 //    call; -N asks for a call every N frames; before-flight-model loops run
 //    first, then after-flight-model ones, then the simulator's model step
 //    (simulator_model.h): values an override covers are set back to the
-//    simulator's own unless that override is on, and the read-only position
-//    and air data are derived from local_x/y/z and local_vx/vy/vz.
+//    simulator's own unless that override is on, the aircraft is flown from
+//    q, P/Q/R and local_v* while override_planepath[0] is off (a hand-back
+//    that jolts it is a fault), and the read-only position and air data are
+//    derived from local_x/y/z and local_vx/vy/vz;
+//  - the simulator's clock: paused, the world stands still; in its replay
+//    the flight model does not fly; at sim_speed N it moves N times the
+//    frame's time (SetPaused, SetInReplay below).
 // The driver's setters below set the simulator's own values (what the model
 // sets back to); derived values are derived again at the next frame.
 enum class Profile { Legacy, XPlane11, XPlane12 };
@@ -140,6 +145,13 @@ std::string DebugLog();
 void SendPlaneLoaded(int index);
 // Whether the loaded plug-in switched a feature on (XPLMEnableFeature).
 bool FeatureEnabled(const std::string &name);
+// The simulator's clock (X-Plane profiles; simulator_clock.h): the user
+// pauses and resumes (sim/time/paused), the simulator plays its own replay
+// or ends it (sim/time/is_in_replay). Time acceleration is the writable
+// sim/time/sim_speed (1 at start). Throws std::invalid_argument where the
+// host has no such dataref (the legacy host).
+void SetPaused(bool paused);
+void SetInReplay(bool inReplay);
 // The terrain's elevation under the aircraft (metres; 0 at start): the model
 // derives y_agl from it.
 void SetTerrainElevation(double metres);

@@ -10,6 +10,7 @@
 #include "checks.h"
 #include "curve_reader.h"
 #include "flight_file.h"
+#include "hand_over.h"
 #include "process/program_run.h"
 #include "process/temporary_folder.h"
 #include "profile_checks.h"
@@ -124,7 +125,8 @@ protected:
         received_[kElevationIndex] = at.elevation;
         received_[3] = shown_.pitch;
         received_[4] = shown_.roll;
-        received_[5] = shown_.heading + 3.0 / 25 * u;
+        // The heading is checked as the simulator derives it from north, not the local frame's psi.
+        simhost::SetDatarefNumber("sim/flightmodel/position/true_psi", shown_.heading + 3.0 / 25 * u);
         simhost::SetDatarefNumber("sim/flightmodel/position/vh_ind_fpm", 2.0 * 60 / 0.3048);
         std::vector<float> flow, egt, throttle;
         for (int e = 0; e < kEngines; ++e) {
@@ -186,11 +188,12 @@ TEST_F(ProfileCheckTest, EachValueTheSimulatorDidNotTakeFails) {
     }
     HoldTheFrame(0.5);
     received_[kElevationIndex] += 1.0;  // a metre above the curve
-    received_[5] += 10.0;               // heading past the next record
+    // True heading past the next record.
+    simhost::SetDatarefNumber("sim/flightmodel/position/true_psi", shown_.heading + 10.0);
     const Checker checker = Check();
     ASSERT_EQ(checker.Failed(), 2u);
     EXPECT_NE(checker.FirstFailures()[0].what.find("off the curve"), std::string::npos);
-    EXPECT_EQ(checker.FirstFailures()[1].what, "sim/flightmodel/position/psi between data points");
+    EXPECT_EQ(checker.FirstFailures()[1].what, "sim/flightmodel/position/true_psi between data points");
 }
 
 TEST(ProfileChecksByVersion, ElevenHasNoOverrideForAirspeedAndTheLegacyHostKeepsTheSeedsChecks) {
@@ -248,6 +251,78 @@ TEST_F(PlayInTwelve, RefusesAnUnknownSimulatorOrFrameRate) {
         EXPECT_EQ(run.ExitCode, 2) << run.Err;
         EXPECT_NE(run.Err.find(arguments[0] + " takes"), std::string::npos) << run.Err;
     }
+}
+
+// The simulator's pause and time acceleration, and a Fly From Here in
+// mid-flight, hold every check in both X-Plane profiles.
+TEST_F(PlayInTwelve, ThePauseTimeAccelerationAndFlyFromHereHold) {
+    for (const char *simulator : {"xp12", "xp11"}) {
+        const tarnwick::test::ProgramRun clock =
+            Play({"--sim", simulator, "--pause-at", "1:2", "--sim-speed", "2", "circuit.frd"});
+        EXPECT_EQ(clock.ExitCode, 0) << clock.Out << clock.Err;
+        for (const char *expected : {"pause:       2.00 s of the simulator's pause", "time accelerated 2x",
+                                     "s played for", "hand-back:   smooth, no fault"})
+            EXPECT_NE(clock.Out.find(expected), std::string::npos) << expected << " in " << clock.Out;
+        const tarnwick::test::ProgramRun flown = Play({"--sim", simulator, "--fly-from-here-at", "2.5", "circuit.frd"});
+        EXPECT_EQ(flown.ExitCode, 0) << flown.Out << flown.Err;
+        for (const char *expected :
+             {"hand-over:   Fly From Here at data point 62.", "flew on 1.00 s", "hand-back:   smooth, no fault"})
+            EXPECT_NE(flown.Out.find(expected), std::string::npos) << expected << " in " << flown.Out;
+    }
+}
+
+// A loop lasts its seconds, however many frames a second the simulator draws.
+TEST_F(PlayInTwelve, ALoopLastsItsSecondsAtAnyFrameRate) {
+    for (const char *fps : {"30", "60", "144"}) {
+        const tarnwick::test::ProgramRun run = Play({"--fps", fps, "--loop", "10", "circuit.frd"});
+        EXPECT_EQ(run.ExitCode, 0) << run.Out << run.Err;
+        const std::size_t at = run.Out.find(" s simulated");
+        ASSERT_NE(at, std::string::npos) << run.Out;
+        const std::size_t start = run.Out.rfind(", ", at);
+        EXPECT_NEAR(std::stod(run.Out.substr(start + 2, at - start - 2)), 10.0, 0.1) << fps << "\n" << run.Out;
+    }
+}
+
+TEST_F(PlayInTwelve, TheSimulatorsClockAndFlightModelNeedAnXPlaneProfile) {
+    for (const char *option : {"--pause-at", "--fly-from-here-at"}) {
+        const tarnwick::test::ProgramRun run = Play({"--sim", "legacy", option, "1", "circuit.frd"});
+        EXPECT_EQ(run.ExitCode, 2) << run.Err;
+        EXPECT_NE(run.Err.find("--sim xp12 or xp11"), std::string::npos) << run.Err;
+    }
+}
+
+// The hand-over check itself: an aircraft that flies on along the recording
+// passes; one that stands still falls behind it and fails.
+TEST(HandOverCheck, HoldsAFlightThatGoesOnAndFailsOneThatStops) {
+    const tarnwick::test::TemporaryFolder folder;
+    auto records = tarnwick::tools::MakeSampleFlight();
+    records.resize(400);
+    const std::string path = (folder.Root() / "flight.frd").string();
+    ASSERT_TRUE(tarnwick::tools::WriteDataFile(path, records));
+    const FlightFile flight = FlightFile::Read(path);
+    const double start = 300.0;
+    const auto stateAt = [&flight](double at) {
+        const auto index = static_cast<std::size_t>(at);
+        const RecordedValues a = flight.Record(index), b = flight.Record(index + 1);
+        const double u = at - static_cast<double>(index);
+        const Position p = Between(a, b, u);
+        return FlownState{p.latitude,
+                          p.longitude,
+                          p.elevation,
+                          a.pitch + (b.pitch - a.pitch) * u,
+                          a.roll + (b.roll - a.roll) * u,
+                          a.heading + (b.heading - a.heading) * u};
+    };
+    Checker onCourse, stopped;
+    HandOverCheck flying(flight, start), standing(flight, start);
+    for (int frame = 1; frame <= 60; ++frame) {
+        const double seconds = frame / 60.0;
+        flying.Frame(onCourse, static_cast<std::uint64_t>(frame), seconds, stateAt(start + seconds * 25.0));
+        standing.Frame(stopped, static_cast<std::uint64_t>(frame), seconds, stateAt(start));
+    }
+    EXPECT_GT(onCourse.Made(), 0u);
+    EXPECT_EQ(onCourse.Failed(), 0u) << onCourse.FirstFailures().front().what;
+    EXPECT_GT(stopped.Failed(), 0u);
 }
 
 }  // namespace
