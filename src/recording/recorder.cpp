@@ -55,13 +55,21 @@ struct RecorderState {
 
 RecorderState Recorder;
 
+// Older hosts publish the weights under sim/aircraft/weight/ only.
+XPLMDataRef FindReadBackDataref(const char *name) {
+    XPLMDataRef ref = XPLMFindDataRef(name);
+    const char kWeights[] = "sim/flightmodel/weight/";
+    if (ref != nullptr || std::strncmp(name, kWeights, sizeof kWeights - 1) != 0) return ref;
+    return XPLMFindDataRef((std::string("sim/aircraft/weight/") + (name + sizeof kWeights - 1)).c_str());
+}
+
 void LookUpRecorderDatarefs() {
     if (Recorder.Looked) return;
     const bool xplane12 = IsXPlane12OrLater();
     Recorder.Rows.assign(static_cast<std::size_t>(ReadBackDatarefCount), nullptr);
     for (int r = 0; r < ReadBackDatarefCount; ++r) {
         const char *name = ReadBackName(ReadBackDatarefs[r], xplane12);
-        Recorder.Rows[static_cast<std::size_t>(r)] = name != nullptr ? XPLMFindDataRef(name) : nullptr;
+        Recorder.Rows[static_cast<std::size_t>(r)] = name != nullptr ? FindReadBackDataref(name) : nullptr;
     }
     Recorder.Clock = {XPLMFindDataRef("sim/time/total_running_time_sec"), XPLMFindDataRef("sim/time/paused"),
                       XPLMFindDataRef("sim/time/is_in_replay")};
