@@ -65,7 +65,10 @@ double AngleApart(double a, double b) {
 }
 
 class RecordingTest : public PluginTest {
-protected:
+public:
+    using PluginTest::PickMenu;
+    using PluginTest::ReadFile;
+
     simhost::Profile HostProfile() const override { return simhost::Profile::XPlane12; }
 
     // The recordings in the plug-in folder, "YYYY-MM-DD HH-MM-SS" and this ending.
@@ -183,44 +186,38 @@ TEST_F(RecordingTest, TimeAccelerationRecordsTheSimulatorsTime) {
     ExpectTheFlownFlight(bytes);
 }
 
-TEST_F(RecordingTest, TheSimulatorsOwnReplayRecordsNothing) {
+// Two seconds recorded, three standing still (paused, or in the simulator's
+// own replay), two more: the recording's bytes.
+std::vector<unsigned char> RecordAroundAStandstill(RecordingTest &test, void (*standStill)(bool)) {
     simhost::FlyFlight(TestFlight());
     simhost::AdvanceTime(0.5);
-    PickMenu("Record");
+    test.PickMenu("Record");
     simhost::AdvanceTime(2.0);
-    simhost::SetInReplay(true);
+    standStill(true);
     simhost::AdvanceTime(3.0);
-    simhost::SetInReplay(false);
+    standStill(false);
     simhost::AdvanceTime(2.0);
-    PickMenu("Stop Recording");
-    const std::string name = WaitForRecording();
-    ASSERT_FALSE(name.empty());
-    const std::vector<unsigned char> bytes = ReadFile(name);
+    test.PickMenu("Stop Recording");
+    const std::string name = test.WaitForRecording();
+    return name.empty() ? std::vector<unsigned char>{} : test.ReadFile(name);
+}
+
+TEST_F(RecordingTest, APauseRecordsNothing) {
+    const std::vector<unsigned char> bytes = RecordAroundAStandstill(*this, simhost::SetPaused);
+    // Four seconds flown, the flight stood still in the pause.
+    EXPECT_NEAR(static_cast<double>(bytes.size() / kRecordSize), 100.0, 2.0);
+    ExpectTheFlownFlight(bytes);
+}
+
+TEST_F(RecordingTest, TheSimulatorsOwnReplayRecordsNothing) {
+    const std::vector<unsigned char> bytes = RecordAroundAStandstill(*this, simhost::SetInReplay);
     const std::size_t records = bytes.size() / kRecordSize;
     EXPECT_NEAR(static_cast<double>(records), 100.0, 2.0);
-    // The flight went on during the replay: no record lies in it.
+    // The simulator's time went on during the replay: no record lies in it.
     for (std::size_t r = 0; r < records; ++r) {
         const int k = KeyOf(At<double>(bytes, r, 0));
         EXPECT_TRUE(k <= 2.5 / kKeySeconds + 1 || k >= 5.5 / kKeySeconds - 1) << "record " << r << " at key " << k;
     }
-}
-
-TEST_F(RecordingTest, APauseRecordsNothing) {
-    simhost::FlyFlight(TestFlight());
-    simhost::AdvanceTime(0.5);
-    PickMenu("Record");
-    simhost::AdvanceTime(2.0);
-    simhost::SetPaused(true);
-    simhost::AdvanceTime(3.0);
-    simhost::SetPaused(false);
-    simhost::AdvanceTime(2.0);
-    PickMenu("Stop Recording");
-    const std::string name = WaitForRecording();
-    ASSERT_FALSE(name.empty());
-    const std::vector<unsigned char> bytes = ReadFile(name);
-    // Four seconds flown, three paused.
-    EXPECT_NEAR(static_cast<double>(bytes.size() / kRecordSize), 100.0, 2.0);
-    ExpectTheFlownFlight(bytes);
 }
 
 TEST_F(RecordingTest, QuitMakesTheRecordingADataFileTheFileDialogLists) {
