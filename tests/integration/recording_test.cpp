@@ -89,7 +89,9 @@ public:
     // finishes fails the test).
     std::string WaitForRecording() {
         for (int round = 0; round < 2000; ++round) {
-            const bool logged = simhost::DebugLog().find("Tarnwick: recorded ") != std::string::npos;
+            // Below X-Plane 11 the plug-in keeps the log to itself.
+            const bool logged = HostProfile() == simhost::Profile::Legacy ||
+                                simhost::DebugLog().find("Tarnwick: recorded ") != std::string::npos;
             if (logged && Files(".frd").size() == 1 && Files(".recording").empty()) return Files(".frd")[0];
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
             simhost::AdvanceTime(0.05);
@@ -230,6 +232,31 @@ TEST_F(RecordingTest, QuitMakesTheRecordingADataFileTheFileDialogLists) {
     PickMenu("Run");
     Press(" Open File");
     EXPECT_FALSE(simhost::FindWidgets(0, name.c_str()).empty()) << name;
+}
+
+class RecordingInTheSeedsSimulatorTest : public RecordingTest {
+public:
+    simhost::Profile HostProfile() const override { return simhost::Profile::Legacy; }
+};
+
+// The seed's simulator publishes no clock: the recorder keeps its own.
+TEST_F(RecordingInTheSeedsSimulatorTest, RecordsTwentyFiveDataPointsASecondOfTheAircraftAsItIs) {
+    EXPECT_EQ(simhost::MenuItems({"Tarnwick"}),
+              (std::vector<std::string>{"Run", "Quit", "Fly From Here", "Record", "Stop Recording"}));
+    simhost::SetDatarefNumber("sim/flightmodel/position/latitude", 47.5);
+    simhost::SetDatarefNumber("sim/cockpit/electrical/battery_on", 1);
+    PickMenu("Record");
+    simhost::AdvanceTime(2.0);
+    PickMenu("Stop Recording");
+    const std::string name = WaitForRecording();
+    ASSERT_FALSE(name.empty());
+    const std::vector<unsigned char> bytes = ReadFile(name);
+    const std::size_t records = bytes.size() / kRecordSize;
+    EXPECT_NEAR(static_cast<double>(records), 50.0, 1.0);
+    for (std::size_t r = 0; r < records; ++r) {
+        EXPECT_EQ(At<double>(bytes, r, 0), 47.5);
+        EXPECT_EQ(At<std::int32_t>(bytes, r, 576), 1);
+    }
 }
 
 class RecordingRecoveryTest : public RecordingTest {
