@@ -76,10 +76,12 @@ void LookUpRecorderDatarefs() {
     Recorder.Looked = true;
 }
 
+constexpr int kMostRowElements = 32;
+
 void ReadRow(const ReadBackDataref &row, XPLMDataRef ref, FrameReadBack &readBack) {
-    if (ref == nullptr) return;
-    float floats[32] = {};
-    int ints[32] = {};
+    if (ref == nullptr || row.Count > kMostRowElements) return;
+    float floats[kMostRowElements] = {};
+    int ints[kMostRowElements] = {};
     switch (row.Type) {
     case ReadBackType::Double: SetReadBackValue(readBack, row, 0, XPLMGetDatad(ref)); return;
     case ReadBackType::Float: SetReadBackValue(readBack, row, 0, XPLMGetDataf(ref)); return;
