@@ -18,12 +18,14 @@ layers=(
 )
 
 # Inside src/playback, top to bottom: the controller drives the host
-# readings, the panel and the writer, which all build on the frame, and the
-# transport, which stands alone.
+# readings, the panel and the writer (with its cockpit part), which all
+# build on the frame and its cockpit, and the transport, which stands alone.
 playback_layers=(
   "playback_controller"
   "host_readings playback_panel simulator_writer"
+  "cockpit_writer"
   "simulator_frame transport"
+  "cockpit_frame"
 )
 
 declare -A rank

@@ -14,8 +14,11 @@ main_job_packages=(cmake ninja-build g++ make pkg-config
 test_packages=(libgtest-dev libgmock-dev libbenchmark-dev clang-format)
 # The fuzzers.
 fuzz_packages=(clang libclang-rt-14-dev)
-# The Windows cross build and its run under Wine.
-windows_packages=(g++-mingw-w64-x86-64-posix wine64)
+# The Windows cross build and its run under Wine; for frd.exe's libraries
+# (scripts/build-windows-libraries.sh) MinGW-w64's zlib, dpkg-source for
+# Debian's source packages, Tcl to make SQLite's single file and sqlite3 to
+# make PROJ's database.
+windows_packages=(g++-mingw-w64-x86-64-posix wine64 libz-mingw-w64-dev dpkg-dev tcl sqlite3)
 # The flight formats frd imports (XML, JSON, gzip, zip, the geoid); frd
 # builds without them and names what it then cannot read.
 format_packages=(libpugixml-dev nlohmann-json3-dev zlib1g-dev libminizip-dev libproj-dev proj-data proj-bin)

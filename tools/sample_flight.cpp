@@ -15,6 +15,7 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr double kEarthRadiusMetres = 6371000.0;
 constexpr double kStep = 1.0 / 25.0;
 constexpr double kFieldElevationFeet = 430.0;
+constexpr double kMetresPerFoot = 0.3048;
 
 // One leg of the circuit: how long it lasts and what the aircraft does.
 struct Leg {
@@ -38,7 +39,8 @@ const Leg kCircuit[] = {
     {20, 160, -600, 0, 15, 1, 0.45f},  // base
     {30, 150, -700, 3, 30, 1, 0.45f},  // turn onto final
     {70, 135, -950, 0, 30, 1, 0.4f},   // final approach
-    {25, 40, 0, 0, 30, 1, 0.0f},       // roll-out
+    {10, 60, 0, 0, 30, 1, -0.2f},      // roll-out on the reversers
+    {15, 40, 0, 0, 30, 1, 0.0f},       // roll-out
 };
 
 struct AircraftState {
@@ -61,7 +63,7 @@ void Advance(AircraftState &s, const Leg &leg, double dt) {
 void FillEngines(DataPointValues &r, const Leg &leg) {
     for (int e = 0; e < 2; ++e) {
         tarnwick::EngineGauges &g = r.Engine[e];
-        const float t = leg.Throttle;
+        const float t = std::fabs(leg.Throttle);  // the gauges read the same in reverse
         g.N1 = 25.0f + 70.0f * t;
         g.N2 = 55.0f + 42.0f * t;
         g.Epr = 1.0f + 0.6f * t;
@@ -69,7 +71,7 @@ void FillEngines(DataPointValues &r, const Leg &leg) {
         g.Thrust = 2000.0f + 18000.0f * t;
         g.FuelFlow = 600.0f + 4000.0f * t;
         g.Egt = 400.0f + 350.0f * t;
-        g.Throttle = t;
+        g.Throttle = leg.Throttle;
         g.OilTemp = 80.0f + 20.0f * t;
         g.OilPress = 60.0f + 25.0f * t;
         r.Tach[e].EngineSpeed = 100.0f + 150.0f * t;
@@ -94,7 +96,12 @@ DataPointValues Record(const AircraftState &s, const Leg &leg) {
     r.IndicatedAirspeed = static_cast<float>(s.Knots);
     r.GroundSpeed = static_cast<float>(s.Knots * 0.514444);
     r.MachNumber = static_cast<float>(s.Knots / 661.5);
-    r.Vvi = static_cast<float>(leg.ClimbFeetPerMinute);
+    r.Vvi = static_cast<float>(leg.ClimbFeetPerMinute * kMetresPerFoot / 60.0);  // m/s
+    // The controls that fly it: aileron and rudder into the (left) turns, up
+    // elevator for the climb.
+    r.Aileron = static_cast<float>(leg.TurnDegreesPerSecond * 1.5);
+    r.Rudder = static_cast<float>(leg.TurnDegreesPerSecond);
+    r.Elevator = static_cast<float>(-leg.ClimbFeetPerMinute / 500.0);
     r.HPath = r.Heading;
     r.VPath = static_cast<float>(std::atan2(leg.ClimbFeetPerMinute / 196.85, std::max(s.Knots, 1.0) * 0.514444) *
                                  180.0 / kPi);

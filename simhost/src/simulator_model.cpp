@@ -13,18 +13,12 @@ namespace simhost {
 namespace {
 
 constexpr double kDegreesPerRadian = 180.0 / 3.14159265358979323846;
-constexpr double kFeetPerMetre = 1.0 / 0.3048;
 // Below this speed the flight path's direction means nothing.
 constexpr double kStillMetresPerSecond = 0.5;
 
-struct Coverage {
-    const char *override;  // under sim/operation/override/
-    const char *value;
-};
-
 // What each override hands to plug-ins, as the simulator's list describes it.
 // A value covered by several overrides holds while any of them is on.
-const Coverage kCoverage[] = {
+const OverrideCoverage kCoverage[] = {
     {"override_joystick", "sim/joystick/yoke_pitch_ratio"},
     {"override_joystick", "sim/joystick/yoke_roll_ratio"},
     {"override_joystick", "sim/joystick/yoke_heading_ratio"},
@@ -101,24 +95,29 @@ void CopyOver(const std::vector<T> &from, std::vector<T> &to) {
 
 }  // namespace
 
+void SimulatorModel::Cover(DatarefStore &store, const OverrideCoverage &coverage) {
+    Dataref *value = store.ByName(coverage.value);
+    if (value == nullptr || IsAirDataWithoutOverride(store, coverage.value)) return;
+    Covered *entry = nullptr;
+    for (Covered &existing : covered_)
+        if (existing.value == value) entry = &existing;
+    if (entry == nullptr) {
+        covered_.emplace_back();
+        entry = &covered_.back();
+        entry->value = value;
+        TakeOwn(*entry);
+    }
+    // A value whose override this version lacks is always the simulator's.
+    if (Dataref * override = store.ByName(std::string("sim/operation/override/") + coverage.override))
+        entry->overrides.push_back(override);
+}
+
 void SimulatorModel::Configure(DatarefStore &store) {
     const std::string position = "sim/flightmodel/position/";
     const std::string overrides = "sim/operation/override/";
-    for (const Coverage &coverage : kCoverage) {
-        Dataref *value = store.ByName(coverage.value);
-        if (value == nullptr) continue;
-        Covered *entry = nullptr;
-        for (Covered &existing : covered_)
-            if (existing.value == value) entry = &existing;
-        if (entry == nullptr) {
-            covered_.emplace_back();
-            entry = &covered_.back();
-            entry->value = value;
-            TakeOwn(*entry);
-        }
-        // A value whose override this version lacks is always the simulator's.
-        if (Dataref * override = store.ByName(overrides + coverage.override)) entry->overrides.push_back(override);
-    }
+    for (const OverrideCoverage &coverage : kCoverage) Cover(store, coverage);
+    for (const OverrideCoverage &coverage : CockpitCoverage()) Cover(store, coverage);
+    cockpit_.Configure(store);
     path_.override = store.ByName(overrides + "override_planepath");
     for (int axis = 0; axis < 3; ++axis) {
         path_.position[axis] = store.ByName(position + kPosition[axis]);
@@ -142,7 +141,6 @@ void SimulatorModel::Configure(DatarefStore &store) {
     derived_.elevation = store.ByName(position + "elevation");
     derived_.heightAboveGround = store.ByName(position + "y_agl");
     derived_.verticalSpeed = store.ByName(position + "vh_ind");
-    derived_.verticalSpeedFpm = store.ByName(position + "vh_ind_fpm");
     derived_.groundSpeed = store.ByName(position + "groundspeed");
     derived_.mach = store.ByName("sim/flightmodel/misc/machno");
     derived_.flightPathHeading = store.ByName(position + "hpath");
@@ -181,6 +179,7 @@ void SimulatorModel::Forget(const Dataref &ref) {
     for (Covered &covered : covered_)
         covered.overrides.erase(std::remove(covered.overrides.begin(), covered.overrides.end(), &ref),
                                 covered.overrides.end());
+    cockpit_.Forget(ref);
     drop(path_.override);
     drop(runningTime_);
     flown_.Forget(ref);
@@ -193,9 +192,8 @@ void SimulatorModel::Forget(const Dataref &ref) {
     drop(path_.quaternion);
     for (Dataref **derived :
          {&derived_.latRef, &derived_.lonRef, &derived_.latitude, &derived_.longitude, &derived_.elevation,
-          &derived_.heightAboveGround, &derived_.verticalSpeed, &derived_.verticalSpeedFpm, &derived_.groundSpeed,
-          &derived_.mach, &derived_.flightPathHeading, &derived_.flightPathPitch, &derived_.alpha,
-          &derived_.trueHeading})
+          &derived_.heightAboveGround, &derived_.verticalSpeed, &derived_.groundSpeed, &derived_.mach,
+          &derived_.flightPathHeading, &derived_.flightPathPitch, &derived_.alpha, &derived_.trueHeading})
         drop(*derived);
 }
 
@@ -210,6 +208,7 @@ void SimulatorModel::Step(double flownSeconds, double simulatedSeconds) {
     MoveAircraft(flownSeconds, simulatedSeconds);
     SetBackUnheld();
     Derive();
+    cockpit_.Step();
 }
 
 void SimulatorModel::Fly(FlownFlight flight, DatarefStore &store) { flown_.Fly(std::move(flight), store); }
@@ -341,7 +340,6 @@ void SimulatorModel::Derive() {
     const double ground = std::hypot(east, north);
     const double speed = std::hypot(ground, up);
     Put(derived_.verticalSpeed, up);
-    Put(derived_.verticalSpeedFpm, up * kFeetPerMetre * 60.0);
     Put(derived_.groundSpeed, ground);
     Put(derived_.mach, speed / SpeedOfSound(world.elevation));
     // psi is measured in the local frame, true_psi from true north.

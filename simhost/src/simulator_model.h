@@ -17,6 +17,7 @@
 //    elevation from local_x/y/z (the inverse of XPLMWorldToLocal), vertical
 //    speed, ground speed, flight path, angle of attack and Mach from the
 //    velocity, height above ground from elevation and terrain;
+//  - the cockpit's own set-back and air data (cockpit_model.h);
 //  - while it flies a given flight (FlyFlight), that flight sets the
 //    aircraft instead of the velocity and the derived values.
 // What each override covers is the published list's.
@@ -28,6 +29,7 @@
 #include <vector>
 
 #include "aircraft_kinematics.h"
+#include "cockpit_model.h"
 #include "dataref_store.h"
 #include "flown_flight.h"
 
@@ -83,10 +85,11 @@ private:
     struct Derived {
         Dataref *latRef = nullptr, *lonRef = nullptr;
         Dataref *latitude = nullptr, *longitude = nullptr, *elevation = nullptr, *heightAboveGround = nullptr;
-        Dataref *verticalSpeed = nullptr, *verticalSpeedFpm = nullptr, *groundSpeed = nullptr, *mach = nullptr;
+        Dataref *verticalSpeed = nullptr, *groundSpeed = nullptr, *mach = nullptr;
         Dataref *flightPathHeading = nullptr, *flightPathPitch = nullptr, *alpha = nullptr, *trueHeading = nullptr;
     };
 
+    void Cover(DatarefStore &store, const OverrideCoverage &coverage);
     void FlyOn();
     void MoveAircraft(double seconds, double simulatedSeconds);
     void NoteDrawn(double simulatedSeconds);
@@ -112,6 +115,7 @@ private:
     Dataref *runningTime_ = nullptr;  // the simulator's time, which a flown flight follows
     FlownFlightModel flown_;
     std::vector<Covered> covered_;
+    CockpitModel cockpit_;
     std::function<void(const std::string &)> reportFault_;
 };
 

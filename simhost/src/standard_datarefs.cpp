@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "cockpit_model.h"
 #include "dataref_store.h"
 
 namespace simhost {
@@ -196,6 +197,7 @@ void SetStartValues(DatarefStore &store) {
         if (Dataref *ref = store.ByName(start.name)) ref->StoreScalar(start.value);
     if (Dataref *gear = store.ByName("sim/aircraft/parts/acf_gear_deploy"))
         gear->floats.assign(gear->floats.size(), 1.0f);
+    SetCockpitStartValues(store);
 }
 
 }  // namespace simhost

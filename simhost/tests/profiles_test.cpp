@@ -333,11 +333,23 @@ TEST_F(Model, ValuesNoOverrideCoversHold) {
     EXPECT_EQ(simhost::GetDatarefFloats("sim/flightmodel/engine/ENGN_N1_")[0], 88.0f);
 }
 
-TEST(ModelInEleven, IndicatedAirspeedIsAlwaysTheSimulatorsWithoutAnOverride) {
+// X-Plane 11 has no airspeed override: the simulator computes the airspeed
+// from the aircraft's motion, except while the flight path is overridden,
+// when it computes none and a plug-in's write holds.
+TEST(ModelInEleven, IndicatedAirspeedIsTheSimulatorsUnlessTheFlightPathIsOverridden) {
     simhost::ResetHost(Profile::XPlane11);
-    XPLMSetDataf(Find("sim/flightmodel/position/indicated_airspeed"), 120.0f);
+    const char *const airspeed = "sim/flightmodel/position/indicated_airspeed";
+    XPLMSetDataf(Find(airspeed), 120.0f);
     Frames(1);
-    EXPECT_EQ(simhost::GetDatarefNumber("sim/flightmodel/position/indicated_airspeed"), 0.0);
+    EXPECT_EQ(simhost::GetDatarefNumber(airspeed), 0.0) << "standing still";
+    XPLMSetDataf(Find("sim/flightmodel/position/local_vx"), 51.4444f);  // 100 knots, at sea level
+    Frames(1);
+    EXPECT_NEAR(simhost::GetDatarefNumber(airspeed), 100.0, 1e-3);
+    int on = 1;
+    XPLMSetDatavi(Find(Override("override_planepath")), &on, 0, 1);
+    XPLMSetDataf(Find(airspeed), 120.0f);
+    Frames(3);
+    EXPECT_EQ(simhost::GetDatarefNumber(airspeed), 120.0);
 }
 
 TEST_F(Model, TheOverriddenFlightPathHoldsAndPositionAndAirDataAreDerivedFromIt) {
@@ -363,7 +375,7 @@ TEST_F(Model, TheOverriddenFlightPathHoldsAndPositionAndAirDataAreDerivedFromIt)
     EXPECT_NEAR(value("sim/flightmodel/position/y_agl"), 1100.0, 1e-3);
     EXPECT_EQ(value("sim/flightmodel/position/local_x"), x) << "held: the override is on";
     EXPECT_NEAR(value("sim/flightmodel/position/vh_ind"), 5.08, 1e-5);
-    EXPECT_NEAR(value("sim/flightmodel/position/vh_ind_fpm"), 1000.0, 1e-2);
+    EXPECT_EQ(value("sim/flightmodel/position/vh_ind_fpm"), 0.0) << "the indicator stands still under the override";
     EXPECT_NEAR(value("sim/flightmodel/position/groundspeed"), 50.0, 1e-4);
     EXPECT_NEAR(value("sim/flightmodel/position/hpath"), 36.8699, 1e-3);  // atan2(30, 40)
     EXPECT_NEAR(value("sim/flightmodel/position/vpath"), 5.8015, 1e-3);
@@ -384,6 +396,71 @@ TEST_F(Model, WithoutThePlanePathOverrideTheAircraftFliesOnByItsVelocity) {
     XPLMSetDatavi(Find(Override("override_planepath")), &traffic, 3, 1);
     Frames(5);
     EXPECT_EQ(simhost::GetDatarefInts(Override("override_planepath"))[3], 1);
+}
+
+// The cockpit's controls go back to the user's joystick and the flight
+// model's surfaces and propeller modes unless their override is on.
+TEST_F(Model, TheCockpitsControlsHoldOnlyWithTheirOverrides) {
+    const struct {
+        const char *value, *override;
+        int element;  // -1: a scalar
+    } controls[] = {
+        {"sim/joystick/yoke_roll_ratio", "override_joystick", -1},
+        {"sim/joystick/yoke_pitch_ratio", "override_joystick_pitch", -1},
+        {"sim/flightmodel/controls/hstab2_elv1def", "override_control_surfaces", -1},
+        {"sim/flightmodel/controls/lail1def", "override_control_surfaces", -1},
+        {"sim/flightmodel/engine/ENGN_propmode", "override_prop_mode", 1},
+    };
+    for (const auto &control : controls) {
+        const auto write = [&] {
+            if (control.element < 0) {
+                XPLMSetDataf(Find(control.value), 3.0f);
+            } else {
+                int mode = 3;
+                XPLMSetDatavi(Find(control.value), &mode, control.element, 1);
+            }
+        };
+        const auto read = [&] {
+            return control.element < 0 ? simhost::GetDatarefNumber(control.value)
+                                       : simhost::GetDatarefInts(control.value)[control.element];
+        };
+        const double own = control.element < 0 ? 0.0 : 1.0;  // centred; propellers in normal mode
+        write();
+        Frames(1);
+        EXPECT_EQ(read(), own) << control.value << " without " << control.override;
+        SetOverride(control.override, 1);
+        write();
+        Frames(2);
+        EXPECT_EQ(read(), 3.0) << control.value << " with " << control.override;
+        SetOverride(control.override, 0);
+        Frames(1);
+        EXPECT_EQ(read(), own) << control.value << " after " << control.override;
+    }
+}
+
+// The vertical speed and true airspeed the plug-in may feed: the model's
+// own, from the velocity, unless the flight path is overridden; then what
+// was written holds.
+TEST_F(Model, TheAirDataThePluginMayFeedHoldUnderThePlanePathOverride) {
+    const char *const fpm = "sim/flightmodel/position/vh_ind_fpm", *const tas =
+                                                                       "sim/flightmodel/position/true_airspeed";
+    XPLMSetDataf(Find("sim/flightmodel/position/local_vy"), 5.08f);
+    XPLMSetDataf(Find("sim/flightmodel/position/local_vx"), 40.0f);
+    XPLMSetDataf(Find(fpm), 300.0f);
+    Frames(1);
+    EXPECT_NEAR(simhost::GetDatarefNumber(fpm), 1000.0, 1e-2);
+    EXPECT_NEAR(simhost::GetDatarefNumber(tas), std::hypot(40.0, 5.08), 1e-4);
+    int on = 1;
+    XPLMSetDatavi(Find(Override("override_planepath")), &on, 0, 1);
+    XPLMSetDataf(Find(fpm), 300.0f);
+    XPLMSetDataf(Find(tas), 70.0f);
+    Frames(3);
+    EXPECT_EQ(simhost::GetDatarefNumber(fpm), 300.0);
+    EXPECT_EQ(simhost::GetDatarefNumber(tas), 70.0);
+    on = 0;
+    XPLMSetDatavi(Find(Override("override_planepath")), &on, 0, 1);
+    Frames(1);
+    EXPECT_NEAR(simhost::GetDatarefNumber(fpm), 1000.0, 1e-2);
 }
 
 TEST_F(Model, DatarefsTheDriverRemovesOrRetypesAreLeftAloneSafely) {

@@ -38,20 +38,21 @@ struct TachPair {
 // One member per record field, with the field's name and type, in record
 // order; values are in the unit of the dataref they are written to unless named.
 struct DataPointValues {
-    double Latitude, Longitude;                    // degrees
-    double Altitude;                               // above sea level, feet
-    double ReservedDouble;                         // unused: decoded, neither shown nor written
-    double AltitudeAgl;                            // above the ground, feet
-    float Pitch, Roll, Heading;                    // attitude, degrees
-    float Aileron, Elevator, Rudder;               // control deflections, degrees
-    float Airspeed, Vvi;                           // airspeed and vertical speed, in their datarefs' units
-    float Flaps;                                   // flap detent, a whole number of the detent table
-    float LandingGear;                             // gear handle and deployment, ratio
-    float LandingLight;                            // landing light switch
-    std::uint8_t AutoBrake;                        // one more than the simulator's auto-brake setting
-    float LeftBrake, RightBrake;                   // ratio
-    std::int32_t SpoilerArm;                       // non-zero: speed brake armed
-    float SpoilerCtrl, LeftSpoiler, RightSpoiler;  // ratio
+    double Latitude, Longitude;       // degrees
+    double Altitude;                  // above sea level, feet
+    double ReservedDouble;            // unused: decoded, neither shown nor written
+    double AltitudeAgl;               // above the ground, feet
+    float Pitch, Roll, Heading;       // attitude, degrees
+    float Aileron, Elevator, Rudder;  // control deflections, degrees
+    float Airspeed, Vvi;              // airspeed and vertical speed, in their datarefs' units
+    float Flaps;                      // flap detent, a whole number of the detent table
+    float LandingGear;                // gear handle and deployment, ratio
+    float LandingLight;               // landing light switch
+    std::uint8_t AutoBrake;           // one more than the simulator's auto-brake setting
+    float LeftBrake, RightBrake;      // ratio
+    std::int32_t SpoilerArm;          // non-zero: speed brake armed
+    float SpoilerCtrl;                // speed brake, ratio
+    float LeftSpoiler, RightSpoiler;  // spoiler deflections, degrees up
     std::uint8_t EngineType;
     std::int16_t EngineCount;
     EngineGauges Engine[EngineSlots];

@@ -233,12 +233,36 @@ constexpr NameChange CurrentRefNames[CurrentRefCount] = {
     {"toe brakes", "sim/operation/override/override_toe_brakes", "sim/operation/override/override_toe_brakes"},
 };
 
+// The CockpitRef names in X-Plane 11 and in 12 (null: that version has none to write).
+constexpr NameChange CockpitRefNames[CockpitRefCount] = {
+    {"yoke pitch", "sim/joystick/yoke_pitch_ratio", "sim/joystick/yoke_pitch_ratio"},
+    {"yoke roll", "sim/joystick/yoke_roll_ratio", "sim/joystick/yoke_roll_ratio"},
+    {"yoke heading", "sim/joystick/yoke_heading_ratio", "sim/joystick/yoke_heading_ratio"},
+    {"left aileron", "sim/flightmodel/controls/lail1def", "sim/flightmodel/controls/lail1def"},
+    {"right aileron", "sim/flightmodel/controls/rail1def", "sim/flightmodel/controls/rail1def"},
+    {"left elevator", "sim/flightmodel/controls/hstab1_elv1def", "sim/flightmodel/controls/hstab1_elv1def"},
+    {"right elevator", "sim/flightmodel/controls/hstab2_elv1def", "sim/flightmodel/controls/hstab2_elv1def"},
+    {"left rudder", "sim/flightmodel/controls/ldruddef", "sim/flightmodel/controls/ldruddef"},
+    {"right rudder", "sim/flightmodel/controls/rdruddef", "sim/flightmodel/controls/rdruddef"},
+    {"prop mode", "sim/flightmodel/engine/ENGN_propmode", "sim/flightmodel/engine/ENGN_propmode"},
+    {"vertical speed", "sim/flightmodel/position/vh_ind_fpm", "sim/flightmodel/position/vh_ind_fpm"},
+    // Read-only in 11: the simulator's own.
+    {"true airspeed", nullptr, "sim/flightmodel/position/true_airspeed"},
+    {"flap detents", "sim/aircraft/controls/acf_flap_detents", "sim/aircraft/controls/acf_flap_detents"},
+    {"flap angles", "sim/aircraft/controls/acf_flap_dn", "sim/aircraft/controls/acf_flap_dn"},
+    {"spoiler travel", "sim/aircraft/controls/acf_splr_up", "sim/aircraft/controls/acf_splr_up"},
+    {"surfaces", "sim/operation/override/override_control_surfaces",
+     "sim/operation/override/override_control_surfaces"},
+    {"prop mode override", "sim/operation/override/override_prop_mode", "sim/operation/override/override_prop_mode"},
+};
+
 // Each table holds exactly one name per handle of its enum: a missing name
 // would leave the last entry empty.
 static_assert(FlightRefNames[FlightRefCount - 1][0] != '\0', "one name per FlightRef");
 static_assert(AircraftRefNames[AircraftRefCount - 1][0] != '\0', "one name per AircraftRef");
 static_assert(OverrideRefNames[OverrideRefCount - 1][0] != '\0', "one name per OverrideRef");
 static_assert(OutputRefNames[OutputRefCount - 1] != nullptr, "one name per OutputRef");
+static_assert(CockpitRefNames[CockpitRefCount - 1].Name != nullptr, "one name per CockpitRef");
 static_assert(OutputRefCount == 75 && RefLastSwitch - RefFirstSwitch + 1 == 36, "75 output names, 36 switches");
 
 DatarefHandles Handles{};
@@ -291,12 +315,12 @@ void LookUpOutputs() {
     }
 }
 
-void LookUpCurrentRefs() {
-    for (int i = 0; i < CurrentRefCount; ++i) {
-        const NameChange &names = CurrentRefNames[i];
-        Handles.Current[i] = IsXPlane11OrLater() ? LookUp(IsXPlane12OrLater() ? names.InXPlane12 : names.InXPlane11)
-                                                 : nullptr;
-    }
+// The handles of a table that only X-Plane 11 and later hold: null below.
+template <int N>
+void LookUpFromXPlane11(const NameChange (&names)[N], XPLMDataRef (&handles)[N]) {
+    for (int i = 0; i < N; ++i)
+        handles[i] = IsXPlane11OrLater() ? LookUp(IsXPlane12OrLater() ? names[i].InXPlane12 : names[i].InXPlane11)
+                                         : nullptr;
 }
 
 }  // namespace
@@ -308,7 +332,8 @@ void LookUpDatarefs() {
     LookUpTable(AircraftRefNames, Handles.Aircraft);
     LookUpTable(OverrideRefNames, Handles.Override);
     LookUpOutputs();
-    LookUpCurrentRefs();
+    LookUpFromXPlane11(CurrentRefNames, Handles.Current);
+    LookUpFromXPlane11(CockpitRefNames, Handles.Cockpit);
 }
 
 }  // namespace tarnwick

@@ -152,6 +152,33 @@ enum CurrentRef {
     CurrentRefCount
 };
 
+// What X-Plane 11 and later draw the cockpit from (looked up only there):
+// the yoke and pedals, the control surfaces beside the spoilers (FlightRef),
+// the propeller modes, the air data the simulator stops computing while the
+// plug-in flies, the aircraft's flap detents and spoiler travel, and the
+// overrides that make the surface and propeller writes hold.
+// CockpitRefCount ends the list.
+enum CockpitRef {
+    CockpitYokePitch,
+    CockpitYokeRoll,
+    CockpitYokeHeading,  // sim/joystick/yoke_*_ratio, -1 to 1
+    CockpitLeftAileron,
+    CockpitRightAileron,
+    CockpitLeftElevator,
+    CockpitRightElevator,
+    CockpitLeftRudder,
+    CockpitRightRudder,  // degrees
+    CockpitPropMode,     // int array, one per engine
+    CockpitVerticalSpeedFpm,
+    CockpitTrueAirspeed,  // m/s, writable in 12 only
+    CockpitFlapDetentCount,
+    CockpitFlapDetentAngles,
+    CockpitSpoilerUp,
+    CockpitOverrideSurfaces,
+    CockpitOverridePropMode,
+    CockpitRefCount
+};
+
 // The handle looked up for each dataref of the catalogue, by its enum;
 // null where the host does not know the name, and where this simulator's
 // version has no such dataref to write (read-only or replaced there).
@@ -161,6 +188,7 @@ struct DatarefHandles {
     XPLMDataRef Override[OverrideRefCount];  // by OverrideRef
     XPLMDataRef Output[OutputRefCount];      // by OutputRef
     XPLMDataRef Current[CurrentRefCount];    // by CurrentRef; all null below X-Plane 11
+    XPLMDataRef Cockpit[CockpitRefCount];    // by CockpitRef; all null below X-Plane 11
 };
 
 // The handles as LookUpDatarefs found them (all null before).
@@ -170,7 +198,8 @@ const DatarefHandles &Datarefs();
 // sim/flightmodel/weight/ first and under the older names where those are
 // missing. From X-Plane 11 on, the names that version holds: none of those
 // it makes read-only or replaced without a successor, the successors of the
-// others, and the CurrentRef names. Each needed name not found is logged once.
+// others, and the CurrentRef and CockpitRef names. Each needed name not
+// found is logged once.
 void LookUpDatarefs();
 
 }  // namespace tarnwick

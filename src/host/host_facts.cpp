@@ -19,6 +19,11 @@ bool PluginDirectoryUsable = false;
 char DirectorySeparator = '/';
 int XPlaneVersion = 0;
 float InitialAircraftValues[AircraftRefCount];
+// acf_flap_dn: the up position and at most nine detents.
+constexpr int kFlapAngleCount = 10;
+int FlapDetentCount = 0;
+float FlapDetentAngles[kFlapAngleCount];
+float SpoilerTravel = 0.0f;
 
 // The host documents a system path buffer of at least 512 bytes.
 constexpr int kSystemPathSize = 1024;
@@ -36,6 +41,14 @@ bool IsXPlane11OrLater() { return XPlaneVersion >= 11000; }
 bool IsXPlane12OrLater() { return XPlaneVersion >= 12000; }
 
 float InitialAircraftValue(int ref) { return ref >= 0 && ref < AircraftRefCount ? InitialAircraftValues[ref] : 0.0f; }
+
+int InitialFlapDetentCount() { return FlapDetentCount; }
+
+float InitialFlapDetentAngle(int detent) {
+    return detent >= 0 && detent < kFlapAngleCount ? FlapDetentAngles[detent] : 0.0f;
+}
+
+float InitialSpoilerTravel() { return SpoilerTravel; }
 
 void BuildPluginDirectory() {
     char systemPath[kSystemPathSize] = {};
@@ -65,6 +78,12 @@ void ReadSimulatorVersion() {
 
 void ReadInitialAircraftValues() {
     for (int i = 0; i < AircraftRefCount; ++i) InitialAircraftValues[i] = XPLMGetDataf(Datarefs().Aircraft[i]);
+    if (!IsXPlane11OrLater()) return;
+    const DatarefHandles &refs = Datarefs();
+    FlapDetentCount = XPLMGetDatai(refs.Cockpit[CockpitFlapDetentCount]);
+    for (float &angle : FlapDetentAngles) angle = 0.0f;
+    XPLMGetDatavf(refs.Cockpit[CockpitFlapDetentAngles], FlapDetentAngles, 0, kFlapAngleCount);
+    SpoilerTravel = XPLMGetDataf(refs.Cockpit[CockpitSpoilerUp]);
 }
 
 }  // namespace tarnwick

@@ -22,12 +22,20 @@ bool IsXPlane12OrLater();
 // One aircraft dataref (AircraftRef) as read when the windows were built
 // last, in the dataref's own unit (degrees for the control limits).
 float InitialAircraftValue(int ref);
+// The aircraft's flap detents and spoiler travel as read when the windows
+// were built last (X-Plane 11 and later; none below): the number of detents
+// beyond up, the flap angle of detent k (0 up), and the spoilers' travel up,
+// all in the datarefs' own units (degrees).
+int InitialFlapDetentCount();
+float InitialFlapDetentAngle(int detent);
+float InitialSpoilerTravel();
 
 // Builds PluginDirectory() from the host's system path.
 void BuildPluginDirectory();
 // Reads SimulatorVersion() from the host.
 void ReadSimulatorVersion();
-// Reads the aircraft datarefs (15 host calls).
+// Reads the aircraft datarefs (15 host calls; from X-Plane 11 on 3 more for
+// the flap detents and the spoiler travel).
 void ReadInitialAircraftValues();
 
 }  // namespace tarnwick

@@ -33,9 +33,13 @@ HostReadings ReadHostReadings() {
 }
 
 AircraftLimits ReadAircraftLimits() {
-    return {InitialAircraftValue(AircraftElevatorUp), InitialAircraftValue(AircraftElevatorDown),
-            InitialAircraftValue(AircraftAileronUp), InitialAircraftValue(AircraftAileronDown),
-            InitialAircraftValue(AircraftRudder)};
+    AircraftLimits limits{InitialAircraftValue(AircraftElevatorUp), InitialAircraftValue(AircraftElevatorDown),
+                          InitialAircraftValue(AircraftAileronUp), InitialAircraftValue(AircraftAileronDown),
+                          InitialAircraftValue(AircraftRudder)};
+    limits.SpoilerUp = InitialSpoilerTravel();
+    limits.Flaps.Count = InitialFlapDetentCount();
+    for (int k = 0; k <= MaxFlapDetents; ++k) limits.Flaps.Angles[k] = InitialFlapDetentAngle(k);
+    return limits;
 }
 
 SimulatorClock ReadSimulatorClock() {

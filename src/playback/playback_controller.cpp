@@ -31,6 +31,17 @@ bool FrameDue = false;
 // What playback last waited for, and the time acceleration it last told
 // the log of.
 enum class Waiting { Nothing, Pause, Replay };
+// The attitude written last and the playback time it stood at; the
+// playback time the clock has moved since, in records and simulated seconds.
+struct DrawnAttitude {
+    FrameAttitude Attitude;
+    FrameBodyRates Rates;
+    double PlaybackTime;  // records
+    bool Valid;
+};
+DrawnAttitude LastDrawn{};
+double RecordsSinceDrawn = 0.0;
+double SecondsSinceDrawn = 0.0;
 Waiting WaitingFor = Waiting::Nothing;
 int LoggedSpeed = 1;
 // Smooth playback: the records around Frame's, decoded once per record.
@@ -101,6 +112,35 @@ const RecordsAround &RecordsAroundFrame() {
     return Around;
 }
 
+// The playback time in records: the record and the part of a record played.
+double PlaybackTime() { return static_cast<double>(FrameRecord) + CurrentPosition().Fraction; }
+
+// The body rates of the turn the aircraft was drawn in since the frame
+// before, when the clock moved the playback time on from there: what the
+// simulator's flight model goes on from when it takes the aircraft. A
+// recording whose attitude kinks at a record turns the curve's own rates
+// within a frame; the aircraft's rotation is the one drawn. The same frame
+// written again (Fly From Here) keeps its rates. After a jump, a step or a
+// first frame, the curve's own rates.
+void TakeRatesFromTheTurnDrawn(SimulatorFrame &frame) {
+    const double time = PlaybackTime();
+    const bool again = LastDrawn.Valid && SecondsSinceDrawn == 0.0 && time == LastDrawn.PlaybackTime;
+    const bool followsOn = LastDrawn.Valid && SecondsSinceDrawn > 0.0 &&
+                           std::fabs(time - LastDrawn.PlaybackTime - RecordsSinceDrawn) < 1e-6;
+    if (again) {
+        frame.Rates = LastDrawn.Rates;
+    } else if (followsOn) {
+        const FrameAttitude &from = LastDrawn.Attitude, &to = frame.Attitude;
+        const auto rate = [](float a, float b) {
+            return std::remainder(static_cast<double>(b) - static_cast<double>(a), 360.0) / SecondsSinceDrawn;
+        };
+        frame.Rates =
+            BodyRatesOf(to, rate(from.Pitch, to.Pitch), rate(from.Roll, to.Roll), rate(from.Heading, to.Heading));
+    }
+    LastDrawn = {frame.Attitude, frame.Rates, time, true};
+    RecordsSinceDrawn = SecondsSinceDrawn = 0.0;
+}
+
 // From X-Plane 11 on, the frame at the playback time between Frame's record
 // and the next; below, Frame as it is.
 void WriteFrameAtPlaybackTime() {
@@ -110,6 +150,7 @@ void WriteFrameAtPlaybackTime() {
     }
     SimulatorFrame frame = Frame;
     PlaceBetweenRecords(frame, RecordsAroundFrame(), CurrentPosition().Fraction);
+    TakeRatesFromTheTurnDrawn(frame);
     WriteFrame(frame);
 }
 
@@ -262,6 +303,8 @@ void ResetPlayback() {
     AroundIndex = -1;
     WaitingFor = Waiting::Nothing;
     LoggedSpeed = 1;
+    LastDrawn = {};
+    RecordsSinceDrawn = SecondsSinceDrawn = 0.0;
 }
 
 const DataPointValues &ShownRecord() { return Frame.Shown; }
@@ -284,9 +327,13 @@ void AdvancePlaybackFrame(double elapsedSeconds, int multiplier, bool looping) {
     }
     DecodeAtPositionIfElsewhere();
     const double direction = CurrentPosition().Forward ? 1.0 : -1.0;
-    const double records = elapsedSeconds * static_cast<double>(clock.Speed) * RecordsPerSecond *
-                           static_cast<double>(multiplier) * direction;
-    if (std::isfinite(records) && MovePlaybackTime(records, looping)) LoadRecordAtPosition();
+    const double seconds = elapsedSeconds * static_cast<double>(clock.Speed);
+    const double records = seconds * RecordsPerSecond * static_cast<double>(multiplier) * direction;
+    if (std::isfinite(records)) {
+        if (MovePlaybackTime(records, looping)) LoadRecordAtPosition();
+        RecordsSinceDrawn += records;
+        SecondsSinceDrawn += seconds;
+    }
     if (!FrameMade && IsFileLoaded()) LoadRecordAtPosition();
     ShowSmoothFrame();
 }

@@ -207,7 +207,8 @@ SimulatorFrame MakeFrame(const DataPointValues &record, const AircraftLimits &li
     frame.Commands.Yaw = -record.Rudder / limits.Rudder;
     // Multiplied in double precision, written as a float.
     frame.HeightAboveGroundMetres = static_cast<float>(record.AltitudeAgl * MetresPerFoot);
-    frame.FlapDetentRatio = FlapDetentRatio(record.Flaps);
+    frame.FlapDetentRatio = FlapHandleRatio(record.Flaps, limits.Flaps);
+    frame.Cockpit = MakeCockpitFrame(record, frame.Commands, limits, frame.Position.ElevationMetres);
     return frame;
 }
 
@@ -319,43 +320,10 @@ DataPointValues RecordFromReadBack(const FrameReadBack &readBack, const Aircraft
     record.Elevator = DeflectionFromCommand(frame.Commands.Pitch, limits.ElevatorUp, limits.ElevatorDown);
     record.Rudder = -frame.Commands.Yaw * limits.Rudder;
     record.Airspeed = frame.Shown.IndicatedAirspeed;
-    record.Flaps = FlapDetentOfRatio(frame.FlapDetentRatio);
+    record.Flaps = FlapAngleAtHandle(frame.FlapDetentRatio, limits.Flaps);
     UnconvertEngines(readBack, readings, record);
     UnconvertSwitchesAndBrakes(readBack, record);
     return record;
-}
-
-// tools/play keeps a table of its own on purpose: its checks stay
-// independent of the plug-in's code.
-float FlapDetentRatio(float flaps) {
-    if (flaps != flaps) return 1.0f;  // not a number: no detent
-    switch (TruncateToInt(flaps)) {
-    case 0: return 0.0f;
-    case 1: return 0.025f;
-    case 2: return 0.05f;
-    case 5: return 0.125f;
-    case 10: return 0.25f;
-    case 15: return 0.375f;
-    case 20: return 0.5f;
-    case 25: return 0.625f;
-    case 30: return 0.75f;
-    default: return 1.0f;
-    }
-}
-
-float FlapDetentOfRatio(float ratio) {
-    // The detents FlapDetentRatio names; 40 stands for full flap.
-    static const float kDetents[] = {0, 1, 2, 5, 10, 15, 20, 25, 30, 40};
-    float nearest = 0.0f;
-    float nearestDistance = 2.0f;
-    for (float detent : kDetents) {
-        const float distance = std::fabs(FlapDetentRatio(detent) - ratio);
-        if (distance < nearestDistance) {
-            nearest = detent;
-            nearestDistance = distance;
-        }
-    }
-    return nearest;
 }
 
 }  // namespace tarnwick

@@ -4,17 +4,9 @@
 #include <cstdint>
 
 #include "data/data_point.h"
+#include "playback/cockpit_frame.h"
 
 namespace tarnwick {
-
-// The aircraft's control travel the commands are ratios of, in degrees.
-struct AircraftLimits {
-    float ElevatorUp;    // elevator travel up, degrees
-    float ElevatorDown;  // elevator travel down, degrees
-    float AileronUp;     // aileron travel up, degrees
-    float AileronDown;   // aileron travel down, degrees
-    float Rudder;        // rudder travel either way, degrees
-};
 
 // What the simulator tells before a frame is made.
 struct HostReadings {
@@ -70,13 +62,6 @@ struct EngineCelsius {
     float Itt, Egt, Cht, OilTemp;
 };
 
-// The control deflections as ratios of the aircraft's travel (-1 to 1 within it).
-struct ControlCommands {
-    float Pitch;  // elevator, ratio
-    float Roll;   // aileron, ratio
-    float Yaw;    // rudder, ratio
-};
-
 struct SimulatorFrame {
     // The record as the data windows show it: as recorded, with the throttles
     // scaled to the aircraft's limits. Every value the writer takes from the
@@ -95,7 +80,8 @@ struct SimulatorFrame {
     ControlCommands Commands;
     double TargetAltitudeFeet;      // the altitude the aircraft is put at, feet
     float HeightAboveGroundMetres;  // the recorded height above the ground, metres
-    float FlapDetentRatio;          // flap request for the recorded detent, ratio 0 to 1
+    float FlapDetentRatio;          // flap request for the recorded detent, ratio 0 to 1 (FlapHandleRatio)
+    CockpitFrame Cockpit;           // what the cockpit shows from X-Plane 11 on
 };
 
 // The frame of one record for an aircraft with these limits, after these readings.
@@ -129,13 +115,6 @@ FrameBodyRates BodyRatesOf(const FrameAttitude &attitude, double pitchRate, doub
 // simulator's local frame (from its -z axis), degrees.
 AttitudeQuaternion QuaternionOf(float pitch, float roll, double localHeading);
 
-// The flap ratio of a recorded flap detent (truncated to a whole detent);
-// detents the table does not name give 1.
-float FlapDetentRatio(float flaps);
-// The recorded flap detent of a flap request: the detent whose ratio lies
-// nearest (the inverse of FlapDetentRatio for the detents it names).
-float FlapDetentOfRatio(float ratio);
-
 // What the simulator holds after a frame was written, as a recorder reads it
 // back: the frame's members from the datarefs the writer fills from them,
 // and the values the writer works out from the record as it writes.
@@ -158,7 +137,8 @@ FrameReadBack ReadBackOfFrame(const SimulatorFrame &frame, bool celsius, bool ar
 // The record a frame was made from, from what the simulator holds: the
 // inverse of MakeFrame and ReadBackOfFrame for an aircraft with these limits
 // after these readings. The airspeed is the indicated airspeed (the writer's
-// second write replaces the first), an armed speed brake's position is 0.
+// second write replaces the first), an armed speed brake's position is 0,
+// the flap angle that of the detent the handle stands at.
 DataPointValues RecordFromReadBack(const FrameReadBack &readBack, const AircraftLimits &limits,
                                    const HostReadings &readings);
 

@@ -10,6 +10,7 @@
 #include "base/conversions.h"
 #include "host/dataref_catalogue.h"
 #include "host/host_facts.h"
+#include "playback/cockpit_writer.h"
 #include "playback/simulator_frame.h"
 
 namespace tarnwick {
@@ -456,6 +457,7 @@ void WriteFrame(const SimulatorFrame &frame) {
     WriteMarker(FlightMiddleMarker, v.OverMiddleMarker);
     WriteMarker(FlightInnerMarker, v.OverInnerMarker);
     if (IsXPlane11OrLater()) WriteCurrentSimulatorValues(frame, local);
+    WriteCockpit(frame);
 }
 
 void SetOverrides(bool on) {
@@ -465,6 +467,7 @@ void SetOverrides(bool on) {
     for (int i = OverrideFirstSingle; i < OverrideRefCount; ++i) XPLMSetDatai(refs.Override[i], value);
     for (int i = CurrentFirstOverride; i < CurrentRefCount; ++i)
         if (refs.Current[i] != nullptr) XPLMSetDatai(refs.Current[i], value);
+    SetCockpitOverrides(on);
     AircraftHeld = on;
 }
 

@@ -74,6 +74,29 @@ TEST_F(HandBackTest, UnloadingDuringPlaybackHandsTheAircraftBack) {
     ExpectAircraftHandedBack();
 }
 
+// Fly From Here in the seed's simulator too: playback stops, the overrides
+// go off, the gear stays as it is and the windows stay; the next transport
+// command takes the aircraft back.
+TEST_F(HandBackTest, FlyFromHereHandsOverWithoutLoweringTheGearAndATransportCommandTakesItBack) {
+    PlayWithGearUp();
+    PickMenu("Fly From Here");
+    EXPECT_TRUE(OverridesAre(0));
+    EXPECT_EQ(simhost::GetDatarefNumber(kGearHandle), 0);
+    EXPECT_EQ(simhost::GetDatarefFloats(kGearDeploy)[0], 0.0f);
+    EXPECT_TRUE(simhost::IsVisible(ControlWindow()));
+    ExpectNothingWrittenFor(3.0);
+    GoTo("40");
+    EXPECT_TRUE(OverridesAre(1));
+    EXPECT_EQ(AppliedRecord(), 40);
+}
+
+TEST_F(HandBackTest, FlyFromHereBeforeRunDoesNothing) {
+    PickMenu("Quit");
+    simhost::RecordCalls(true);
+    PickMenu("Fly From Here");
+    EXPECT_TRUE(DataAccessCalls().empty());
+}
+
 TEST_F(HandBackTest, DisablingWithoutWindowsTouchesNothing) {
     PickMenu("Quit");
     simhost::SetDatarefNumber(kGearHandle, 0);

@@ -23,14 +23,21 @@ constexpr double kKeySeconds = 0.04;
 constexpr int kKeys = 1000;  // 40 s of flight
 
 // The flight at key k: a climbing left turn that crosses north, the
-// battery switched on at key 100, flaps to the 10 detent (0.25) at key 150.
+// battery switched on at key 100, the flap handle to half way at key 150.
 double KeyLatitude(int k) { return 47.0 + k * 1e-5; }
 double KeyLongitude(int k) { return -122.0 + k * 2e-5; }
 double KeyElevation(int k) { return 1000.0 + k * 0.1; }
 double KeyHeading(int k) { return std::fmod(350.0 + k * 0.2, 360.0); }
 double KeyRoll(int k) { return -10.0 + k * 0.05; }
 int KeyBattery(int k) { return k >= 100 ? 1 : 0; }
-float KeyFlaps(int k) { return k >= 150 ? 10.0f : 0.0f; }
+double KeyFlapHandle(int k) { return k >= 150 ? 0.5 : 0.0; }
+
+// The flap angle of the aircraft's detent a handle ratio stands at.
+float FlapAngleAt(double handle) {
+    const double detents = simhost::GetDatarefNumber("sim/aircraft/controls/acf_flap_detents");
+    const std::vector<float> angles = simhost::GetDatarefFloats("sim/aircraft/controls/acf_flap_dn");
+    return angles.at(static_cast<std::size_t>(std::lround(handle * detents)));
+}
 
 simhost::FlownFlight TestFlight() {
     simhost::FlownFlight flight;
@@ -48,7 +55,7 @@ simhost::FlownFlight TestFlight() {
     };
     for (int k = 0; k < kKeys; ++k)
         flight.Keys.push_back({KeyLatitude(k), KeyLongitude(k), KeyElevation(k), KeyHeading(k), KeyRoll(k),
-                               static_cast<double>(KeyBattery(k)), KeyFlaps(k) > 0 ? 0.25 : 0.0});
+                               static_cast<double>(KeyBattery(k)), KeyFlapHandle(k)});
     return flight;
 }
 
@@ -126,7 +133,7 @@ void ExpectTheFlownFlight(const std::vector<unsigned char> &bytes) {
         ASSERT_LT(AngleApart(At<float>(bytes, r, 48), KeyHeading(k)), 0.05);
         ASSERT_NEAR(At<float>(bytes, r, 44), KeyRoll(k), 0.05);
         ASSERT_EQ(At<std::int32_t>(bytes, r, 576), KeyBattery(k));
-        ASSERT_EQ(At<float>(bytes, r, 72), KeyFlaps(k));
+        ASSERT_EQ(At<float>(bytes, r, 72), FlapAngleAt(KeyFlapHandle(k)));
     }
 }
 

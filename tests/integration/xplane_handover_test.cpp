@@ -4,6 +4,7 @@
 // move the aircraft as the transport says, without a glide or an overshoot.
 #include <XPLMGraphics.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -163,6 +164,22 @@ TEST_F(HandOverTest, AwayFromTheLocalOriginHeadingAndVelocityAreTheLocalFramesOw
     Frames(60);
     EXPECT_NEAR(RecordShown(), at + 25.0, 0.05) << "a second further north";
     EXPECT_NEAR(Number("sim/flightmodel/position/longitude"), 8.0, 1e-7) << "and no further east";
+}
+
+// A recording whose bank kinks at a record (rolling 7.5 deg/s, then level
+// bank) handed over right there: the aircraft leaves with the rotation it
+// was drawn in, not with a rate it never showed.
+TEST_F(HandOverTest, AHandOverAtAKinkInTheRecordingIsSmooth) {
+    RecordBuilder flight = NorthwardFlight(400);
+    for (int i = 0; i < 400; ++i) flight.Float(i, kRollAt, static_cast<float>(std::min(i, 100) * -0.3));
+    LoadFlight(flight.Bytes());
+    GoTo("50");
+    Press(" >");
+    Frames(120);  // to record 100
+    ASSERT_NEAR(RecordShown(), 100.0, 0.5);
+    PickMenu("Fly From Here");
+    Frames(2);
+    EXPECT_FALSE(AnyFaultMentions("hand-back"));
 }
 
 TEST_F(HandOverTest, WhilePausedPlaybackStandsStillAndGoesOnAfterwards) {

@@ -15,6 +15,8 @@ namespace {
 // Record offsets (bytes) of the fields read here.
 constexpr std::size_t kLatitude = 0, kLongitude = 8, kAltitude = 16;
 constexpr std::size_t kPitch = 40, kRoll = 44, kHeading = 48;
+constexpr std::size_t kAileron = 52, kElevator = 56, kRudder = 60, kVerticalSpeed = 68;
+constexpr std::size_t kLeftSpoiler = 101, kRightSpoiler = 105;
 constexpr std::size_t kFlaps = 72, kLandingGear = 76;
 constexpr std::size_t kEngineBlocks = 112, kEngineBlockSize = 40, kN1InBlock = 0, kThrottleInBlock = 28;
 constexpr std::size_t kFuelFlowInBlock = 20, kEgtInBlock = 24;
@@ -53,6 +55,12 @@ RecordedValues ReadRecord(const unsigned char *record) {
     values.pitch = FloatAt(record, kPitch);
     values.roll = FloatAt(record, kRoll);
     values.heading = FloatAt(record, kHeading);
+    values.aileron = FloatAt(record, kAileron);
+    values.elevator = FloatAt(record, kElevator);
+    values.rudder = FloatAt(record, kRudder);
+    values.verticalSpeed = FloatAt(record, kVerticalSpeed);
+    values.leftSpoiler = FloatAt(record, kLeftSpoiler);
+    values.rightSpoiler = FloatAt(record, kRightSpoiler);
     values.flaps = FloatAt(record, kFlaps);
     values.landingGear = FloatAt(record, kLandingGear);
     values.flapRatio = FloatAt(record, kFlapRatio);

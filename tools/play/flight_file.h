@@ -19,6 +19,9 @@ constexpr std::size_t kMaxDataPoints = 250000;
 struct RecordedValues {
     double latitude = 0, longitude = 0, altitudeFeet = 0;
     float pitch = 0, roll = 0, heading = 0;
+    float aileron = 0, elevator = 0, rudder = 0;  // control deflections, degrees
+    float verticalSpeed = 0;                      // m/s
+    float leftSpoiler = 0, rightSpoiler = 0;      // degrees
     float flaps = 0, landingGear = 0, flapRatio = 0, indicatedAirspeed = 0;
     float throttle[kEngines] = {}, n1[kEngines] = {};
     float fuelFlow[kEngines] = {}, egt[kEngines] = {};        // as recorded: fuel flow (÷ 12000 to kg/s), EGT in °C

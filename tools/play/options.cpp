@@ -49,12 +49,12 @@ void CheckConsistent(const Options &options) {
     if (options.flights.empty()) throw UsageError("no flight given (try --help)");
     if (options.from > 0 && options.to > 0 && options.to <= options.from)
         throw UsageError("--to must lie after --from");
-    const bool clocked = options.simSpeed != 1 || options.pauseAt >= 0 || options.flyFromHereAt >= 0;
+    const bool clocked = options.simSpeed != 1 || options.pauseAt >= 0 || options.flyFromHere;
     if (clocked && options.simulator == simhost::Profile::Legacy)
         throw UsageError(
             "--sim-speed, --pause-at and --fly-from-here-at need the simulator's clock and flight "
             "model: --sim xp12 or xp11");
-    if (options.flyFromHereAt >= 0 && options.loopSeconds > 0)
+    if (options.flyFromHere && options.loopSeconds > 0)
         throw UsageError("--fly-from-here-at ends playback: it cannot go with --loop");
 }
 
@@ -109,7 +109,9 @@ Options ParseOptions(const std::vector<std::string> &arguments) {
         } else if (argument == "--pause-at") {
             PauseOption(argument, value(), options);
         } else if (argument == "--fly-from-here-at") {
-            options.flyFromHereAt = Seconds(argument, value(), 0.0);
+            const std::string &when = value();
+            options.flyFromHere = true;
+            options.flyFromHereAt = when == "mid" ? -1.0 : Seconds(argument, when, 0.0);
         } else if (argument == "--out") {
             options.out = value();
         } else if (argument == "--sim") {
@@ -142,9 +144,12 @@ Plays each flight data file through the Tarnwick plug-in in a simulated
 X-Plane, the way you would in the simulator (Plugins > Tarnwick > Run,
 Open File, pick the file, OK, play), and checks on every tick that the
 simulator received the recorded position, attitude, airspeed, gear, flaps,
-throttles and N1. Writes, per flight:
+throttles and N1, and in X-Plane 11 and 12 that the cockpit shows the record
+(yoke and pedals, control surfaces, flap handle at the aircraft's detent,
+reversers, vertical speed). Writes, per flight:
   trace.csv         one row per tick: time, data point, the checked datarefs
   screen.png        the simulated screen with the plug-in's windows (1024 x 768)
+  panel.png         the cockpit when screen.png was taken (1000 x 560)
   file-dialog.png   the file dialog with the flight picked
   flight.png        ground track, altitude and airspeed (1200 x 800)
 
@@ -166,9 +171,10 @@ Options:
                     pause the simulator that long after playback starts,
                     for FOR seconds (default 3; xp12, xp11): playback must
                     stand still and go on afterwards
-  --fly-from-here-at SECONDS
+  --fly-from-here-at SECONDS|mid
                     pick Plugins > Tarnwick > Fly From Here that long after
-                    playback starts (xp12, xp11): the simulator's flight model
+                    playback starts, or half way through the flight (mid)
+                    (xp12, xp11): the simulator's flight model
                     takes the aircraft, and for the next second the flight
                     must go on as recorded; playback ends there
   --fly FLIGHT --record

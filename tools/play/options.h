@@ -24,7 +24,8 @@ struct Options {
     int simSpeed = 1;           // the simulator's time acceleration (xp12, xp11)
     double pauseAt = -1;        // seconds after the start of playback the simulator is paused; < 0: never
     double pauseFor = 3;        // seconds the pause lasts
-    double flyFromHereAt = -1;  // seconds after the start of playback of Fly From Here; < 0: never
+    bool flyFromHere = false;   // Fly From Here during playback
+    double flyFromHereAt = -1;  // seconds after the start of playback it comes; < 0: mid-flight
     std::string out;            // "" : a folder named after the flight in the current folder
     simhost::Profile simulator = DefaultSimulator();
     int framesPerSecond = simhost::kDefaultFramesPerSecond;  // of the X-Plane profiles

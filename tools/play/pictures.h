@@ -1,5 +1,5 @@
 #pragma once
-// The three pictures of a played flight. They need FreeType, libpng and
+// The four pictures of a played flight. They need FreeType, libpng and
 // PLplot; a build without them plays and checks all the same and says the
 // pictures are not available.
 #include <filesystem>
@@ -26,6 +26,8 @@ bool PicturesAvailable();
 // Both throw std::runtime_error with a one-line reason.
 void WriteScreenPicture(const std::vector<simhost::DrawOp> &screen, const ScreenArea &area,
                         const std::filesystem::path &path);
+// The cockpit as the simulated host showed it.
+void WritePanelPicture(const simhost::Cockpit &cockpit, const std::filesystem::path &path);
 void WriteFlightPlot(const std::vector<FlightSample> &samples, const std::string &title,
                      const std::filesystem::path &path);
 

@@ -11,6 +11,10 @@ void WriteScreenPicture(const std::vector<simhost::DrawOp> &, const ScreenArea &
     throw std::runtime_error("pictures are not available in this build");
 }
 
+void WritePanelPicture(const simhost::Cockpit &, const std::filesystem::path &) {
+    throw std::runtime_error("pictures are not available in this build");
+}
+
 void WriteFlightPlot(const std::vector<FlightSample> &, const std::string &, const std::filesystem::path &) {
     throw std::runtime_error("pictures are not available in this build");
 }

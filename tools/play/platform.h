@@ -1,12 +1,9 @@
 #pragma once
 // The few things the tool asks of the operating system beyond the standard
 // library, in one place.
-#include <filesystem>
 
 namespace tarnwick::play {
 
-// The running program's own file, or an empty path when it cannot be told.
-std::filesystem::path ProgramPath();
 // Ctrl-C, SIGTERM and SIGHUP (a closed terminal) set a flag the tool looks
 // at, so that it stops cleanly and removes its temporary files and folder; a
 // second signal removes them at once and ends the tool.

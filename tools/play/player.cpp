@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "common/printable.h"
+#include "common/program_path.h"
 #include "common/progress.h"
 #include "data/safe_output.h"
 #include "flight_file.h"
@@ -64,6 +65,9 @@ void WritePictures(const FlightResult &result, const fs::path &folder, const std
     if (!result.pictures.screen.empty())
         MakePicture(folder / "screen.png", report,
                     [&](const fs::path &to) { WriteScreenPicture(result.pictures.screen, ScreenArea{}, to); });
+    if (result.pictures.hasCockpit)
+        MakePicture(folder / "panel.png", report,
+                    [&](const fs::path &to) { WritePanelPicture(result.pictures.cockpit, to); });
     if (!result.pictures.fileDialog.empty())
         MakePicture(folder / "file-dialog.png", report, [&](const fs::path &to) {
             WriteScreenPicture(result.pictures.fileDialog, result.pictures.fileDialogArea, to);
@@ -115,7 +119,7 @@ PlayOutcome Play(const Options &options, std::size_t index, const std::string &p
 }  // namespace
 
 std::string DefaultPluginPath() {
-    const fs::path program = ProgramPath();
+    const fs::path program = tools::ProgramPath();
     const fs::path base = program.empty() ? fs::current_path() : program.parent_path().parent_path();
     return (base / "Tarnwick" / "64" / kPluginFile).string();
 }

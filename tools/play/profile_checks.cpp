@@ -12,6 +12,7 @@ using simhost::Profile;
 using Quantity = ProfileChecks::Quantity;
 
 const char *const kEngine = "sim/flightmodel/engine/";
+constexpr double kFeetPerMinutePerMetrePerSecond = 60.0 / 0.3048;
 constexpr std::size_t kAttitudeSlots[] = {3, 4, 5};  // theta, phi, psi in SimulatorValues
 
 bool IsSmooth(Profile profile) { return profile != Profile::Legacy; }
@@ -34,7 +35,7 @@ RateRange ClimbRatesAround(const RecordedValues *previous, const RecordedValues 
 double ExpectedQuantity(Quantity quantity, const RecordedValues &record, int engine, const ThrottleLimits &limits) {
     const auto e = static_cast<std::size_t>(std::clamp(engine, 0, kEngines - 1));
     switch (quantity) {
-    case Quantity::VerticalSpeedFpm: return 0;  // not a record's: see ClimbRatesAround
+    case Quantity::ClimbRate: return 0;  // not a record's: see ClimbRatesAround
     case Quantity::FuelFlow: return static_cast<float>(static_cast<double>(record.fuelFlow[e]) / 12000.0);
     case Quantity::EgtCelsius: return record.egt[e];
     case Quantity::ThrottleUsed: return ScaledThrottle(record.throttle[e], limits);
@@ -51,7 +52,9 @@ ProfileChecks::ProfileChecks(Profile profile) : smooth_(IsSmooth(profile)) {
     // The legacy simulator keeps the seed's checks (simulator_values.h) and nothing more.
     if (profile == Profile::Legacy) return;
     const std::string engine = kEngine;
-    Add("sim/flightmodel/position/vh_ind_fpm", -1, Quantity::VerticalSpeedFpm);
+    // The vertical speed indicator shows the record (cockpit_checks.h); the
+    // simulator's own vertical speed follows the velocity written.
+    Add("sim/flightmodel/position/vh_ind", -1, Quantity::ClimbRate);
     const std::string egt = profile == Profile::XPlane12 ? "sim/flightmodel2/engines/EGT_deg_cel"
                                                          : engine + "ENGN_EGT_c";
     for (int e = 0; e < kEngines; ++e) {
@@ -71,8 +74,6 @@ ProfileChecks::ProfileChecks(Profile profile) : smooth_(IsSmooth(profile)) {
     trueHeading_ = simhost::DriverDataref(kTrueHeading);
     attitudeLabels_[2] = std::string(kTrueHeading) + " between data points";
     if (smooth_) ownSlots_ = {kLatitudeIndex, kLongitudeIndex, kElevationIndex, 3, 4, 5};
-    // X-Plane 11 computes indicated airspeed itself: it has no override for it.
-    if (profile == Profile::XPlane11) ownSlots_.push_back(kAirspeedIndex);
 }
 
 void ProfileChecks::Add(const std::string &name, int element, Quantity quantity) {
@@ -103,10 +104,11 @@ void ProfileChecks::Check(Checker &checker, std::uint64_t tick, long dataPoint, 
             continue;
         }
         const double value = Read(added);
-        if (added.quantity == Quantity::VerticalSpeedFpm) {
+        if (added.quantity == Quantity::ClimbRate) {
             const RateRange rates = ClimbRatesAround(previous, shown, next, afterNext);
-            checker.Check(tick, dataPoint, name, 0.5 * (rates.low + rates.high), value,
-                          value >= rates.low && value <= rates.high);
+            const double feetPerMinute = value * kFeetPerMinutePerMetrePerSecond;
+            checker.Check(tick, dataPoint, name + " (ft/min)", 0.5 * (rates.low + rates.high), feetPerMinute,
+                          feetPerMinute >= rates.low && feetPerMinute <= rates.high);
             continue;
         }
         const double expected = ExpectedQuantity(added.quantity, shown, added.element, limits);

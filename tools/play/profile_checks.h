@@ -1,7 +1,7 @@
 #pragma once
 // The checks that depend on the simulator profile played in, beyond the
 // values every profile checks (simulator_values.h). In X-Plane 11 and 12:
-// vertical speed (ft/min), fuel flow, exhaust temperature (°C), the throttle
+// the simulator's own vertical speed (vh_ind), fuel flow, exhaust temperature (°C), the throttle
 // the engine uses and the weights (sim/flightmodel/weight/), each under the
 // dataref that version holds it in; the legacy simulator keeps the seed's
 // checks only. In the
@@ -40,10 +40,10 @@ public:
     std::vector<std::string> CheckedNames() const;
 
     enum class Quantity {
-        VerticalSpeedFpm,  // ft/min, derived by the simulator from local_vy: the climb between the records
-        FuelFlow,          // the record's ÷ 12000
-        EgtCelsius,        // the record's
-        ThrottleUsed,      // scaled as the throttle is
+        ClimbRate,     // vh_ind (m/s), derived by the simulator from local_vy: the climb between the records
+        FuelFlow,      // the record's ÷ 12000
+        EgtCelsius,    // the record's
+        ThrottleUsed,  // scaled as the throttle is
         FixedMass,
         FuelMass1,
         FuelMass2,

@@ -64,6 +64,9 @@ void Session::SetUpHost() {
     frames_.Resolve();
     profileChecks_ = std::make_unique<ProfileChecks>(options_.simulator);
     result_.checks.LeaveOut(profileChecks_->OwnSlots());
+    cockpitChecks_ = std::make_unique<CockpitChecks>(options_.simulator);
+    // The cockpit's checks hold the flap handle to the aircraft's own detents.
+    if (cockpitChecks_->Active()) result_.checks.LeaveOut({kFlapRequestIndex});
 }
 
 FlightResult Session::Play() {
@@ -78,6 +81,7 @@ FlightResult Session::Play() {
         try {
             if (!simhost::PickMenuItem({"Tarnwick", "Run"}))
                 throw WindowError("the plug-ins menu has no item Tarnwick > Run");
+            cockpitChecks_->ReadAircraft();
             Observe(false);
             control_ = FindControlWindow();
             if (control_ == nullptr) throw WindowError("Run did not show the control window");
@@ -113,6 +117,9 @@ FlightResult Session::Play() {
     result_.deprecatedLookups = simhost::DeprecatedLookups();
     result_.playingFrames = frames_.Frames();
     result_.repeatedFrames = frames_.Repeated();
+    result_.cockpitChecked = cockpitChecks_->Active();
+    result_.cockpitChecks = cockpitChecks_->Made();
+    result_.cockpitMismatches = cockpitChecks_->Mismatches();
     return std::move(result_);
 }
 
@@ -254,6 +261,7 @@ void Session::FlyFromHere(double frameSeconds) {
 
 void Session::PlayUntilDone() {
     shotAt_ = options_.shotAt >= 0 ? options_.shotAt : PlannedSeconds() / 2;
+    const double flyFromHereAt = options_.flyFromHereAt >= 0 ? options_.flyFromHereAt : PlannedSeconds() / 2;
     tarnwick::tools::Progress::Settings shown;
     shown.Terminal = terminal_;
     shown.LinesElsewhere = true;
@@ -286,7 +294,7 @@ void Session::PlayUntilDone() {
         // Paused, playback stands still: it has not stopped.
         if (FollowPausePlan(now - playStart_)) lastTick = now;
         if (options_.realtime) Pace(now - playStart_);
-        if (options_.flyFromHereAt >= 0 && playTicks_ > 0 && now - playStart_ >= options_.flyFromHereAt) {
+        if (options_.flyFromHere && playTicks_ > 0 && now - playStart_ >= flyFromHereAt) {
             FlyFromHere(step);
             break;
         }
@@ -300,7 +308,7 @@ void Session::PlayUntilDone() {
     if (profileChecks_->Smooth() && result_.handOverAt < 0) CheckPlayedTime();
     result_.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart_).count();
     result_.simulatedSeconds = playTicks_ > 0 ? lastTick - firstTick_ + 0.04 : 0.0;
-    if (PicturesAvailable() && result_.pictures.screen.empty()) result_.pictures.screen = simhost::DrawScreen();
+    if (PicturesAvailable() && result_.pictures.screen.empty()) TakePictures();
 }
 
 bool Session::Finished(double sincePlay, double sinceTick) {
@@ -350,6 +358,13 @@ void Session::CheckPlayedTime() {
                          std::fabs(result_.playedSeconds - result_.flightSeconds) <= tolerance);
 }
 
+// The screen and the cockpit at one moment.
+void Session::TakePictures() {
+    result_.pictures.screen = simhost::DrawScreen();
+    result_.pictures.cockpit = simhost::ReadCockpit();
+    result_.pictures.hasCockpit = true;
+}
+
 void Session::Pace(double sincePlay) {
     std::this_thread::sleep_until(wallStart_ + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                                                    std::chrono::duration<double>(sincePlay)));
@@ -387,6 +402,8 @@ void Session::CheckRecord(std::size_t point, const SimulatorValues &received) {
     }
     profileChecks_->Check(result_.checks, result_.ticks, static_cast<long>(point), shown, next, previous, afterNext,
                           limits_, received);
+    if (cockpitChecks_->Active())
+        cockpitChecks_->Check(result_.checks, result_.ticks, static_cast<long>(point), shown, simhost::ReadCockpit());
 }
 
 void Session::CheckTick() {
@@ -416,8 +433,7 @@ void Session::CheckTick() {
     result_.samples.push_back({now, received[kLatitudeIndex], received[kLongitudeIndex],
                                received[kElevationIndex] / kMetresPerFoot, received[kAirspeedIndex]});
     if (progress_ == nullptr) return;
-    if (PicturesAvailable() && result_.pictures.screen.empty() && now - firstTick_ >= shotAt_ - 1e-9)
-        result_.pictures.screen = simhost::DrawScreen();
+    if (PicturesAvailable() && result_.pictures.screen.empty() && now - firstTick_ >= shotAt_ - 1e-9) TakePictures();
     progress_->Update(point, [&] {
         char text[96];
         std::snprintf(text, sizeof text, "data point %ld of %ld, %.1f of %.1f s simulated", point,

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "checks.h"
+#include "cockpit_checks.h"
 #include "flight_file.h"
 #include "frame_watch.h"
 #include "options.h"
@@ -45,6 +46,8 @@ struct LoadedPlugin {
 struct Captured {
     std::vector<simhost::DrawOp> screen, fileDialog;
     ScreenArea fileDialogArea;
+    bool hasCockpit = false;
+    simhost::Cockpit cockpit;  // when the screen was taken
 };
 
 struct FlightResult {
@@ -67,6 +70,8 @@ struct FlightResult {
     std::vector<simhost::DroppedWrite> droppedWrites;  // also among the faults
     std::vector<std::string> deprecatedLookups;
     std::uint64_t playingFrames = 0, repeatedFrames = 0;
+    bool cockpitChecked = false;  // X-Plane profiles
+    std::uint64_t cockpitChecks = 0, cockpitMismatches = 0;
     double pausedSeconds = 0;  // the simulator's pause (--pause-at)
     // Fly From Here (--fly-from-here-at): the flight time handed over at, in
     // records (< 0: none), and how the simulator flew on from there.
@@ -99,6 +104,7 @@ private:
     const RecordedValues &Record(std::size_t point);
     void Press(XPWidgetID button, bool checking);
     void Pace(double sincePlay);
+    void TakePictures();
     bool FollowPausePlan(double sincePlay);
     void CheckStandingStill();
     void FlyFromHere(double frameSeconds);
@@ -125,6 +131,7 @@ private:
     std::chrono::steady_clock::time_point wallStart_;
     ReceivedReader received_;
     std::unique_ptr<ProfileChecks> profileChecks_;
+    std::unique_ptr<CockpitChecks> cockpitChecks_;
     FrameWatch frames_;
     static constexpr std::size_t kCachedRecords = 4;
     std::size_t cachedIndex_[kCachedRecords] = {SIZE_MAX, SIZE_MAX, SIZE_MAX, SIZE_MAX};

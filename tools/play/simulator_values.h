@@ -24,7 +24,13 @@ extern const std::array<CheckedDataref, kCheckedCount> kCheckedDatarefs;
 using SimulatorValues = std::array<double, kCheckedCount>;
 
 // Indices into SimulatorValues used by the pictures and the plausibility check.
-enum CheckedIndex : std::size_t { kLatitudeIndex = 0, kLongitudeIndex = 1, kElevationIndex = 2, kAirspeedIndex = 6 };
+enum CheckedIndex : std::size_t {
+    kLatitudeIndex = 0,
+    kLongitudeIndex = 1,
+    kElevationIndex = 2,
+    kAirspeedIndex = 6,
+    kFlapRequestIndex = 14
+};
 
 // The aircraft's throttle limits, read from the simulator: they scale the
 // recorded throttles.

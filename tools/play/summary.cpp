@@ -88,6 +88,9 @@ std::string SummaryText(const FlightReport &report, const FlightResult &result) 
     text += "  datarefs:    " + std::to_string(result.datarefWrites) + " writes\n";
     text += "  checks:      " + std::to_string(result.checks.Made()) + " made, " +
             std::to_string(result.checks.Failed()) + " failed\n";
+    if (result.cockpitChecked)
+        text += "  cockpit:     " + std::to_string(result.cockpitChecks) + " checks, " +
+                std::to_string(result.cockpitMismatches) + " mismatches\n";
     for (const CheckFailure &failure : result.checks.FirstFailures())
         text += "    tick " + std::to_string(failure.tick) + ", data point " + std::to_string(failure.dataPoint) +
                 ": " + failure.what + ": expected " + Number(failure.expected) + ", received " +
@@ -113,10 +116,11 @@ std::string SummaryText(const FlightReport &report, const FlightResult &result) 
 }
 
 std::string SummaryLine(const FlightReport &report, const FlightResult &result) {
-    std::string line = report.flight + ": " + Verdict(result) + ", " + std::to_string(result.ticks) + " data points, " +
-                       std::to_string(result.checks.Failed()) + " of " + std::to_string(result.checks.Made()) +
-                       " checks failed, " + std::to_string(result.messages.size()) + " messages, " +
-                       std::to_string(result.faults.size()) + " host faults";
+    std::string line =
+        report.flight + ": " + Verdict(result) + ", " + std::to_string(result.ticks) + " data points, " +
+        std::to_string(result.checks.Failed()) + " of " + std::to_string(result.checks.Made()) + " checks failed, " +
+        (result.cockpitChecked ? std::to_string(result.cockpitMismatches) + " cockpit mismatches, " : "") +
+        std::to_string(result.messages.size()) + " messages, " + std::to_string(result.faults.size()) + " host faults";
     if (!result.stopReason.empty()) line += " (" + result.stopReason + ")";
     return line + "\n";
 }

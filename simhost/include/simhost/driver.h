@@ -82,7 +82,10 @@ struct PluginIdentity {
 //    simulator's own unless that override is on, the aircraft is flown from
 //    q, P/Q/R and local_v* while override_planepath[0] is off (a hand-back
 //    that jolts it is a fault), and the read-only position and air data are
-//    derived from local_x/y/z and local_vx/vy/vz;
+//    derived from local_x/y/z and local_vx/vy/vz; the air data a plug-in may
+//    feed (vertical speed, true airspeed, in 11 the indicated airspeed) are
+//    the model's own unless the flight path is overridden, when what was
+//    written holds (ReadCockpit shows the cockpit);
 //  - the simulator's clock: paused, the world stands still; in its replay
 //    the flight model does not fly; at sim_speed N it moves N times the
 //    frame's time (SetPaused, SetInReplay below).
@@ -227,6 +230,41 @@ std::vector<std::string> DeprecatedLookups();
 XPLMDataRef DriverDataref(const std::string &name);
 double ReadNumber(XPLMDataRef dataref);
 int ReadFloats(XPLMDataRef dataref, float *out, int max);
+
+// What the cockpit shows, read from the datarefs the simulator draws it
+// from (a dataref the profile lacks reads as 0; elements past its length too).
+constexpr int kCockpitEngines = 4;
+constexpr int kMostFlapDetents = 9;
+struct Cockpit {
+    // sim/joystick/yoke_pitch_ratio, yoke_roll_ratio, yoke_heading_ratio: -1 to 1.
+    float YokePitch = 0, YokeRoll = 0, YokeHeading = 0;
+    // Degrees, + trailing edge down (spoilers + up): lail1def, rail1def,
+    // hstab1_elv1def, hstab2_elv1def, ldruddef, rdruddef, lsplrdef, rsplrdef.
+    float LeftAileron = 0, RightAileron = 0, LeftElevator = 0, RightElevator = 0, LeftRudder = 0, RightRudder = 0;
+    float LeftSpoiler = 0, RightSpoiler = 0;
+    // The flap handle (flaprqst, 0 to 1), the flaps deployed (flaprat) and
+    // the aircraft's detents: acf_flap_detents and the angle of each from up
+    // (acf_flap_dn[0] to [detents]).
+    float FlapHandle = 0, FlapsDeployed = 0;
+    int FlapDetents = 0;
+    float FlapDetentAngles[kMostFlapDetents + 1] = {};
+    // Gear handle (gear_handle_status, 1 down), deployment of the first gear
+    // (acf_gear_deploy[0], 0 to 1), and the lights' switches.
+    int GearHandleDown = 0;
+    float GearDeployed = 0;
+    bool LandingLights = false, TaxiLight = false, BeaconLights = false, NavLights = false, StrobeLights = false;
+    // Per engine: ENGN_propmode (1 normal, 3 reverse), N1 (%), the throttle
+    // the engine uses (ENGN_thro_use, ratio).
+    int PropMode[kCockpitEngines] = {};
+    float N1[kCockpitEngines] = {}, Throttle[kCockpitEngines] = {};
+    // Air data and attitude: indicated airspeed (knots), true airspeed (m/s),
+    // vertical speed (vh_ind_fpm, ft/min), altitude (elevation, feet),
+    // heading (true_psi), pitch (theta) and roll (phi), degrees.
+    float IndicatedAirspeed = 0, TrueAirspeed = 0, VerticalSpeedFpm = 0;
+    double AltitudeFeet = 0;
+    float Heading = 0, Pitch = 0, Roll = 0;
+};
+Cockpit ReadCockpit();
 
 // Record of host calls.
 void RecordCalls(bool on);

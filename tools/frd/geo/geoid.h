@@ -1,6 +1,7 @@
 #pragma once
 // The EGM96 geoid: how far mean sea level lies above the WGS-84 ellipsoid,
-// from PROJ and the grid of Debian's proj-data (egm96_15.gtx).
+// from PROJ and the grid of Debian's proj-data (egm96_15.gtx); frd.exe reads
+// the grid and PROJ's database from the proj folder beside it.
 namespace tarnwick::frd::geo {
 
 // Whether this build has PROJ.

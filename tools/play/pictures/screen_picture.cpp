@@ -1,5 +1,5 @@
 // screen.png and file-dialog.png: the simulated screen as the host's
-// renderer draws it.
+// renderer draws it; panel.png: the cockpit as the host's renderer draws it.
 #include <stdexcept>
 
 #include "pictures.h"
@@ -14,6 +14,10 @@ void WriteScreenPicture(const std::vector<simhost::DrawOp> &screen, const Screen
     const simhost::render::Image image =
         simhost::render::RenderScreen(screen, {area.left, area.bottom, area.right, area.top});
     simhost::render::WritePng(image, path.string());
+}
+
+void WritePanelPicture(const simhost::Cockpit &cockpit, const std::filesystem::path &path) {
+    simhost::render::WritePng(simhost::render::RenderCockpit(cockpit), path.string());
 }
 
 }  // namespace tarnwick::play

@@ -240,6 +240,18 @@ TEST_F(PlayTool, DrawsTheControlWindowWhereItBelongs) {
     EXPECT_EQ(dialog.Height(), 300 + 20);
 }
 
+TEST_F(PlayTool, DrawsThePanelBesideTheScreen) {
+    Flight("circuit.frd", 100);
+    ASSERT_EQ(Play({"--quiet", "circuit.frd"}).ExitCode, 0);
+    const Image panel = simhost::render::ReadPng((work_ / "circuit" / "panel.png").string());
+    EXPECT_EQ(panel.Width(), 1000);
+    EXPECT_EQ(panel.Height(), 560);
+    // The attitude indicator's sky over its ground, at the middle of the second dial.
+    const Color sky = panel.At(300, 560 - 418 - 40), ground = panel.At(300, 560 - 418 + 40);
+    EXPECT_GT(sky.b, sky.r);
+    EXPECT_GT(ground.r, ground.b);
+}
+
 TEST_F(PlayTool, PlotsTheFlightAsAPngOfTheStatedSize) {
     Flight("circuit.frd", 100);
     ASSERT_EQ(Play({"--quiet", "circuit.frd"}).ExitCode, 0);

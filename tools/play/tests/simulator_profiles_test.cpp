@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "checks.h"
+#include "cockpit_checks.h"
 #include "curve_reader.h"
 #include "flight_file.h"
 #include "hand_over.h"
@@ -127,7 +128,7 @@ protected:
         received_[4] = shown_.roll;
         // The heading is checked as the simulator derives it from north, not the local frame's psi.
         simhost::SetDatarefNumber("sim/flightmodel/position/true_psi", shown_.heading + 3.0 / 25 * u);
-        simhost::SetDatarefNumber("sim/flightmodel/position/vh_ind_fpm", 2.0 * 60 / 0.3048);
+        simhost::SetDatarefNumber("sim/flightmodel/position/vh_ind", 2.0);  // m/s
         std::vector<float> flow, egt, throttle;
         for (int e = 0; e < kEngines; ++e) {
             flow.push_back(static_cast<float>(static_cast<double>(shown_.fuelFlow[e]) / 12000.0));
@@ -159,7 +160,7 @@ TEST_F(ProfileCheckTest, AFrameOnTheCurveWithEveryValueHeldPasses) {
         HoldTheFrame(u);
         const Checker checker = Check();
         EXPECT_EQ(checker.Failed(), 0u) << u << ": " << checker.FirstFailures().front().what;
-        EXPECT_EQ(checker.Made(), 1u + 4u * 3u + 5u + 4u);  // vertical speed, engines, weights, position and attitude
+        EXPECT_EQ(checker.Made(), 1u + 4u * 3u + 5u + 4u);  // climb rate, engines, weights, position and attitude
     }
 }
 
@@ -173,7 +174,7 @@ TEST_F(ProfileCheckTest, EachValueTheSimulatorDidNotTakeFails) {
         {"sim/flightmodel/engine/ENGN_FF_", {0.0f}, "sim/flightmodel/engine/ENGN_FF_[0]"},
         {"sim/flightmodel2/engines/EGT_deg_cel", {700.0f / 600.0f}, "sim/flightmodel2/engines/EGT_deg_cel[0]"},
         {"sim/flightmodel/engine/ENGN_thro_use", {0.0f}, "sim/flightmodel/engine/ENGN_thro_use[0]"},
-        {"sim/flightmodel/position/vh_ind_fpm", {0.0f}, "sim/flightmodel/position/vh_ind_fpm"},
+        {"sim/flightmodel/position/vh_ind", {0.0f}, "sim/flightmodel/position/vh_ind (ft/min)"},
     };
     for (const auto &c : cases) {
         HoldTheFrame(0.5);
@@ -196,12 +197,14 @@ TEST_F(ProfileCheckTest, EachValueTheSimulatorDidNotTakeFails) {
     EXPECT_EQ(checker.FirstFailures()[1].what, "sim/flightmodel/position/true_psi between data points");
 }
 
-TEST(ProfileChecksByVersion, ElevenHasNoOverrideForAirspeedAndTheLegacyHostKeepsTheSeedsChecks) {
+// X-Plane 11 has no override for the indicated airspeed, but computes none
+// while the flight path is overridden: the airspeed written is checked there too.
+TEST(ProfileChecksByVersion, ElevenChecksTheAirspeedAndItsOwnNamesAndTheLegacyHostKeepsTheSeedsChecks) {
     simhost::ResetHost(simhost::Profile::XPlane11);
     const ProfileChecks eleven(simhost::Profile::XPlane11);
     EXPECT_TRUE(eleven.Smooth());
     const std::vector<std::size_t> &own = eleven.OwnSlots();
-    EXPECT_NE(std::find(own.begin(), own.end(), static_cast<std::size_t>(kAirspeedIndex)), own.end());
+    EXPECT_EQ(std::find(own.begin(), own.end(), static_cast<std::size_t>(kAirspeedIndex)), own.end());
     const std::vector<std::string> names = eleven.CheckedNames();
     EXPECT_NE(std::find(names.begin(), names.end(), "sim/flightmodel/engine/ENGN_EGT_c[0]"), names.end());
 
@@ -210,6 +213,91 @@ TEST(ProfileChecksByVersion, ElevenHasNoOverrideForAirspeedAndTheLegacyHostKeeps
     EXPECT_FALSE(legacy.Smooth());
     EXPECT_TRUE(legacy.OwnSlots().empty());
     EXPECT_TRUE(legacy.CheckedNames().empty());
+}
+
+// The cockpit as a correct plug-in leaves it, for a record in a turn with
+// the reversers out on one engine.
+class CockpitCheckTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        simhost::ResetHost(simhost::Profile::XPlane12);
+        for (const auto &limit : {std::pair<const char *, double>{"acf_ail1_up", 20},
+                                  {"acf_ail1_dn", 15},
+                                  {"acf_elev_up", 20},
+                                  {"acf_elev_dn", 15},
+                                  {"acf_rudd_lr", 30},
+                                  {"acf_splr_up", 40}})
+            simhost::SetDatarefNumber(std::string("sim/aircraft/controls/") + limit.first, limit.second);
+        simhost::SetDatarefNumber("sim/aircraft/controls/acf_flap_detents", 3);
+        simhost::SetDatarefFloats("sim/aircraft/controls/acf_flap_dn", {0.0f, 10.0f, 20.0f, 35.0f});
+        record_.aileron = -10.0f;
+        record_.elevator = 3.0f;
+        record_.rudder = 6.0f;
+        record_.leftSpoiler = 12.0f;
+        record_.flaps = 28.0f;
+        record_.verticalSpeed = 2.54f;
+        record_.throttle[1] = -0.8f;
+        checks_.ReadAircraft();
+        cockpit_.YokeRoll = 0.5f;
+        cockpit_.YokePitch = -0.2f;
+        cockpit_.YokeHeading = -0.2f;
+        cockpit_.RightAileron = -10.0f;
+        cockpit_.LeftAileron = 7.5f;
+        cockpit_.LeftElevator = cockpit_.RightElevator = 3.0f;
+        cockpit_.LeftRudder = cockpit_.RightRudder = 6.0f;
+        cockpit_.LeftSpoiler = 12.0f;
+        cockpit_.FlapHandle = 1.0f;  // 28 lies nearer 35 than 20
+        for (int &mode : cockpit_.PropMode) mode = 1;
+        cockpit_.PropMode[1] = 3;
+        cockpit_.VerticalSpeedFpm = 500.0f;
+    }
+    std::uint64_t Mismatches(const simhost::Cockpit &cockpit, std::string *first = nullptr) {
+        CockpitChecks checks = checks_;
+        Checker checker;
+        checks.Check(checker, 1, 10, record_, cockpit);
+        EXPECT_EQ(checks.Mismatches(), checker.Failed()) << "every mismatch is a failed check";
+        if (first != nullptr && !checker.FirstFailures().empty()) *first = checker.FirstFailures().front().what;
+        return checks.Mismatches();
+    }
+
+    RecordedValues record_;
+    CockpitChecks checks_{simhost::Profile::XPlane12};
+    simhost::Cockpit cockpit_;
+};
+
+TEST_F(CockpitCheckTest, TheCockpitAsRecordedHoldsAndEachValueOffItIsAMismatch) {
+    EXPECT_EQ(Mismatches(cockpit_), 0u);
+    const struct {
+        void (*spoil)(simhost::Cockpit &);
+        const char *what;
+    } cases[] = {
+        {[](simhost::Cockpit &c) { c.YokeRoll = 0.49f; }, "cockpit yoke roll ratio"},
+        {[](simhost::Cockpit &c) { c.LeftAileron = -7.5f; }, "cockpit left aileron"},
+        {[](simhost::Cockpit &c) { c.RightRudder = 0.0f; }, "cockpit right rudder"},
+        {[](simhost::Cockpit &c) { c.FlapHandle = 2.0f / 3.0f; }, "cockpit flap handle at the detent"},
+        {[](simhost::Cockpit &c) { c.PropMode[1] = 1; }, "cockpit reverser mode 2"},
+        {[](simhost::Cockpit &c) { c.VerticalSpeedFpm = 498.9f; }, "cockpit vertical speed (ft/min)"},
+    };
+    for (const auto &c : cases) {
+        simhost::Cockpit spoiled = cockpit_;
+        c.spoil(spoiled);
+        std::string what;
+        EXPECT_EQ(Mismatches(spoiled, &what), 1u) << c.what;
+        EXPECT_EQ(what, c.what);
+    }
+    simhost::Cockpit near = cockpit_;
+    near.VerticalSpeedFpm = 500.9f;
+    EXPECT_EQ(Mismatches(near), 0u) << "within a foot a minute";
+}
+
+TEST(CockpitChecksByVersion, TheLegacySimulatorHasNoCockpitToCheck) {
+    simhost::ResetHost();
+    CockpitChecks checks(simhost::Profile::Legacy);
+    checks.ReadAircraft();
+    Checker checker;
+    checks.Check(checker, 1, 1, RecordedValues{}, simhost::Cockpit{});
+    EXPECT_FALSE(checks.Active());
+    EXPECT_EQ(checker.Made(), 0u);
 }
 
 // The tool itself against today's plug-in in X-Plane 12.
@@ -237,8 +325,8 @@ TEST_F(PlayInTwelve, EveryCheckHoldsInElevenAndTwelveAtAnyFrameRate) {
             const std::string where = std::string(simulator) + " at " + fps + "\n" + run.Out + run.Err;
             // Exit 0 also says the played time held to the flight's within a record.
             EXPECT_EQ(run.ExitCode, 0) << where;
-            for (const char *expected :
-                 {"dropped:     no write", "deprecated:  none looked up", "s played for", "frames:      0 of "})
+            for (const char *expected : {"dropped:     no write", "deprecated:  none looked up", "s played for",
+                                         "frames:      0 of ", " checks, 0 mismatches\n"})
                 EXPECT_NE(run.Out.find(expected), std::string::npos) << expected << " in " << where;
         }
     }

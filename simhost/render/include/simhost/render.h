@@ -38,6 +38,10 @@ struct ScreenArea {
 
 // Throws std::runtime_error when a font cannot be loaded.
 Image RenderScreen(const std::vector<DrawOp> &screen, const ScreenArea &area);
+// The panel: what the cockpit shows (ReadCockpit), kPanelWidth x kPanelHeight.
+// Throws std::runtime_error when a font cannot be loaded.
+constexpr int kPanelWidth = 1000, kPanelHeight = 560;
+Image RenderCockpit(const Cockpit &cockpit);
 // Throws std::runtime_error with a reason when the file cannot be written or read.
 void WritePng(const Image &image, const std::string &path);
 Image ReadPng(const std::string &path);
