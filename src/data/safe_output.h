@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <string>
 
+#include "data/file_system.h"
+
 namespace tarnwick {
 
 struct OutputRules {
@@ -43,6 +45,9 @@ public:
     std::FILE *Stream() const { return stream_; }
     // Appends bytes; a failure is remembered and reported by Commit.
     void Write(const void *data, std::size_t size);
+    // Appends bytes that lie in a mapped file, written without being touched
+    // here: a page the file lost meanwhile fails the write (Commit reports it).
+    void WriteMapped(const unsigned char *bytes, std::size_t size);
     // The temporary file's path, for a writer that opens files by name:
     // call CloseForWriter first, then write there.
     const std::string &TemporaryPath() const { return temporary_; }
@@ -53,8 +58,8 @@ public:
     bool Commit();
 
 private:
-    bool CheckTarget();
     bool CloseTemporary();
+    bool PlaceTemporary();
     bool Fail(const std::string &why);
     void Discard();
 
@@ -66,9 +71,7 @@ private:
     bool writeFailed_ = false;
     bool committed_ = false;
     // What the target was when the output began.
-    bool targetExisted_ = false;
-    unsigned targetMode_ = 0;  // permission bits; on Windows the file's attributes
-    unsigned long long targetDevice_ = 0, targetInode_ = 0;
+    TargetFacts facts_;
     int registration_ = -1;
 };
 

@@ -71,19 +71,29 @@ void ShowPosition() {
     PositionShown = true;
 }
 
+// Nothing was loaded, or the file lost the record: nothing to decode, and
+// playback cannot run.
+void ShowNothingLoaded() {
+    StandInNoFile();
+    FrameMade = false;
+    FrameRecord = -1;
+    ShowPosition();
+}
+
 // Clamps the position, decodes the record there and makes its frame after
 // reading the host, then shows the position.
 void LoadRecordAtPosition() {
     if (RecordAt(0) == nullptr) {
-        // Nothing was loaded: nothing to decode, and playback cannot run.
-        StandInNoFile();
-        FrameMade = false;
-        FrameRecord = -1;
-        ShowPosition();
+        ShowNothingLoaded();
         return;
     }
     const ClampVerdict verdict = SettleInFile(LastRecordIndex());
-    DecodeDataPoint(RecordAt(verdict.Index), AroundValues[1]);
+    const unsigned char *record = RecordAt(verdict.Index);
+    if (record == nullptr) {
+        ShowNothingLoaded();
+        return;
+    }
+    DecodeDataPoint(record, AroundValues[1]);
     const HostReadings readings = ReadHostReadings();
     Frame = MakeFrame(AroundValues[1], ReadAircraftLimits(), readings);
     FrameMade = true;
@@ -99,8 +109,9 @@ const RecordsAround &RecordsAroundFrame() {
     if (AroundIndex == index) return Around;
     const int last = LastRecordIndex();
     const auto decoded = [last](int at, DataPointValues &values) -> const DataPointValues * {
-        if (at < 0 || at > last) return nullptr;
-        DecodeDataPoint(RecordAt(at), values);
+        const unsigned char *record = at < 0 || at > last ? nullptr : RecordAt(at);
+        if (record == nullptr) return nullptr;
+        DecodeDataPoint(record, values);
         return &values;
     };
     Around.Before = decoded(index - 1, AroundValues[0]);
@@ -157,7 +168,7 @@ void WriteFrameAtPlaybackTime() {
 // True when there is a frame to apply; otherwise tells the user why not.
 bool HasFrameToApply() {
     if (!IsFileLoaded()) {
-        Panel().ReportProblem(PlaybackProblem::NoDataFile);
+        Panel().ReportProblem(WasFileCutShort() ? PlaybackProblem::FileCutShort : PlaybackProblem::NoDataFile);
         return false;
     }
     if (!FrameMade) {
@@ -446,6 +457,6 @@ void SelectWholeFile() {
     ShowSegmentMarks(1, LastRecordIndex());
 }
 
-SaveResult SaveMarkedSegment(const char *path) { return SaveSegmentFile(path, SegmentStart(), SegmentEnd()); }
+SaveResult SaveMarkedSegment(const char *path) { return StartSegmentSave(path, SegmentStart(), SegmentEnd()); }
 
 }  // namespace tarnwick

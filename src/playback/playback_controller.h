@@ -60,7 +60,8 @@ void ClearSegmentMarks();
 LoadResult OpenDataFile(const char *path);
 // After a good load: position 0, the segment the whole file (1 to LastRecordIndex()).
 void SelectWholeFile();
-// Saves the marked segment of the loaded file at path.
+// Saves the marked segment of the loaded file at path: from X-Plane 11 on
+// on the worker thread (Started; the result comes later), below at once.
 SaveResult SaveMarkedSegment(const char *path);
 
 }  // namespace tarnwick

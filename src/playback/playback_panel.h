@@ -5,7 +5,12 @@
 namespace tarnwick {
 
 // The problems playback reports to the user.
-enum class PlaybackProblem { NoDataFile, NoDataPoints, SegmentRange };
+enum class PlaybackProblem {
+    NoDataFile,
+    NoDataPoints,
+    SegmentRange,
+    FileCutShort,  // the loaded file lost records while mapped: it was closed
+};
 
 struct PlaybackPanel {
     void (*ShowCurrentPoint)(int point);  // the position shown, records

@@ -127,6 +127,8 @@ void HandBackAircraft() {
 void Quit() {
     StopRecording();
     if (!AreWindowsInUse()) return;
+    // A save still writing is finished first: its file appears whole.
+    WaitForSegmentSaves();
     HandBackAircraft();
     RetireWindows();
 }
@@ -165,10 +167,18 @@ void MenuHandler(void * /*menuRef*/, void *itemRef) {
     GuardHostCall([itemRef] { HandleMenuItem(static_cast<const char *>(itemRef)); });
 }
 
-float RunFlightLoop() {
+// What every flight-loop call does first: closed dialogs go, a save that
+// finished on the worker thread is reported, and the recording's caption and
+// problems are shown.
+void TidyUp() {
     DestroyClosingMessageDialog();
     DestroyClosingFileDialog();
+    ShowSaveProgress();
     FollowRecording();
+}
+
+float RunFlightLoop() {
+    TidyUp();
     if (!CurrentPosition().Running) return 1.0f;
     PlaybackTick(ReadTimeMultiplier(), IsLoopingOn());
     return static_cast<float>(1.0 / static_cast<double>(RecordsPerSecond));
@@ -182,9 +192,7 @@ float FlightLoopCallback(float, float, int, void *) {
 // Every frame before the flight model: the window work, and the playback
 // time moves on by the time the simulator passed.
 float RunBeforeFrameLoop(float sinceLastCall) {
-    DestroyClosingMessageDialog();
-    DestroyClosingFileDialog();
-    FollowRecording();
+    TidyUp();
     if (CurrentPosition().Running) AdvancePlaybackFrame(sinceLastCall, ReadTimeMultiplier(), IsLoopingOn());
     return kEveryFrame;
 }
@@ -257,7 +265,8 @@ bool StartPlugin(char *outName, char *outSignature, char *outDescription) {
     LookUpDatarefs();
     ResetPlayback();
     StartFlightLoop();
-    AllocateDataPointBuffer();
+    // Below X-Plane 11 the seed's record buffer; from 11 on files are mapped.
+    StartDataFileStore(IsXPlane11OrLater() ? StoreKind::Mapping : StoreKind::Buffer);
     RecoverLeftoverRecordings();
     return true;
 }
@@ -265,6 +274,7 @@ bool StartPlugin(char *outName, char *outSignature, char *outDescription) {
 // Disabled, the plug-in holds nothing: the aircraft is the simulator's and
 // the windows are closed until the next Run shows the control window again.
 void DisablePlugin() {
+    WaitForSegmentSaves();
     FinishRecordingsNow();
     if (!AreWindowsInUse()) return;
     HandBackAircraft();
@@ -285,9 +295,8 @@ void ShutDownPlugin() {
     FinishRecordingsNow();
     if (AreWindowsInUse()) HandBackAircraft();
     StopFlightLoop();
-    FreeDataPointBuffer();
+    StopDataFileStore();
     DestroyWindows();
-    CloseDataFile();
     DestroyMessageDialog();
     DestroyFileDialog();
 }

@@ -176,7 +176,7 @@ RecordingFileOutcome MakeRecordingWhole(const std::string &recordingPath, const 
         outcome.Error = out.Error();
         return outcome;
     }
-    RemoveFile(recordingPath.c_str());
+    RemovePathNow(recordingPath.c_str());
     outcome.Whole = true;
     return outcome;
 }

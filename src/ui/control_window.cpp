@@ -32,9 +32,11 @@ struct ControlWidgets {
 ControlWidgets Control = {};
 // True while the windows of the last Run exist and Quit has not retired them.
 bool WindowsInUse = false;
-// The loaded file's name, which the file caption shows when not recording,
-// and what it shows now.
+// The loaded file's name, which the file caption shows when neither a save
+// nor a recording runs; whether a save runs; and what the caption shows now.
 std::string LoadedName, ShownCaption;
+bool CaptionSaysSaving = false;
+constexpr const char *SavingText = "Saving\xE2\x80\xA6";
 
 // What the Skip Inc field holds in a new window: records a skip button moves.
 constexpr const char *DefaultSkipIncrement = "25";
@@ -157,6 +159,7 @@ void ReportPlaybackProblem(PlaybackProblem problem) {
     case PlaybackProblem::NoDataFile: ShowMessage(Message::NoDataFile); break;
     case PlaybackProblem::NoDataPoints: ShowMessage(Message::NoDataPoints); break;
     case PlaybackProblem::SegmentRange: ShowMessage(Message::SegmentRange); break;
+    case PlaybackProblem::FileCutShort: ShowMessage(Message::FileCutShort); break;
     }
 }
 
@@ -284,14 +287,12 @@ void BuildWindows() {
     CreateControlWindow(300, 600, 245, 260);
     CreateDataWindows();
     WindowsInUse = true;
-    LoadedName.clear();
-    ShownCaption.clear();
     RefreshFileCaption();
 }
 
 void RefreshFileCaption() {
     if (Control.FileNameCaption == nullptr) return;
-    const char *caption = IsRecording() ? RecordingCaption() : LoadedName.c_str();
+    const char *caption = CaptionSaysSaving ? SavingText : (IsRecording() ? RecordingCaption() : LoadedName.c_str());
     if (ShownCaption == caption) return;
     ShownCaption = caption;
     XPSetWidgetDescriptor(Control.FileNameCaption, caption);
@@ -302,8 +303,17 @@ void RefreshFileCaption() {
 void DestroyWindows() {
     if (Control.Window != nullptr) XPDestroyWidget(Control.Window, 1);
     Control = {};
+    LoadedName.clear();
+    ShownCaption.clear();
+    CaptionSaysSaving = false;
     DestroyDataWindows();
     WindowsInUse = false;
+}
+
+void ShowSaveProgress() {
+    ReportFinishedSaves();
+    CaptionSaysSaving = IsSegmentSaveRunning();
+    RefreshFileCaption();
 }
 
 void ShowControlWindow() {

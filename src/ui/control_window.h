@@ -20,6 +20,9 @@ void RetireWindows();
 // Hides all three windows as the close box does: they stay in use, and the
 // next Run shows the control window again.
 void HideWindowsUntilRun();
+// Every flight-loop call: reports the saves that finished on the worker
+// thread, and the file name caption says "Saving…" while one runs.
+void ShowSaveProgress();
 // The file caption: "Recording NAME, MM:SS" while recording, else the
 // loaded file's name (set only when it changes).
 void RefreshFileCaption();

@@ -183,6 +183,19 @@ void LoadChosenFile() {
     if (result == LoadResult::NotOpened) ShowMessage(Message::CannotOpenDataFile);
 }
 
+void ReportSaveResult(SaveResult result) {
+    switch (result) {
+    // A file that cannot be created says "No Data File Loaded", the words
+    // users know for it (DataFileTest.SaveThatCannotCreateItsFileSaysSo pins it).
+    case SaveResult::NotCreated: ShowMessage(Message::NoDataFile); break;
+    case SaveResult::NotWritten: ShowMessage(Message::SegmentNotWritten); break;
+    case SaveResult::NoRecords: ShowMessage(Message::EmptySegment); break;
+    case SaveResult::Saved:
+    case SaveResult::Started:
+    case SaveResult::NoFileLoaded: break;
+    }
+}
+
 // An existing file is replaced only on a second OK with the same name: the
 // first asks, and the dialog stays open.
 bool AskBeforeReplacing(const char *typed, const char *path) {
@@ -214,15 +227,7 @@ bool SaveChosenSegment() {
     // Answered: the question goes from the screen.
     WithdrawReplaceQuestion();
     WithdrawMessage(Message::FileExists);
-    switch (SaveMarkedSegment(path)) {
-    // A file that cannot be created says "No Data File Loaded", the words
-    // users know for it (DataFileTest.SaveThatCannotCreateItsFileSaysSo pins it).
-    case SaveResult::NotCreated: ShowMessage(Message::NoDataFile); break;
-    case SaveResult::NotWritten: ShowMessage(Message::SegmentNotWritten); break;
-    case SaveResult::NoRecords: ShowMessage(Message::EmptySegment); break;
-    case SaveResult::Saved:
-    case SaveResult::NoFileLoaded: break;
-    }
+    ReportSaveResult(SaveMarkedSegment(path));
     return false;
 }
 
@@ -324,6 +329,11 @@ void OpenLoadDialog(FileLoadReaction react) {
 }
 
 void OpenSaveDialog() { OpenFileDialog(DialogMode::Save, "Save Flight Data Segment File"); }
+
+void ReportFinishedSaves() {
+    SaveResult result = SaveResult::Saved;
+    while (TakeFinishedSave(&result)) ReportSaveResult(result);
+}
 
 void DestroyClosingFileDialog() {
     if (FileWidgets.Dialog.IsClosing()) DestroyFileDialog();

@@ -11,6 +11,9 @@ using FileLoadReaction = void (*)(const char *loadedName);
 void OpenLoadDialog(FileLoadReaction react);
 // Opens the dialog in save mode: OK saves the marked segment.
 void OpenSaveDialog();
+// Reports each save that finished on the worker thread since the last call,
+// as a save made at once is reported.
+void ReportFinishedSaves();
 // Destroys a dialog whose OK or Cancel closed it (called by the flight loop).
 void DestroyClosingFileDialog();
 // Destroys any open dialog (at stop).

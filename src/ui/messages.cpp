@@ -28,6 +28,7 @@ const MessageLines MessageTable[] = {
     {"That file is read-only.", "It was not replaced"},
     {"Internal Error", ""},
     {"Plugin folder path too long.", "Move X-Plane to a shorter path"},
+    {"The Data File was cut short.", "Please Load a Data File again"},
     {"Playback holds the aircraft.", "Close the control window to record"},
     {"Recording your flight.", "Stop Recording to play back"},
     {"Unable to write the Recording.", "Check the disk and try again"},

@@ -24,6 +24,7 @@ enum class Message {
     ReadOnlyFile,            // a save would replace a read-only file
     InternalError,           // a fault of the plug-in's own; the second line is the fault's text
     FolderPathTooLong,       // the simulator's folder path leaves no room for names
+    FileCutShort,            // another program shortened the loaded file: it was closed
     RecordWhilePlaying,      // Record while playback holds the aircraft
     PlaybackWhileRecording,  // a playback command while recording
     RecordingNotWritten,     // the recording's file could not be written

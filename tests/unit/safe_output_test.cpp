@@ -104,5 +104,31 @@ TEST_F(SafeOutputTest, ATargetMadeMeanwhileIsNotOverwritten) {
     EXPECT_EQ(Entries(), 1u);
 }
 
+// Pages a mapped file lost after the length was checked fail the write
+// instead of raising a signal; the target is then not made.
+TEST_F(SafeOutputTest, BytesOfAMappedFileThatWasCutShortFailTheOutput) {
+    const std::string source = Path("source.frd");
+    const std::string whole(1 << 20, 'x');
+    ASSERT_TRUE(WriteWhole(source, whole));
+    MappedFile mapped;
+    ASSERT_EQ(MapFileForReading(source.c_str(), &mapped), MapResult::Mapped);
+    ASSERT_EQ(mapped.Length, static_cast<std::int64_t>(whole.size()));
+    std::error_code refused;
+    fs::resize_file(fs::u8path(source), 4096, refused);
+    if (refused) {
+        UnmapFile(&mapped);
+        GTEST_SKIP() << "the system does not shorten a mapped file";
+    }
+    EXPECT_EQ(CurrentLengthOf(mapped), 4096);
+
+    const std::string target = Path("segment.xtd");
+    SafeOutput out(target, {});
+    out.WriteMapped(mapped.Bytes, static_cast<std::size_t>(mapped.Length));
+    EXPECT_FALSE(out.Commit());
+    EXPECT_EQ(PathExists(target.c_str()), 0);
+    UnmapFile(&mapped);
+    EXPECT_EQ(Entries(), 1u);
+}
+
 }  // namespace
 }  // namespace tarnwick
