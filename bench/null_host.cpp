@@ -6,6 +6,7 @@
 
 #include <GL/gl.h>
 #include <XPLMDataAccess.h>
+#include <XPLMDisplay.h>
 #include <XPLMGraphics.h>
 #include <XPLMMenus.h>
 #include <XPLMPlugin.h>
@@ -16,6 +17,7 @@
 #include <XPWidgets.h>
 
 #include <cstring>
+#include <initializer_list>
 
 #include "ui/control_window.h"
 
@@ -111,6 +113,28 @@ int XPLMGetDirectoryContents(const char *, int, char *, int, char **, int, int *
     return 1;
 }
 void XPLMDebugString(const char *) {}
+void XPLMGetPrefsPath(char *out) { std::strcpy(out, "/tmp/X-Plane.prf"); }
+XPLMPluginID XPLMGetMyID(void) { return 1; }
+void XPLMGetPluginInfo(XPLMPluginID, char *name, char *path, char *signature, char *description) {
+    for (char *out : {name, path, signature, description})
+        if (out) out[0] = '\0';
+}
+// Modern windows: one 1024 x 768 monitor; no window is popped out or in VR.
+void XPLMGetScreenBoundsGlobal(int *left, int *top, int *right, int *bottom) {
+    if (left) *left = 0;
+    if (top) *top = 768;
+    if (right) *right = 1024;
+    if (bottom) *bottom = 0;
+}
+void XPLMGetAllMonitorBoundsGlobal(XPLMReceiveMonitorBoundsGlobal_f, void *) {}
+void XPLMGetAllMonitorBoundsOS(XPLMReceiveMonitorBoundsOS_f, void *) {}
+void XPLMGetWindowGeometry(XPLMWindowID, int *, int *, int *, int *) {}
+void XPLMSetWindowGeometry(XPLMWindowID, int, int, int, int) {}
+void XPLMGetWindowGeometryOS(XPLMWindowID, int *, int *, int *, int *) {}
+void XPLMSetWindowGeometryOS(XPLMWindowID, int, int, int, int) {}
+void XPLMSetWindowPositioningMode(XPLMWindowID, XPLMWindowPositioningMode, int) {}
+int XPLMWindowIsPoppedOut(XPLMWindowID) { return 0; }
+int XPLMWindowIsInVR(XPLMWindowID) { return 0; }
 void XPLMSetGraphicsState(int, int, int, int, int, int, int) {}
 void XPLMBindTexture2d(int, int) {}
 int XPLMGetTexture(XPLMTextureID) { return 1; }
@@ -132,6 +156,7 @@ XPWidgetID XPCreateCustomWidget(int, int, int, int, int, const char *, int, XPWi
     return NewToken();
 }
 void XPDestroyWidget(XPWidgetID, int) {}
+XPLMWindowID XPGetWidgetUnderlyingWindow(XPWidgetID) { return nullptr; }
 int XPSendMessageToWidget(XPWidgetID, XPWidgetMessage, XPDispatchMode, intptr_t, intptr_t) { return 0; }
 void XPPlaceWidgetWithin(XPWidgetID, XPWidgetID) {}
 int XPCountChildWidgets(XPWidgetID) { return 0; }

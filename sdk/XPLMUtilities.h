@@ -12,6 +12,9 @@ XPLM_API void XPLMGetVersions(int *outXPlaneVersion, int *outXPLMVersion, XPLMHo
 XPLM_API int XPLMGetDirectoryContents(const char *inDirectoryPath, int inFirstReturn, char *outFileNames,
                                       int inFileNameBufSize, char **outIndices, int inIndexCount, int *outTotalFiles,
                                       int *outReturnedFiles);
+/* Fills a buffer of at least 512 bytes with the path of a file in the
+   simulator's preferences folder; plug-ins keep their own files beside it. */
+XPLM_API void XPLMGetPrefsPath(char *outPrefsPath);
 XPLM_API void XPLMDebugString(const char *inString);
 
 #endif

@@ -1,5 +1,6 @@
 #ifndef TARNWICK_SDK_XPWIDGETS_H
 #define TARNWICK_SDK_XPWIDGETS_H
+#include "XPLMDisplay.h"
 #include "XPWidgetDefs.h"
 
 /* Geometry is left, top, right, bottom in screen pixels, y growing upward. */
@@ -43,5 +44,9 @@ WIDGET_API XPWidgetID XPGetWidgetWithFocus(void);
 
 WIDGET_API void XPAddWidgetCallback(XPWidgetID inWidget, XPWidgetFunc_t inNewCallback);
 WIDGET_API XPWidgetFunc_t XPGetWidgetClassFunc(XPWidgetClass inWidgetClass);
+
+/* With XPLM_USE_NATIVE_WIDGET_WINDOWS on, the host window a widget tree
+   lives in; null without it. */
+WIDGET_API XPLMWindowID XPGetWidgetUnderlyingWindow(XPWidgetID inWidget);
 
 #endif

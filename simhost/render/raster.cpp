@@ -11,12 +11,23 @@ Box Box::Intersect(const Box &other) const {
             std::min(top, other.top)};
 }
 
-Raster::Raster(Image &image, const ScreenArea &area)
-    : image_(image), area_(area), screen_{area.left, area.bottom, area.right, area.top} {}
+Raster::Raster(Image &image, const ScreenArea &area, double scale)
+    : image_(image), area_(area), screen_{area.left, area.bottom, area.right, area.top}, scale_(scale) {}
+
+int Raster::PixelColumn(int x) const { return static_cast<int>(std::floor((x - area_.left) * scale_)); }
+
+// Row 0 of the image is the area's top.
+int Raster::PixelRow(int y) const { return static_cast<int>(std::floor((area_.top - y) * scale_)); }
+
+void Raster::PlotPixel(int column, int row, Color color, float alpha) {
+    if (column < 0 || row < 0 || column >= image_.Width() || row >= image_.Height()) return;
+    image_.Blend(column, row, color, alpha);
+}
 
 void Raster::Plot(int x, int y, Color color, float alpha) {
     if (x < screen_.left || x >= screen_.right || y < screen_.bottom || y >= screen_.top) return;
-    image_.Blend(x - area_.left, area_.top - 1 - y, color, alpha);
+    for (int row = PixelRow(y + 1); row < PixelRow(y); ++row)
+        for (int column = PixelColumn(x); column < PixelColumn(x + 1); ++column) PlotPixel(column, row, color, alpha);
 }
 
 void Raster::Fill(const Box &box, Color color, float alpha) {
@@ -103,23 +114,28 @@ void Raster::Polygon(const std::vector<int> &xy, Color color, float alpha) {
 
 void Raster::Text(Face face, int pixelSize, int x, int baseline, const std::string &text, Color color,
                   const Box &clip) {
+    // Set in the image's pixels, at the scaled size, clipped to the scaled box.
     const Box within = clip.Intersect(screen_);
+    const int clipLeft = PixelColumn(within.left), clipRight = PixelColumn(within.right);
+    const int clipTop = PixelRow(within.top), clipBottom = PixelRow(within.bottom);
+    const int size = static_cast<int>(std::lround(pixelSize * scale_));
+    const int baselineRow = PixelRow(baseline);
     Fonts &fonts = Fonts::Shared();
-    int pen = x;
+    int pen = PixelColumn(x);
     for (char32_t code : CodePoints(text)) {
-        const Glyph &glyph = fonts.GlyphFor(face, pixelSize, code);
+        const Glyph &glyph = fonts.GlyphFor(face, size, code);
         for (int row = 0; row < glyph.rows; ++row) {
-            const int y = baseline + glyph.top - 1 - row;
-            if (y < within.bottom || y >= within.top) continue;
+            const int py = baselineRow - glyph.top + row;
+            if (py < clipTop || py >= clipBottom) continue;
             for (int column = 0; column < glyph.width; ++column) {
                 const int px = pen + glyph.left + column;
-                if (px < within.left || px >= within.right) continue;
+                if (px < clipLeft || px >= clipRight) continue;
                 const std::uint8_t coverage = glyph.coverage[static_cast<std::size_t>(row * glyph.width + column)];
-                if (coverage != 0) Plot(px, y, color, static_cast<float>(coverage) / 255.0f);
+                if (coverage != 0) PlotPixel(px, py, color, static_cast<float>(coverage) / 255.0f);
             }
         }
         pen += glyph.advance;
-        if (pen >= within.right) break;
+        if (pen >= clipRight) break;
     }
 }
 

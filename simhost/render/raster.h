@@ -1,6 +1,9 @@
 #pragma once
 // Drawing onto an Image in screen coordinates (y grows upward), clipped to a
-// rectangle: fills, gradients, frames, lines, polygons and text.
+// rectangle: fills, gradients, frames, lines, polygons and text. A screen
+// unit (a boxel) is scale pixels of the image: shapes grow by it, and text is
+// set at its size times the scale, as the simulator draws at the user's
+// interface scale.
 #include <string>
 #include <vector>
 
@@ -20,7 +23,7 @@ struct Box {
 
 class Raster {
 public:
-    Raster(Image &image, const ScreenArea &area);
+    Raster(Image &image, const ScreenArea &area, double scale = 1.0);
 
     void Fill(const Box &box, Color color, float alpha = 1.0f);
     void Gradient(const Box &box, Color top, Color bottom);
@@ -36,9 +39,15 @@ public:
     Box Screen() const { return screen_; }
 
 private:
+    // The image's pixels [first, last) that a screen unit covers, across and down.
+    int PixelColumn(int x) const;
+    int PixelRow(int y) const;
+    void PlotPixel(int column, int row, Color color, float alpha);
+
     Image &image_;
     ScreenArea area_;
     Box screen_;
+    double scale_;
 };
 
 }  // namespace simhost::render

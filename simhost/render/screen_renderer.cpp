@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <cmath>
+
 #include "raster.h"
 #include "simhost/render.h"
 #include "widget_painter.h"
@@ -15,9 +18,11 @@ void PaintScenery(Raster &raster) {
 
 }  // namespace
 
-Image RenderScreen(const std::vector<DrawOp> &screen, const ScreenArea &area) {
-    Image image(area.right - area.left, area.top - area.bottom, {0, 0, 0});
-    Raster raster(image, area);
+Image RenderScreen(const std::vector<DrawOp> &screen, const ScreenArea &area, double scale) {
+    const double pixels = std::isfinite(scale) ? std::clamp(scale, 1.0, 4.0) : 1.0;
+    Image image(static_cast<int>(std::lround((area.right - area.left) * pixels)),
+                static_cast<int>(std::lround((area.top - area.bottom) * pixels)), {0, 0, 0});
+    Raster raster(image, area, pixels);
     PaintScenery(raster);
     for (const DrawOp &op : screen) Paint(raster, op);
     return image;

@@ -8,6 +8,7 @@ namespace simhost {
 
 void Canvas::Clear() {
     ops_.clear();
+    window_ = nullptr;
     inPrimitive_ = false;
     vertices_.clear();
 }
@@ -20,7 +21,7 @@ void Canvas::SetColor(float red, float green, float blue, float alpha) {
     DrawOp op;
     op.Kind = "color";
     op.Floats.assign(color_, color_ + 4);
-    ops_.push_back(std::move(op));
+    Add(std::move(op));
 }
 
 void Canvas::Begin(unsigned mode, Diagnostics &diagnostics) {
@@ -61,7 +62,7 @@ void Canvas::EmitPrimitive() {
     }
     op.Ints.insert(op.Ints.end(), vertices_.begin(), vertices_.end());
     op.Floats.assign(color_, color_ + 4);
-    ops_.push_back(std::move(op));
+    Add(std::move(op));
     vertices_.clear();
 }
 

@@ -13,7 +13,12 @@ class Diagnostics;
 class Canvas {
 public:
     void Clear();
-    void Add(DrawOp op) { ops_.push_back(std::move(op)); }
+    void Add(DrawOp op) {
+        op.Window = window_;
+        ops_.push_back(std::move(op));
+    }
+    // The root window whose drawing follows.
+    void DrawingWindow(XPWidgetID root) { window_ = root; }
     const std::vector<DrawOp> &Ops() const { return ops_; }
 
     void SetColor(float red, float green, float blue, float alpha);
@@ -25,6 +30,7 @@ private:
     void EmitPrimitive();
 
     std::vector<DrawOp> ops_;
+    XPWidgetID window_ = nullptr;
     float color_[4] = {1, 1, 1, 1};
     bool inPrimitive_ = false;
     unsigned mode_ = 0;

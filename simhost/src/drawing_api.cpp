@@ -26,15 +26,34 @@ void DrawWidget(XPWidgetID id) {
     }
 }
 
+void DrawWindow(Host &host, XPWidgetID root) {
+    host.canvas.DrawingWindow(root);
+    DrawWidget(root);
+    host.canvas.DrawingWindow(nullptr);
+}
+
 }  // namespace
+
+// The simulator's screen shows its own windows; in VR, the headset's.
+WindowPlace ScreenPlace() { return TheHost().desktop.InVR() ? WindowPlace::VR : WindowPlace::Simulator; }
 
 std::vector<DrawOp> DrawScreen() {
     Host &host = TheHost();
     host.canvas.Clear();
+    const WindowPlace screen = ScreenPlace();
     for (XPWidgetID root : std::vector<XPWidgetID>(host.widgets.ZOrder())) {
         Widget *window = host.widgets.Find(root);
-        if (window != nullptr && window->visible) DrawWidget(root);
+        if (window != nullptr && window->visible && host.desktop.PlaceOf(root) == screen) DrawWindow(host, root);
     }
+    return host.canvas.Ops();
+}
+
+std::vector<DrawOp> DrawPoppedOutWindow(XPWidgetID root) {
+    Host &host = TheHost();
+    host.canvas.Clear();
+    Widget *window = host.widgets.Find(root);
+    if (window != nullptr && window->visible && host.desktop.PlaceOf(root) == WindowPlace::PoppedOut)
+        DrawWindow(host, root);
     return host.canvas.Ops();
 }
 

@@ -108,6 +108,11 @@ bool ProfileFromName(const std::string &name, Profile *profile) {
     return false;
 }
 
+void CheckWindowWorkPhase(Host &host, const char *function) {
+    if (host.flightLoops.InAfterFlightModelPhase())
+        host.diagnostics.Fault(std::string(function) + ": window work in the after-flight-model phase");
+}
+
 Host &HostFor(const char *function) {
     Host &host = TheHost();
     host.diagnostics.Record(function);

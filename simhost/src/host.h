@@ -5,6 +5,7 @@
 
 #include "canvas.h"
 #include "dataref_store.h"
+#include "desktop.h"
 #include "diagnostics.h"
 #include "plugin_features.h"
 #include "flight_loops.h"
@@ -50,6 +51,7 @@ struct Host {
     MenuTree menus;
     FlightLoopScheduler flightLoops;
     WidgetTree widgets;
+    Desktop desktop;
     Canvas canvas;
     PluginSlot plugin;
 };
@@ -64,5 +66,9 @@ std::string PluginNameForLog(const Host &host);
 
 // For functions of the C ABI: records the call and returns the host.
 Host &HostFor(const char *function);
+
+// The after-flight-model phase is for correcting the flight model: making,
+// destroying or moving a window there is a fault.
+void CheckWindowWorkPhase(Host &host, const char *function);
 
 }  // namespace simhost

@@ -33,14 +33,18 @@ void FollowUp(XPWidgetMessage message, int x, int y) {
     widgets.Send(press.target, message, xpMode_Direct, reinterpret_cast<intptr_t>(&mouse), 0);
 }
 
-}  // namespace
-
-void MouseDown(int x, int y) {
-    WidgetTree &widgets = TheHost().widgets;
+// A press on one surface: the simulator's screen (or the headset's), or one
+// popped-out system window; the windows elsewhere are not under the pointer.
+void PressOn(WindowPlace surface, XPWidgetID poppedOut, int x, int y) {
+    Host &host = TheHost();
+    WidgetTree &widgets = host.widgets;
     WidgetTree::Press &press = widgets.CurrentPress();
     press = WidgetTree::Press();
     press.inProgress = true;
-    XPWidgetID root = widgets.FrontmostRootAt(x, y);
+    XPWidgetID root = widgets.FrontmostRootAt(x, y, [&](XPWidgetID candidate) {
+        return host.desktop.PlaceOf(candidate) == surface &&
+               (surface != WindowPlace::PoppedOut || candidate == poppedOut);
+    });
     if (root == nullptr) return;
     XPMouseState_t mouse{x, y, 0, 0};
     press.dispatchingDown = true;
@@ -55,6 +59,10 @@ void MouseDown(int x, int y) {
     press.dispatchingDown = false;
 }
 
+}  // namespace
+
+void MouseDown(int x, int y) { PressOn(ScreenPlace(), nullptr, x, y); }
+
 void MouseDrag(int x, int y) { FollowUp(xpMsg_MouseDrag, x, y); }
 
 void MouseUp(int x, int y) {
@@ -62,20 +70,31 @@ void MouseUp(int x, int y) {
     TheHost().widgets.CurrentPress() = WidgetTree::Press();
 }
 
+namespace {
+
+// Down and up at a point of the widget's window, on the surface it shows on.
+void ClickAt(XPWidgetID widget, int x, int y) {
+    Host &host = TheHost();
+    const XPWidgetID root = host.widgets.RootOf(widget);
+    const WindowPlace place = host.desktop.PlaceOf(root);
+    PressOn(place == WindowPlace::PoppedOut ? place : ScreenPlace(), root, x, y);
+    MouseUp(x, y);
+}
+
+}  // namespace
+
 void Click(XPWidgetID widget) {
     const Widget &target = LiveWidget(widget, "Click");
     const int x = target.left + (target.right - target.left) / 2;
     const int y = target.bottom + (target.top - target.bottom) / 2;
-    MouseDown(x, y);
-    MouseUp(x, y);
+    ClickAt(widget, x, y);
 }
 
 void ClickCloseBox(XPWidgetID window) {
     const Widget &target = LiveWidget(window, "ClickCloseBox");
     const int x = target.right - kCloseBoxSize / 2;
     const int y = target.top - kCloseBoxSize / 2;
-    MouseDown(x, y);
-    MouseUp(x, y);
+    ClickAt(window, x, y);
 }
 
 void PressKey(char key, int virtualKey) {

@@ -1,6 +1,6 @@
 // XPLMHasFeature, XPLMIsFeatureEnabled, XPLMEnableFeature. The host knows the
-// features and keeps the switches; it does not change its paths or windows by
-// them.
+// features and keeps the switches; its paths stay as they are, and the root
+// widgets made with XPLM_USE_NATIVE_WIDGET_WINDOWS on get host windows.
 #include "plugin_features.h"
 
 #include <XPLMPlugin.h>
@@ -11,6 +11,14 @@ namespace simhost {
 namespace {
 
 const char *const kKnownFeatures[] = {"XPLM_USE_NATIVE_PATHS", "XPLM_USE_NATIVE_WIDGET_WINDOWS"};
+
+bool OwnsWidgets(Host &host) {
+    for (XPWidgetID id : host.widgets.All()) {
+        const Widget *widget = host.widgets.Find(id);
+        if (widget != nullptr && widget->owner == host.plugin.Owner()) return true;
+    }
+    return false;
+}
 
 }  // namespace
 
@@ -49,6 +57,12 @@ void XPLMEnableFeature(const char *inFeature, int inEnable) {
     if (inFeature == nullptr || !Features::Known(inFeature)) {
         host.diagnostics.Log(std::string("XPLMEnableFeature: no feature named ") + (inFeature ? inFeature : "(null)") +
                              "\n");
+        return;
+    }
+    // Widgets made before keep their legacy windows: the host takes the
+    // switch only before the plug-in's first widget.
+    if (inEnable != 0 && std::string(inFeature) == kNativeWidgetWindows && OwnsWidgets(host)) {
+        host.diagnostics.Fault("XPLMEnableFeature: XPLM_USE_NATIVE_WIDGET_WINDOWS enabled after the first widget");
         return;
     }
     host.features.Enable(inFeature, inEnable != 0);

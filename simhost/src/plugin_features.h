@@ -5,6 +5,8 @@
 
 namespace simhost {
 
+constexpr const char *kNativeWidgetWindows = "XPLM_USE_NATIVE_WIDGET_WINDOWS";
+
 class Features {
 public:
     static bool Known(const std::string &name);

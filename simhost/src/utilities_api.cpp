@@ -1,6 +1,7 @@
 // XPLMUtilities (system path, versions, directory listing, debug log),
 // XPLMWorldToLocal, and the driver's host facts.
 #include <XPLMGraphics.h>
+#include <XPLMPlugin.h>
 #include <XPLMUtilities.h>
 
 #include <algorithm>
@@ -117,4 +118,62 @@ void XPLMWorldToLocal(double inLatitude, double inLongitude, double inAltitude, 
     if (outX != nullptr) *outX = local.x;
     if (outY != nullptr) *outY = local.y;
     if (outZ != nullptr) *outZ = local.z;
+}
+
+namespace {
+
+constexpr std::size_t kPluginInfoSize = 256;
+
+// Copies a text into a host buffer of the given size, cut to fit and terminated.
+void CopyOut(const std::string &text, char *out, std::size_t size) {
+    if (out == nullptr) return;
+    const std::size_t copied = std::min(text.size(), size - 1);
+    std::memcpy(out, text.data(), copied);
+    out[copied] = '\0';
+}
+
+}  // namespace
+
+namespace simhost {
+
+std::string PrefsPath() {
+    const std::string &system = TheHost().facts.systemPath;
+    return system + "Output" + DirectorySeparator + "preferences" + DirectorySeparator + "X-Plane.prf";
+}
+
+}  // namespace simhost
+
+void XPLMGetPrefsPath(char *outPrefsPath) {
+    Host &host = HostFor("XPLMGetPrefsPath");
+    if (outPrefsPath == nullptr) {
+        host.diagnostics.Fault("XPLMGetPrefsPath: null buffer");
+        return;
+    }
+    const std::string path = PrefsPath();
+    if (path.size() >= kSystemPathBufferSize)
+        host.diagnostics.Fault("XPLMGetPrefsPath: the path does not fit in 512 bytes");
+    CopyOut(path, outPrefsPath, kSystemPathBufferSize);
+}
+
+XPLMPluginID XPLMGetMyID(void) { return HostFor("XPLMGetMyID").plugin.Owner(); }
+
+void XPLMGetPluginInfo(XPLMPluginID inPlugin, char *outName, char *outFilePath, char *outSignature,
+                       char *outDescription) {
+    Host &host = HostFor("XPLMGetPluginInfo");
+    PluginIdentity identity;
+    std::string path;
+    if (inPlugin == XPLM_PLUGIN_XPLANE) {
+        identity.Name = "X-Plane";
+        path = host.facts.systemPath;
+    } else if (host.plugin.Loaded() && inPlugin == host.plugin.Owner()) {
+        identity = host.plugin.Identity();
+        std::error_code ignored;
+        path = std::filesystem::absolute(host.plugin.Path(), ignored).string();
+    } else {
+        host.diagnostics.Fault("XPLMGetPluginInfo: no plug-in with id " + std::to_string(inPlugin));
+    }
+    CopyOut(identity.Name, outName, kPluginInfoSize);
+    CopyOut(path, outFilePath, kPluginInfoSize);
+    CopyOut(identity.Signature, outSignature, kPluginInfoSize);
+    CopyOut(identity.Description, outDescription, kPluginInfoSize);
 }

@@ -30,13 +30,6 @@ XPWidgetID ContainerFor(Host &host, XPWidgetID container, const char *function) 
     return WidgetFor(host, container, function) != nullptr ? container : nullptr;
 }
 
-// The after-flight-model phase is for correcting the flight model: making
-// or destroying a widget there is a fault.
-void CheckWindowWorkPhase(Host &host, const char *function) {
-    if (host.flightLoops.InAfterFlightModelPhase())
-        host.diagnostics.Fault(std::string(function) + ": window work in the after-flight-model phase");
-}
-
 // Both creation calls: the widget's place and descriptor, its class and the
 // function that handles its messages, owned by the calling plug-in.
 XPWidgetID CreateWidget(Host &host, const char *caller, int left, int top, int right, int bottom, int visible,
@@ -54,7 +47,9 @@ XPWidgetID CreateWidget(Host &host, const char *caller, int left, int top, int r
                     widgetClass,
                     function,
                     host.plugin.Owner()};
-    return host.widgets.Create(spec);
+    XPWidgetID id = host.widgets.Create(spec);
+    if (id != nullptr && spec.isRoot) AdoptModernWindow(host, id);
+    return id;
 }
 
 }  // namespace

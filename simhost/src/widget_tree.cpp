@@ -187,6 +187,20 @@ void WidgetTree::SetGeometry(XPWidgetID id, int left, int top, int right, int bo
     Send(id, xpMsg_Reshape, xpMode_UpChain, reinterpret_cast<intptr_t>(id), reinterpret_cast<intptr_t>(&change));
 }
 
+void WidgetTree::MoveDescendants(XPWidgetID id, int dx, int dy) {
+    Widget *widget = Find(id);
+    if (widget == nullptr) return;
+    for (XPWidgetID child : widget->children) {
+        Widget *moved = Find(child);
+        if (moved == nullptr) continue;
+        moved->left += dx;
+        moved->right += dx;
+        moved->top += dy;
+        moved->bottom += dy;
+        MoveDescendants(child, dx, dy);
+    }
+}
+
 void WidgetTree::Show(XPWidgetID id) {
     Widget *widget = Find(id);
     if (widget == nullptr || widget->visible) return;
@@ -267,10 +281,11 @@ XPWidgetID WidgetTree::WidgetAt(XPWidgetID container, int x, int y, bool recursi
     return container;
 }
 
-XPWidgetID WidgetTree::FrontmostRootAt(int x, int y) const {
+XPWidgetID WidgetTree::FrontmostRootAt(int x, int y, const std::function<bool(XPWidgetID)> &onSurface) const {
     for (auto at = zOrder_.rbegin(); at != zOrder_.rend(); ++at) {
         Widget *window = Find(*at);
-        if (window != nullptr && window->visible && window->Contains(x, y)) return *at;
+        if (window != nullptr && window->visible && window->Contains(x, y) && (!onSurface || onSurface(*at)))
+            return *at;
     }
     return nullptr;
 }

@@ -3,6 +3,7 @@
 // properties, descriptors, callbacks and message dispatch, keyboard focus and
 // the mouse press in progress.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -71,6 +72,8 @@ public:
     void SetDescriptor(XPWidgetID id, const char *text);
     void SetDescriptor(Widget &widget, XPWidgetID id, const char *text);
     void SetGeometry(XPWidgetID id, int left, int top, int right, int bottom);
+    // Moves every descendant of the widget by dx, dy (the widget itself stays).
+    void MoveDescendants(XPWidgetID id, int dx, int dy);
 
     void Show(XPWidgetID id);
     void Hide(XPWidgetID id);
@@ -84,7 +87,8 @@ public:
     bool IsInFront(XPWidgetID id) const;  // its root is the frontmost visible root
     // The deepest (recursive) or direct child under the point, else the container itself.
     XPWidgetID WidgetAt(XPWidgetID container, int x, int y, bool recursive, bool visibleOnly) const;
-    XPWidgetID FrontmostRootAt(int x, int y) const;
+    // Among the roots that onSurface accepts (all when it is empty).
+    XPWidgetID FrontmostRootAt(int x, int y, const std::function<bool(XPWidgetID)> &onSurface = {}) const;
 
     // Keyboard focus: asks the widget, then its ancestors, to take it.
     XPWidgetID SetFocus(XPWidgetID id);

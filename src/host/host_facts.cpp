@@ -1,5 +1,6 @@
 #include "host/host_facts.h"
 
+#include <XPLMPlugin.h>
 #include <XPLMUtilities.h>
 
 #include <cstdio>
@@ -27,6 +28,43 @@ float SpoilerTravel = 0.0f;
 
 // The host documents a system path buffer of at least 512 bytes.
 constexpr int kSystemPathSize = 1024;
+// XPLMGetPluginInfo's buffers.
+constexpr int kPluginInfoSize = 256;
+
+bool IsSeparator(char c) { return c == '/' || c == '\\'; }
+
+// The length of the path's folder part, its last separator included; 0 when it has none.
+std::size_t FolderLength(const char *path, std::size_t length) {
+    while (length > 0 && !IsSeparator(path[length - 1])) --length;
+    return length;
+}
+
+// The platform folders the simulator loads a fat plug-in's binary from.
+bool IsPlatformFolder(const char *name, std::size_t length) {
+    const char suffix[] = "_x64";
+    const std::size_t suffixLength = sizeof suffix - 1;
+    if (length == 2 && std::memcmp(name, "64", 2) == 0) return true;
+    return length > suffixLength && std::memcmp(name + length - suffixLength, suffix, suffixLength) == 0;
+}
+
+// From X-Plane 11 on, the folder the user copied the plug-in into: the one
+// holding its binary, or above the binary's platform folder ("64",
+// "win_x64", ...). False when the host names no usable path.
+bool BuildPluginDirectoryFromBinary() {
+    char binary[kPluginInfoSize] = {};
+    XPLMGetPluginInfo(XPLMGetMyID(), nullptr, binary, nullptr, nullptr);
+    binary[kPluginInfoSize - 1] = '\0';
+    std::size_t length = FolderLength(binary, std::strlen(binary));
+    if (length == 0) return false;
+    const std::size_t parent = FolderLength(binary, length - 1);
+    if (parent > 0 && IsPlatformFolder(binary + parent, length - 1 - parent)) length = parent;
+    if (length + 1 > static_cast<std::size_t>(PluginDirectorySize)) return false;
+    DirectorySeparator = binary[length - 1];
+    std::memcpy(PluginDirectoryText, binary, length);
+    PluginDirectoryText[length] = '\0';
+    PluginDirectoryUsable = true;
+    return true;
+}
 
 }  // namespace
 
@@ -51,6 +89,9 @@ float InitialFlapDetentAngle(int detent) {
 float InitialSpoilerTravel() { return SpoilerTravel; }
 
 void BuildPluginDirectory() {
+    PluginDirectoryText[0] = '\0';
+    PluginDirectoryUsable = false;
+    if (IsXPlane11OrLater() && BuildPluginDirectoryFromBinary()) return;
     char systemPath[kSystemPathSize] = {};
     XPLMGetSystemPath(systemPath);
     systemPath[kSystemPathSize - 1] = '\0';

@@ -5,8 +5,10 @@
 
 namespace tarnwick {
 
-// The host's system path followed by "Resources/plugins/<product>/" with the
-// host's own separator; empty when the system path left no room for it.
+// The plug-in's own folder, ending with the host's separator: from X-Plane
+// 11 on the folder of its binary (above the binary's platform folder such as
+// "64"), below it the host's system path followed by
+// "Resources/plugins/<product>/"; empty when the path left no room for it.
 const char *PluginDirectory();
 // True when PluginDirectory() holds a usable folder.
 bool IsPluginDirectoryUsable();

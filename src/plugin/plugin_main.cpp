@@ -1,6 +1,6 @@
 // The plug-in's face to the host: the five entry points, the plug-in's menu
-// (Run, Quit, Fly From Here), and the flight loops that drive playback. Nothing the host
-// calls lets an exception through.
+// (Run, Quit, Fly From Here, and pop-out from X-Plane 11 on), and the flight loops that drive playback. Nothing the
+// host calls lets an exception through.
 #include <XPLMDefs.h>
 #include <XPLMMenus.h>
 #include <XPLMPlugin.h>
@@ -22,6 +22,7 @@
 #include "ui/control_window.h"
 #include "ui/file_dialog.h"
 #include "ui/message_dialog.h"
+#include "ui/window_places.h"
 
 namespace tarnwick {
 
@@ -56,19 +57,26 @@ void Quit();
 void Record();
 void StopRecordingItem();
 
-// The plug-in's menu, in order: the text shown, the item's reference, what it does.
+bool Always() { return true; }
+
+// The plug-in's menu, in order: the text shown, the item's reference, what
+// it does, and whether this simulator offers it.
 struct MenuItem {
     const char *Text;
     const char *Reference;
     void (*Pick)();
+    bool (*Offered)();
 };
 
+// Pop-out needs the simulator's modern windows (X-Plane 11 on).
 const MenuItem kMenuItems[] = {
-    {"Run", TARNWICK_PRODUCT_NAME "Run", Run},
-    {"Quit", TARNWICK_PRODUCT_NAME "Quit", Quit},
-    {"Fly From Here", TARNWICK_PRODUCT_NAME "FlyFromHere", FlyFromHereItem},
-    {"Record", TARNWICK_PRODUCT_NAME "Record", Record},
-    {"Stop Recording", TARNWICK_PRODUCT_NAME "StopRecording", StopRecordingItem},
+    {"Run", TARNWICK_PRODUCT_NAME "Run", Run, Always},
+    {"Quit", TARNWICK_PRODUCT_NAME "Quit", Quit, Always},
+    {"Fly From Here", TARNWICK_PRODUCT_NAME "FlyFromHere", FlyFromHereItem, Always},
+    {"Pop Out Windows", TARNWICK_PRODUCT_NAME "PopOut", PopOutWindows, AreWindowsModern},
+    {"Windows Into Simulator", TARNWICK_PRODUCT_NAME "IntoSimulator", BringWindowsIntoSimulator, AreWindowsModern},
+    {"Record", TARNWICK_PRODUCT_NAME "Record", Record, Always},
+    {"Stop Recording", TARNWICK_PRODUCT_NAME "StopRecording", StopRecordingItem, Always},
 };
 
 void InstallMenu() {
@@ -76,12 +84,14 @@ void InstallMenu() {
     const int item = XPLMAppendMenuItem(pluginsMenu, kPluginName, nullptr, 1);
     PluginMenu = XPLMCreateMenu(kPluginName, pluginsMenu, item, MenuHandler, nullptr);
     for (const MenuItem &entry : kMenuItems)
-        XPLMAppendMenuItem(PluginMenu, entry.Text, const_cast<char *>(entry.Reference), 1);
+        if (entry.Offered()) XPLMAppendMenuItem(PluginMenu, entry.Text, const_cast<char *>(entry.Reference), 1);
 }
 
 // While recording, Run shows the control window but leaves the aircraft to
 // the user: playback takes it when the recording stops.
 void Run() {
+    // First, so that the windows open where VR puts them.
+    FollowVRAtRun();
     if (!AreWindowsInUse()) {
         BuildWindows();
         ReadInitialAircraftValues();
@@ -130,6 +140,7 @@ void Quit() {
     // A save still writing is finished first: its file appears whole.
     WaitForSegmentSaves();
     HandBackAircraft();
+    SaveWindowPlaces();
     RetireWindows();
 }
 
@@ -143,7 +154,7 @@ void HandleMenuItem(const char *item) {
     if (item == nullptr) return;
     for (const MenuItem &entry : kMenuItems)
         if (std::strcmp(item, entry.Reference) == 0) {
-            entry.Pick();
+            if (entry.Offered()) entry.Pick();
             return;
         }
 }
@@ -258,6 +269,7 @@ bool StartPlugin(char *outName, char *outSignature, char *outDescription) {
     ReadSimulatorVersion();
     LogVersions();
     AskForNativePaths();
+    StartWindowPlaces();
     BuildPluginDirectory();
     CopyIdentity(outName, outSignature, outDescription);
     InstallMenu();
@@ -293,7 +305,10 @@ bool EnablePlugin() {
 
 void ShutDownPlugin() {
     FinishRecordingsNow();
-    if (AreWindowsInUse()) HandBackAircraft();
+    if (AreWindowsInUse()) {
+        HandBackAircraft();
+        SaveWindowPlaces();
+    }
     StopFlightLoop();
     StopDataFileStore();
     DestroyWindows();
@@ -304,7 +319,10 @@ void ShutDownPlugin() {
 // Only the user's aircraft (index 0) counts: other indices are aircraft that
 // traffic plug-ins drive.
 void ReceiveHostMessage(XPLMPluginID sender, int message, void *param) {
-    if (sender != XPLM_PLUGIN_XPLANE || message != XPLM_MSG_PLANE_LOADED) return;
+    if (sender != XPLM_PLUGIN_XPLANE) return;
+    if (message == XPLM_MSG_ENTERED_VR) EnterVR();
+    if (message == XPLM_MSG_EXITING_VR) LeaveVR();
+    if (message != XPLM_MSG_PLANE_LOADED) return;
     if (reinterpret_cast<std::intptr_t>(param) != 0) return;
     NotePlaneReloaded();
     if (!AreWindowsInUse()) return;

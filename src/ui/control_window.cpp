@@ -14,6 +14,7 @@
 #include "ui/data_windows.h"
 #include "ui/file_dialog.h"
 #include "ui/message_dialog.h"
+#include "ui/window_places.h"
 #include "widgets/widget_builders.h"
 #include "widgets/widget_text.h"
 
@@ -42,6 +43,9 @@ constexpr const char *SavingText = "Saving\xE2\x80\xA6";
 constexpr const char *DefaultSkipIncrement = "25";
 // What the Time Mult field holds in a new window: records a tick moves.
 constexpr const char *DefaultTimeMultiplier = "1";
+
+// Where the window opens at first: x 300 to 545, y 600 down to 340.
+constexpr WindowRect ControlWindowPlace = {300, 600, 545, 340};
 
 constexpr const char *WindowTitle = TARNWICK_PRODUCT_NAME " v" TARNWICK_VERSION " by Elmsworth Projects";
 
@@ -284,7 +288,9 @@ void CreateControlWindow(int left, int top, int width, int height) {
 
 void BuildWindows() {
     DestroyWindows();
-    CreateControlWindow(300, 600, 245, 260);
+    const WindowRect place = OpeningPlace(PluginWindow::Control, ControlWindowPlace);
+    CreateControlWindow(place.Left, place.Top, place.Width(), place.Height());
+    AdoptWindow(PluginWindow::Control, Control.Window);
     CreateDataWindows();
     WindowsInUse = true;
     RefreshFileCaption();
@@ -301,6 +307,7 @@ void RefreshFileCaption() {
 // Windows hidden by a Quit are not used again; they go when new ones are
 // built or the plug-in stops, so nothing is left behind in the host.
 void DestroyWindows() {
+    ReleaseWindow(PluginWindow::Control);
     if (Control.Window != nullptr) XPDestroyWidget(Control.Window, 1);
     Control = {};
     LoadedName.clear();
@@ -317,7 +324,9 @@ void ShowSaveProgress() {
 }
 
 void ShowControlWindow() {
-    if (!XPIsWidgetVisible(Control.Window)) XPShowWidget(Control.Window);
+    if (XPIsWidgetVisible(Control.Window)) return;
+    XPShowWidget(Control.Window);
+    WindowShown(PluginWindow::Control);
 }
 
 bool AreWindowsInUse() { return WindowsInUse; }

@@ -10,6 +10,7 @@
 #include "data/data_point.h"
 #include "playback/playback_controller.h"
 #include "ui/value_text.h"
+#include "ui/window_places.h"
 #include "widgets/widget_builders.h"
 
 namespace tarnwick {
@@ -211,6 +212,11 @@ int TakeAllValues(const DataPointValues &shown, ValueTexts &texts, int (&changed
     return TakeValues<std::uint8_t>(record, table.UInt8s, texts, changed, count);
 }
 
+// Where the windows open at first: Flight Data x 660 to 860, y 610 down to
+// 20; Engine Data x 110 to 650, y 310 down to 90.
+constexpr WindowRect FlightDataPlace = {660, 610, 860, 20};
+constexpr WindowRect EngineDataPlace = {110, 310, 650, 90};
+
 // Top edge of row i: rows are 22 pixels tall on a 15-pixel pitch, so each
 // overlaps the next by 7, the windows' long-standing look
 // (DataWindowsTest.RunBuildsBothWindowsHiddenWithTheirLabelledRows pins it).
@@ -260,24 +266,32 @@ void CreateEngineDataWindow(int left, int top, int width, int height) {
     XPAddWidgetCallback(window, DataWindowHandler);
 }
 
-void ToggleWindow(bool &shown, XPWidgetID window) {
+void ToggleWindow(bool &shown, XPWidgetID window, PluginWindow which) {
     shown = !shown;
-    if (shown)
+    if (shown) {
         XPShowWidget(window);
-    else
+        WindowShown(which);
+    } else {
         XPHideWidget(window);
+    }
 }
 
 }  // namespace
 
 void CreateDataWindows() {
-    CreateFlightDataWindow(660, 610, 200, 590);
-    CreateEngineDataWindow(110, 310, 540, 220);
+    const WindowRect flight = OpeningPlace(PluginWindow::FlightData, FlightDataPlace);
+    CreateFlightDataWindow(flight.Left, flight.Top, flight.Width(), flight.Height());
+    const WindowRect engine = OpeningPlace(PluginWindow::EngineData, EngineDataPlace);
+    CreateEngineDataWindow(engine.Left, engine.Top, engine.Width(), engine.Height());
     XPHideWidget(DataWidgets.FlightWindow);
     XPHideWidget(DataWidgets.EngineWindow);
+    AdoptWindow(PluginWindow::FlightData, DataWidgets.FlightWindow);
+    AdoptWindow(PluginWindow::EngineData, DataWidgets.EngineWindow);
 }
 
 void DestroyDataWindows() {
+    ReleaseWindow(PluginWindow::FlightData);
+    ReleaseWindow(PluginWindow::EngineData);
     if (DataWidgets.FlightWindow != nullptr) XPDestroyWidget(DataWidgets.FlightWindow, 1);
     if (DataWidgets.EngineWindow != nullptr) XPDestroyWidget(DataWidgets.EngineWindow, 1);
     DataWidgets = {};
@@ -298,9 +312,9 @@ void RefreshDataWindows() {
     for (int i = 0; i < ValueCount; ++i) XPSetWidgetDescriptor(DataWidgets.ValueFields[i], texts.Text[i]);
 }
 
-void ToggleFlightData() { ToggleWindow(DataWidgets.FlightShown, DataWidgets.FlightWindow); }
+void ToggleFlightData() { ToggleWindow(DataWidgets.FlightShown, DataWidgets.FlightWindow, PluginWindow::FlightData); }
 
-void ToggleEngineData() { ToggleWindow(DataWidgets.EngineShown, DataWidgets.EngineWindow); }
+void ToggleEngineData() { ToggleWindow(DataWidgets.EngineShown, DataWidgets.EngineWindow, PluginWindow::EngineData); }
 
 void HideDataWindows() {
     XPHideWidget(DataWidgets.FlightWindow);

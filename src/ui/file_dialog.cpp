@@ -19,6 +19,7 @@
 #include "host/host_facts.h"
 #include "playback/playback_controller.h"
 #include "ui/message_dialog.h"
+#include "ui/window_places.h"
 #include "widgets/deferred_close_dialog.h"
 #include "widgets/list_box.h"
 #include "widgets/widget_builders.h"
@@ -45,10 +46,8 @@ constexpr int NameBufferSize = 256;
 constexpr int PathBufferSize = 256;
 constexpr int ListItemBufferSize = 4096;
 
-constexpr int DialogLeft = 650;
-constexpr int DialogTop = 600;
-constexpr int DialogWidth = 240;
-constexpr int DialogHeight = 300;
+// Where the dialog opens: x 650 to 890, y 600 down to 300.
+constexpr WindowRect DialogPlace = {650, 600, 890, 300};
 
 const char *const SegmentFileExtension = ".xtd";
 
@@ -71,7 +70,9 @@ void CreateFileDialog(const char *title, int left, int top, int width, int heigh
 void OpenFileDialog(DialogMode mode, const char *title) {
     FileWidgets.Mode = mode;
     DestroyFileDialog();
-    CreateFileDialog(title, DialogLeft, DialogTop, DialogWidth, DialogHeight);
+    const WindowRect place = OpeningPlace(PluginWindow::FileDialog, DialogPlace);
+    CreateFileDialog(title, place.Left, place.Top, place.Width(), place.Height());
+    AdoptWindow(PluginWindow::FileDialog, FileWidgets.Dialog.Window());
 }
 
 // --- The typed name ---------------------------------------------------------

@@ -4,6 +4,7 @@
 #include <XPWidgets.h>
 
 #include "base/host_boundary.h"
+#include "ui/window_places.h"
 #include "widgets/deferred_close_dialog.h"
 #include "widgets/widget_builders.h"
 
@@ -33,15 +34,22 @@ int MessageDialogHandler(XPWidgetMessage message, XPWidgetID, intptr_t param1, i
     return GuardHostCall(0, [&] { return HandleMessageDialog(message, param1); });
 }
 
-// The dialog at its fixed place, with the two lines and the two buttons.
+// Where the dialog opens: x 300 to 550, y 550 down to 450.
+constexpr WindowRect MessagePlace = {300, 550, 550, 450};
+
+// The dialog at its opening place, with the two lines and the two buttons,
+// laid out from its fixed place.
 void CreateMessageDialog(const char *line1, const char *line2) {
-    XPWidgetID window = CreateMainWindow(300, 550, 550, 450, ErrorTitle);
-    CreateChild(window, xpWidgetClass_Caption, 320, 530, 420, 508, line1);
-    CreateChild(window, xpWidgetClass_Caption, 320, 510, 420, 488, line2);
-    MessageWidgets.OKButton = CreatePushButton(window, 320, 480, 360, 458, " OK");
-    MessageWidgets.CancelButton = CreatePushButton(window, 370, 480, 410, 458, " Cancel");
+    const WindowRect place = OpeningPlace(PluginWindow::MessageDialog, MessagePlace);
+    const int x = place.Left - MessagePlace.Left, y = place.Top - MessagePlace.Top;
+    XPWidgetID window = CreateMainWindow(place.Left, place.Top, place.Right, place.Bottom, ErrorTitle);
+    CreateChild(window, xpWidgetClass_Caption, x + 320, y + 530, x + 420, y + 508, line1);
+    CreateChild(window, xpWidgetClass_Caption, x + 320, y + 510, x + 420, y + 488, line2);
+    MessageWidgets.OKButton = CreatePushButton(window, x + 320, y + 480, x + 360, y + 458, " OK");
+    MessageWidgets.CancelButton = CreatePushButton(window, x + 370, y + 480, x + 410, y + 458, " Cancel");
     XPAddWidgetCallback(window, MessageDialogHandler);
     MessageWidgets.Dialog.Adopt(window);
+    AdoptWindow(PluginWindow::MessageDialog, window);
 }
 
 void ShowLines(Message message, const char *line1, const char *line2) {

@@ -283,9 +283,13 @@ TEST_F(RecordingRecoveryTest, ALeftoverRecordingIsMadeWholeAndRenamedAtTheNextSt
 
 #if !defined(_WIN32)
 TEST_F(RecordingRecoveryTest, AfterACrashTheNextStartRecoversAllButTheLastSecond) {
-    // The simulator dies one second after the worker last had time to write.
+    // The simulator dies one second after the worker last had time to write;
+    // the plug-in is installed in this test's folder, where its files go.
+    const fs::path installed = fs::path(PluginFolder()) / "64" / fs::path(TARNWICK_PLUGIN_PATH).filename();
+    fs::create_directories(installed.parent_path());
+    fs::copy_file(TARNWICK_PLUGIN_PATH, installed, fs::copy_options::overwrite_existing);
     const ProgramRun crashed = RunProgram(
-        TARNWICK_SIMHOST_RUN, {TARNWICK_PLUGIN_PATH, "--sim", "xp12", "--system-path", SystemPath(), "--pick",
+        TARNWICK_SIMHOST_RUN, {installed.string(), "--sim", "xp12", "--system-path", SystemPath(), "--pick",
                                "Tarnwick/Record", "--advance", "3", "--wait", "1.5", "--advance", "1", "--crash"});
     ASSERT_EQ(crashed.ExitCode, 3) << crashed.Err;
     ASSERT_EQ(Files(".recording").size(), 1u);

@@ -39,6 +39,8 @@ void PluginTest::SetUp() {
     pluginFolder_ = (made / "Resources" / "plugins" / "Tarnwick" / "").string();
     fs::create_directories(pluginFolder_);
     simhost::SetSystemPath(systemPath_);
+    // The simulator's preferences folder, where plug-ins keep their settings.
+    fs::create_directories(fs::path(simhost::PrefsPath()).parent_path());
     if (LoadOnSetUp()) LoadPlugin();
 }
 
@@ -51,7 +53,21 @@ void PluginTest::TearDown() {
 
 void PluginTest::LoadPlugin() {
     std::string error;
-    ASSERT_TRUE(simhost::LoadPlugin(TARNWICK_PLUGIN_PATH, &error)) << error;
+    // The seed's simulator finds the plug-in folder from the system path.
+    if (HostProfile() == simhost::Profile::Legacy) {
+        ASSERT_TRUE(simhost::LoadPlugin(TARNWICK_PLUGIN_PATH, &error)) << error;
+        loaded_ = true;
+        return;
+    }
+    // Installed as users install it, the binary in the plug-in folder's "64":
+    // from X-Plane 11 on the plug-in takes its folder from its binary's path.
+    const fs::path built = TARNWICK_PLUGIN_PATH;
+    const fs::path installed = fs::path(pluginFolder_) / "64" / built.filename();
+    std::error_code copyError;
+    fs::create_directories(installed.parent_path(), copyError);
+    fs::copy_file(built, installed, fs::copy_options::overwrite_existing, copyError);
+    ASSERT_FALSE(copyError) << copyError.message();
+    ASSERT_TRUE(simhost::LoadPlugin(installed.string(), &error)) << error;
     loaded_ = true;
 }
 

@@ -13,7 +13,9 @@
 namespace tarnwick::test {
 
 // A simulator folder of its own in a temporary directory, holding
-// Resources/plugins/Tarnwick/.
+// Resources/plugins/Tarnwick/ and Output/preferences/. In the X-Plane
+// profiles the plug-in is loaded from Resources/plugins/Tarnwick/64/, where
+// users install it; the seed's simulator loads it from the build.
 class PluginTest : public ::testing::Test {
 protected:
     void SetUp() override;

@@ -330,11 +330,12 @@ void PrintRoundTrip(const std::string &flight, const std::string &recording, con
 
 // Flies the whole flight while recording; the recording's path.
 std::string FlyWhileRecording(const std::vector<DataPointValues> &records, const Options &options,
-                              const std::string &pluginPath, const SimulatorFolder &folder, const std::string &name,
+                              const std::string &pluginPath, SimulatorFolder &folder, const std::string &name,
                               Aircraft *aircraft) {
     simhost::ResetHost(options.simulator, options.framesPerSecond);
     simhost::SetSystemPath(folder.SystemPath());
-    LoadedPlugin plugin(pluginPath);
+    // Installed as users install it: the plug-in's files are those of its folder.
+    LoadedPlugin plugin(folder.InstallPlugin(pluginPath).string());
     *aircraft = HostAircraft();
     simhost::FlyFlight(FlightOf(records, *aircraft));
     simhost::AdvanceTime(kStartSeconds);

@@ -39,8 +39,41 @@ void PauseOption(const std::string &option, const std::string &text, Options &op
                                                   : Seconds(option, text.substr(colon + 1), 0.04);
 }
 
+double InterfaceScale(const std::string &text) {
+    char *end = nullptr;
+    const double value = std::strtod(text.c_str(), &end);
+    if (text.empty() || *end != '\0' || (value != 1.0 && value != 1.5 && value != 2.0))
+        throw UsageError("--ui-scale takes 1, 1.5 or 2, not \"" + text + "\"");
+    return value;
+}
+
+// "L,T,R,B" in boxels.
+simhost::DesktopRect Desktop(const std::string &text) {
+    const std::string usage =
+        "--desktop takes LEFT,TOP,RIGHT,BOTTOM in whole boxels with y upward, not \"" + text + "\"";
+    long values[4] = {};
+    const char *at = text.c_str();
+    for (int i = 0; i < 4; ++i) {
+        char *end = nullptr;
+        errno = 0;
+        values[i] = std::strtol(at, &end, 10);
+        const char expected = i < 3 ? ',' : '\0';
+        if (end == at || *end != expected || errno == ERANGE || std::labs(values[i]) > 100000) throw UsageError(usage);
+        at = end + (i < 3 ? 1 : 0);
+    }
+    const simhost::DesktopRect desktop{static_cast<int>(values[0]), static_cast<int>(values[1]),
+                                       static_cast<int>(values[2]), static_cast<int>(values[3])};
+    if (desktop.right - desktop.left < kSmallestDesktopWidth || desktop.top - desktop.bottom < kSmallestDesktopHeight)
+        throw UsageError("--desktop must be at least " + std::to_string(kSmallestDesktopWidth) + " x " +
+                         std::to_string(kSmallestDesktopHeight) + " boxels to hold the plug-in's windows, not \"" +
+                         text + "\"");
+    return desktop;
+}
+
 void CheckConsistent(const Options &options) {
     if (options.help || options.version) return;
+    if (options.simulator == simhost::Profile::Legacy && (options.uiScale != 1.0 || options.desktopGiven))
+        throw UsageError("--ui-scale and --desktop need --sim xp12 or xp11: the seed's simulator has neither");
     if (!options.fly.empty() || options.record) {
         if (options.fly.empty() || !options.record) throw UsageError("--fly FILE and --record go together");
         if (!options.flights.empty()) throw UsageError("--fly FILE and --record go together, with no other flight");
@@ -118,6 +151,11 @@ Options ParseOptions(const std::vector<std::string> &arguments) {
             options.simulator = Simulator(value());
         } else if (argument == "--fps") {
             options.framesPerSecond = static_cast<int>(WholeNumber(argument, value(), 1, kMostFramesPerSecond));
+        } else if (argument == "--ui-scale") {
+            options.uiScale = InterfaceScale(value());
+        } else if (argument == "--desktop") {
+            options.desktop = Desktop(value());
+            options.desktopGiven = true;
         } else if (argument == "--fly") {
             options.fly = value();
         } else if (argument == "--record") {
@@ -148,7 +186,8 @@ throttles and N1, and in X-Plane 11 and 12 that the cockpit shows the record
 (yoke and pedals, control surfaces, flap handle at the aircraft's detent,
 reversers, vertical speed). Writes, per flight:
   trace.csv         one row per tick: time, data point, the checked datarefs
-  screen.png        the simulated screen with the plug-in's windows (1024 x 768)
+  screen.png        the simulated screen with the plug-in's windows (the
+                    desktop's boxels times the interface scale: 1024 x 768)
   panel.png         the cockpit when screen.png was taken (1000 x 560)
   file-dialog.png   the file dialog with the flight picked
   flight.png        ground track, altitude and airspeed (1200 x 800)
@@ -165,6 +204,11 @@ Options:
                     legacy (the seed's own simulator); default: )" +
            std::string(kDefaultSimulator) + R"(
   --fps N           frames a second of xp12 and xp11 (default 60)
+  --ui-scale S      the interface scale of xp12 and xp11: 1, 1.5 or 2
+                    (default 1); the pictures have S pixels per boxel
+  --desktop L,T,R,B the desktop of xp12 and xp11: one monitor in boxels,
+                    y upward, which may lie left of or below the origin
+                    (default 0,768,1024,0; at least 900 x 620)
   --sim-speed N     the simulator's time acceleration, 1 to 16 (xp12, xp11;
                     default 1): playback runs N times as fast
   --pause-at SECONDS[:FOR]
@@ -196,6 +240,9 @@ Options:
   --quiet           no progress, one line per flight
   --help            this text
   --version         the version
+
+The windows are checked too: every window on the desktop, nothing drawn
+outside the window that drew it, and the file dialog's rows whole.
 
 In xp12 and xp11 the checks read what the simulator holds after each
 frame's model step; position and attitude must lie between the records

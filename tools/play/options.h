@@ -11,6 +11,9 @@ namespace tarnwick::play {
 // The simulator played in when --sim is not given: one of "legacy", "xp11", "xp12".
 constexpr const char *kDefaultSimulator = "xp12";
 constexpr int kMostFramesPerSecond = 1000;
+constexpr int kDefaultDesktopWidth = 1024, kDefaultDesktopHeight = 768;
+// The plug-in's windows open as far apart as this: a smaller desktop cannot hold them.
+constexpr int kSmallestDesktopWidth = 900, kSmallestDesktopHeight = 620;
 // kDefaultSimulator as a profile.
 simhost::Profile DefaultSimulator();
 
@@ -29,6 +32,11 @@ struct Options {
     std::string out;            // "" : a folder named after the flight in the current folder
     simhost::Profile simulator = DefaultSimulator();
     int framesPerSecond = simhost::kDefaultFramesPerSecond;  // of the X-Plane profiles
+    // The user's interface scale (1, 1.5 or 2) and the desktop, one monitor
+    // in boxels (X-Plane profiles).
+    double uiScale = 1.0;
+    simhost::DesktopRect desktop{0, kDefaultDesktopHeight, kDefaultDesktopWidth, 0};
+    bool desktopGiven = false;
     std::string fly;      // --fly FILE: the host flies it while the plug-in records ("" : play the flights)
     bool record = false;  // --record, which --fly needs
     bool realtime = false;

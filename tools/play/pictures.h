@@ -13,9 +13,11 @@ namespace tarnwick::play {
 constexpr int kScreenWidth = 1024, kScreenHeight = 768;
 constexpr int kPlotWidth = 1200, kPlotHeight = 800;
 
-// A part of the simulated screen, in screen coordinates (y grows upward).
+// A part of the simulated screen, in screen coordinates (boxels, y grows
+// upward), and the pixels a boxel takes in the picture (the interface scale).
 struct ScreenArea {
     int left = 0, bottom = 0, right = kScreenWidth, top = kScreenHeight;
+    double scale = 1.0;
 };
 
 struct FlightSample {

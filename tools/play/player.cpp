@@ -63,8 +63,9 @@ void WritePictures(const FlightResult &result, const fs::path &folder, const std
         return;
     }
     if (!result.pictures.screen.empty())
-        MakePicture(folder / "screen.png", report,
-                    [&](const fs::path &to) { WriteScreenPicture(result.pictures.screen, ScreenArea{}, to); });
+        MakePicture(folder / "screen.png", report, [&](const fs::path &to) {
+            WriteScreenPicture(result.pictures.screen, result.pictures.screenArea, to);
+        });
     if (result.pictures.hasCockpit)
         MakePicture(folder / "panel.png", report,
                     [&](const fs::path &to) { WritePanelPicture(result.pictures.cockpit, to); });
@@ -91,6 +92,7 @@ PlayOutcome Play(const Options &options, std::size_t index, const std::string &p
     const std::string fileName = fs::path(given).filename().string();
     const std::string listed = ListedName(fileName);
     simulator.AddFlight(given, listed);
+    const fs::path installedPlugin = simulator.InstallPlugin(pluginPath);
     if (Interrupted()) return {kInterrupted, true};
     if (listed != fileName)
         report.notes.push_back("the file dialog lists only names like NAME.frd, so the flight is played as " + listed);
@@ -100,7 +102,8 @@ PlayOutcome Play(const Options &options, std::size_t index, const std::string &p
     }
 
     TraceWriter trace(folder / "trace.csv");
-    Session session(options, flight, simulator, listed, pluginPath, &trace, tarnwick::tools::StandardErrorIsTerminal());
+    Session session(options, flight, simulator, listed, installedPlugin.string(), &trace,
+                    tarnwick::tools::StandardErrorIsTerminal());
     const FlightResult result = session.Play();
     trace.Commit();
     report.written.push_back((folder / "trace.csv").string());

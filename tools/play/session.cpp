@@ -14,6 +14,7 @@
 #include "list_picking.h"
 #include "platform.h"
 #include "trace_writer.h"
+#include "window_checks.h"
 
 namespace tarnwick::play {
 namespace {
@@ -38,7 +39,19 @@ bool ParseDataPoint(const std::string &text, long *value) {
 ScreenArea AreaAround(XPWidgetID window) {
     int left = 0, top = 0, right = 0, bottom = 0;
     simhost::Geometry(window, &left, &top, &right, &bottom);
-    return {left - kPictureMargin, bottom - kPictureMargin, right + kPictureMargin, top + kPictureMargin};
+    return {left - kPictureMargin, bottom - kPictureMargin, right + kPictureMargin, top + kPictureMargin,
+            simhost::InterfaceScale()};
+}
+
+// The whole desktop.
+ScreenArea DesktopArea() {
+    const simhost::DesktopRect desktop = simhost::DesktopBounds();
+    return {desktop.left, desktop.bottom, desktop.right, desktop.top, simhost::InterfaceScale()};
+}
+
+void Add(std::vector<std::string> &problems, const std::vector<std::string> &found) {
+    for (const std::string &problem : found)
+        if (std::find(problems.begin(), problems.end(), problem) == problems.end()) problems.push_back(problem);
 }
 
 }  // namespace
@@ -56,6 +69,7 @@ Session::Session(const Options &options, const FlightFile &flight, const Simulat
 
 void Session::SetUpHost() {
     simhost::ResetHost(options_.simulator, options_.framesPerSecond);
+    if (options_.simulator != simhost::Profile::Legacy) simhost::SetDesktop({options_.desktop}, options_.uiScale);
     result_.simulator = simhost::ProfileName(options_.simulator);
     result_.framesPerSecond = simhost::FramesPerSecond();
     result_.simSpeed = options_.simSpeed;
@@ -129,8 +143,11 @@ void Session::OpenTheFlight() {
     if (dialog == nullptr) throw WindowError("Open File did not show the file dialog");
     PickInFileDialog(dialog, result_.listedName);
     Observe(false);
+    const std::vector<simhost::DrawOp> screen = simhost::DrawScreen();
+    CheckWindows(screen);
+    Add(result_.windowProblems, ClippedRows(screen, ListBoxIn(dialog)));
     if (PicturesAvailable()) {
-        result_.pictures.fileDialog = simhost::DrawScreen();
+        result_.pictures.fileDialog = screen;
         result_.pictures.fileDialogArea = AreaAround(dialog);
     }
     Press(ButtonIn(dialog, " OK"), false);
@@ -309,6 +326,13 @@ void Session::PlayUntilDone() {
     result_.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart_).count();
     result_.simulatedSeconds = playTicks_ > 0 ? lastTick - firstTick_ + 0.04 : 0.0;
     if (PicturesAvailable() && result_.pictures.screen.empty()) TakePictures();
+    result_.pictures.screenArea = DesktopArea();
+    CheckWindows(result_.pictures.screen.empty() ? simhost::DrawScreen() : result_.pictures.screen);
+}
+
+void Session::CheckWindows(const std::vector<simhost::DrawOp> &screen) {
+    Add(result_.windowProblems, WindowsOffTheDesktop());
+    Add(result_.windowProblems, DrawnOutsideWindows(screen));
 }
 
 bool Session::Finished(double sincePlay, double sinceTick) {

@@ -45,7 +45,7 @@ struct LoadedPlugin {
 
 struct Captured {
     std::vector<simhost::DrawOp> screen, fileDialog;
-    ScreenArea fileDialogArea;
+    ScreenArea screenArea, fileDialogArea;
     bool hasCockpit = false;
     simhost::Cockpit cockpit;  // when the screen was taken
 };
@@ -58,7 +58,8 @@ struct FlightResult {
     std::uint64_t datarefWrites = 0;
     Checker checks;
     std::vector<std::string> messages, faults;
-    std::string stopReason;  // why playback ended early, "" when it ran as asked
+    std::vector<std::string> windowProblems;  // windows off the desktop, drawing outside them, rows cut
+    std::string stopReason;                   // why playback ended early, "" when it ran as asked
     bool interrupted = false;
     std::vector<FlightSample> samples;  // for the flight picture
     Captured pictures;
@@ -80,7 +81,7 @@ struct FlightResult {
 
     bool Passed() const {
         return checks.Failed() == 0 && messages.empty() && faults.empty() && stopReason.empty() &&
-               deprecatedLookups.empty();
+               deprecatedLookups.empty() && windowProblems.empty();
     }
 };
 
@@ -98,6 +99,8 @@ private:
     void PlayUntilDone();
     bool Finished(double sincePlay, double sinceTick);
     void Observe(bool checking);
+    // Every window on the desktop and nothing drawn outside one.
+    void CheckWindows(const std::vector<simhost::DrawOp> &screen);
     void CheckTick();
     void CheckRecord(std::size_t point, const SimulatorValues &received);
     // The records around the one shown, read once while it is shown.

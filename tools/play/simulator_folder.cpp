@@ -55,7 +55,11 @@ SimulatorFolder::SimulatorFolder() {
     RemoveOnSignal(root_ / "Resources");
     RemoveOnSignal(root_ / "Resources" / "plugins");
     RemoveOnSignal(PluginFolder());
+    RemoveOnSignal(root_ / "Output");
+    RemoveOnSignal(PreferencesFolder());
+    RemoveOnSignal(PreferencesFolder() / "Tarnwick.prf");
     fs::create_directories(PluginFolder(), error);
+    if (!error) fs::create_directories(PreferencesFolder(), error);
     if (error) {
         fs::remove_all(root_, error);
         throw std::runtime_error("cannot make the simulated X-Plane folder: " + error.message());
@@ -82,11 +86,26 @@ std::string SimulatorFolder::SystemPath() const {
 
 fs::path SimulatorFolder::PluginFolder() const { return root_ / "Resources" / "plugins" / "Tarnwick"; }
 
+fs::path SimulatorFolder::PreferencesFolder() const { return root_ / "Output" / "preferences"; }
+
 void SimulatorFolder::AddFlight(const fs::path &flight, const std::string &name) {
     std::error_code error;
     RemoveOnSignal(PluginFolder() / name);
     fs::copy_file(flight, PluginFolder() / name, fs::copy_options::overwrite_existing, error);
     if (error) throw std::runtime_error("cannot copy it into the simulated X-Plane folder: " + error.message());
+}
+
+fs::path SimulatorFolder::InstallPlugin(const fs::path &binary) {
+    const fs::path folder = PluginFolder() / "64";
+    const fs::path installed = folder / binary.filename();
+    std::error_code error;
+    RemoveOnSignal(folder);
+    RemoveOnSignal(installed);
+    fs::create_directories(folder, error);
+    if (!error) fs::copy_file(binary, installed, fs::copy_options::overwrite_existing, error);
+    if (error)
+        throw std::runtime_error("cannot install the plug-in into the simulated X-Plane folder: " + error.message());
+    return installed;
 }
 
 }  // namespace tarnwick::play

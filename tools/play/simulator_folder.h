@@ -1,6 +1,8 @@
 #pragma once
 // A simulated X-Plane folder of the tool's own in the temporary directory,
-// with the plug-in's folder Resources/plugins/Tarnwick/ holding the flight.
+// with the plug-in's folder Resources/plugins/Tarnwick/ holding the flight
+// and the plug-in's binary (in "64"), and the preferences folder
+// Output/preferences/.
 // Removed when the object goes, also on failure and on a second interrupt
 // (see platform.h), unless kept.
 #include <filesystem>
@@ -24,9 +26,14 @@ public:
     // The folder the host reports as the simulator's, ending with a separator.
     std::string SystemPath() const;
     std::filesystem::path PluginFolder() const;
+    // Where XPLMGetPrefsPath's file lies.
+    std::filesystem::path PreferencesFolder() const;
     const std::filesystem::path &Root() const { return root_; }
     // Copies the flight into the plug-in's folder under this name.
     void AddFlight(const std::filesystem::path &flight, const std::string &name);
+    // Copies the plug-in's binary into the plug-in folder's "64", where users
+    // install it; returns its path there.
+    std::filesystem::path InstallPlugin(const std::filesystem::path &binary);
     void Keep() { keep_ = true; }
 
 private:

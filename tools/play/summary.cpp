@@ -106,6 +106,11 @@ std::string SummaryText(const FlightReport &report, const FlightResult &result) 
     text +=
         "  host faults: " + (result.faults.empty() ? std::string("none") : std::to_string(result.faults.size())) + "\n";
     for (const std::string &fault : result.faults) text += "    " + fault + "\n";
+    text += "  windows:     " +
+            (result.windowProblems.empty() ? std::string("on the desktop, nothing drawn outside them, rows whole")
+                                           : std::to_string(result.windowProblems.size()) + " problems") +
+            "\n";
+    for (const std::string &problem : result.windowProblems) text += "    " + problem + "\n";
     if (!result.stopReason.empty()) text += "  stopped:     " + result.stopReason + "\n";
     if (!report.written.empty()) {
         text += "  wrote:      ";
@@ -121,6 +126,8 @@ std::string SummaryLine(const FlightReport &report, const FlightResult &result) 
         std::to_string(result.checks.Failed()) + " of " + std::to_string(result.checks.Made()) + " checks failed, " +
         (result.cockpitChecked ? std::to_string(result.cockpitMismatches) + " cockpit mismatches, " : "") +
         std::to_string(result.messages.size()) + " messages, " + std::to_string(result.faults.size()) + " host faults";
+    if (!result.windowProblems.empty())
+        line += ", " + std::to_string(result.windowProblems.size()) + " window problems";
     if (!result.stopReason.empty()) line += " (" + result.stopReason + ")";
     return line + "\n";
 }

@@ -49,6 +49,7 @@ struct HostCall {
 //   "caption"        rectangle, lit; Text
 //   "graphic"        rectangle, graphic type
 struct DrawOp {
+    XPWidgetID Window = nullptr;  // the root window being drawn
     std::string Kind;
     std::vector<int> Ints;
     std::vector<float> Floats;
@@ -330,8 +331,51 @@ void TypeInto(XPWidgetID field, const std::string &text);
 // Key presses to the focused widget (8 backspace, 28/29 caret left/right).
 void PressKey(char key, int virtualKey = 0);
 
-// Drawing: draws every visible window back to front onto a fresh canvas and
-// returns what was drawn.
+// Drawing: draws every visible window on the simulator's screen back to
+// front onto a fresh canvas and returns what was drawn, in boxels. With VR on
+// the screen shows the headset's view: only windows placed in VR.
 std::vector<DrawOp> DrawScreen();
+// One popped-out window as its own system window draws it (in boxels of the
+// window's place in the simulator); nothing for a window that is not popped out.
+std::vector<DrawOp> DrawPoppedOutWindow(XPWidgetID root);
+
+// The desktop of modern windows. A plug-in that enables
+// XPLM_USE_NATIVE_WIDGET_WINDOWS before its first widget gets a host window
+// under each root widget it makes after (XPGetWidgetUnderlyingWindow; a
+// later enable is a fault). Their widget geometry is in global desktop
+// boxels: y upward, the monitors' bounds may be negative. A boxel is
+// InterfaceScale() of the system's pixels (1, 1.5 or 2), and popped-out
+// windows have their place in those pixels (the desktop's boxels times the
+// scale). The fresh host has one 1024 x 768 monitor at the origin at scale 1,
+// VR off.
+struct DesktopRect {
+    int left = 0, top = 0, right = 0, bottom = 0;
+    bool operator==(const DesktopRect &other) const {
+        return left == other.left && top == other.top && right == other.right && bottom == other.bottom;
+    }
+};
+// Monitors in boxels, the main one first (an empty list keeps the default);
+// the scale is clamped to 1 to 2.
+void SetDesktop(const std::vector<DesktopRect> &monitors, double interfaceScale);
+std::vector<DesktopRect> Monitors();
+DesktopRect DesktopBounds();  // every monitor together
+double InterfaceScale();
+// Switches VR on or off as the user does: sim/graphics/VR/enabled (where the
+// simulator publishes it), then XPLM_MSG_ENTERED_VR or XPLM_MSG_EXITING_VR to
+// the plug-in. Windows the plug-in leaves in VR after leaving it show nowhere.
+void SetVREnabled(bool on);
+bool VREnabled();
+enum class WindowPlace { Simulator, PoppedOut, VR, Nowhere };
+// Where a root window shows when visible.
+WindowPlace PlaceOfWindow(XPWidgetID root);
+bool HasHostWindow(XPWidgetID root);
+// A popped-out window's place in the system's pixels.
+DesktopRect PoppedOutGeometry(XPWidgetID root);
+// The user drags or resizes a window in the simulator (boxels), or a
+// popped-out one (the system's pixels).
+void MoveWindow(XPWidgetID root, const DesktopRect &boxels);
+void MovePoppedOutWindow(XPWidgetID root, const DesktopRect &pixels);
+// The file XPLMGetPrefsPath names: "Output/preferences/X-Plane.prf" in the system path.
+std::string PrefsPath();
 
 }  // namespace simhost

@@ -12,7 +12,7 @@ bool PicturesAvailable() { return true; }
 void WriteScreenPicture(const std::vector<simhost::DrawOp> &screen, const ScreenArea &area,
                         const std::filesystem::path &path) {
     const simhost::render::Image image =
-        simhost::render::RenderScreen(screen, {area.left, area.bottom, area.right, area.top});
+        simhost::render::RenderScreen(screen, {area.left, area.bottom, area.right, area.top}, area.scale);
     simhost::render::WritePng(image, path.string());
 }
 

@@ -171,6 +171,10 @@ TEST_F(PlayTool, RefusesBadUsageWithOneLine) {
         {{"--to", "500", "circuit.frd"}, "circuit.frd: --to 500 lies beyond the last data point 49"},
         {{"--plugin", "nowhere.xpl", "circuit.frd"}, "no plug-in binary at nowhere.xpl"},
         {{"--frobnicate", "circuit.frd"}, "unknown option --frobnicate"},
+        {{"--ui-scale", "3", "circuit.frd"}, "--ui-scale takes 1, 1.5 or 2"},
+        {{"--desktop", "0,768,1024", "circuit.frd"}, "--desktop takes LEFT,TOP,RIGHT,BOTTOM"},
+        {{"--desktop", "0,500,640,0", "circuit.frd"}, "--desktop must be at least 900 x 620 boxels"},
+        {{"--sim", "legacy", "--ui-scale", "2", "circuit.frd"}, "--ui-scale and --desktop need --sim xp12 or xp11"},
     };
     for (const auto &c : cases) {
         const ProgramRun run = Play(c.arguments);
@@ -238,6 +242,28 @@ TEST_F(PlayTool, DrawsTheControlWindowWhereItBelongs) {
     const Image dialog = simhost::render::ReadPng((work_ / "circuit" / "file-dialog.png").string());
     EXPECT_EQ(dialog.Width(), 240 + 20);
     EXPECT_EQ(dialog.Height(), 300 + 20);
+}
+
+// At interface scale 2 every boxel is two pixels: on a desktop left of the
+// origin the control window keeps its distance from the monitor's top left.
+TEST_F(PlayTool, DrawsTheScreenAtTheInterfaceScaleOnTheGivenDesktop) {
+    Flight("circuit.frd", 100);
+    const ProgramRun run = Play({"--ui-scale", "2", "--desktop", "-2560,1440,0,0", "circuit.frd"});
+    ASSERT_EQ(run.ExitCode, 0) << run.Out << run.Err;
+    EXPECT_NE(run.Out.find("windows:     on the desktop, nothing drawn outside them, rows whole"), std::string::npos)
+        << run.Out;
+    const Image screen = simhost::render::ReadPng((work_ / "circuit" / "screen.png").string());
+    ASSERT_EQ(screen.Width(), 5120);
+    ASSERT_EQ(screen.Height(), 2880);
+    // The control window spans x -2260 to -2015 and y 1012 to 1272: pixels 600 to 1090 across and 336 to 856 down.
+    const Color title = screen.At(610, 346);
+    const Color body = screen.At(606, 800);
+    EXPECT_LT(Brightness(title), Brightness(body));
+    EXPECT_GT(title.b, title.r);
+    EXPECT_NE(Brightness(screen.At(590, 346)), Brightness(title)) << "the sky left of the window";
+    const Image dialog = simhost::render::ReadPng((work_ / "circuit" / "file-dialog.png").string());
+    EXPECT_EQ(dialog.Width(), 2 * (240 + 20));
+    EXPECT_EQ(dialog.Height(), 2 * (300 + 20));
 }
 
 TEST_F(PlayTool, DrawsThePanelBesideTheScreen) {

@@ -36,8 +36,10 @@ struct ScreenArea {
     int left, bottom, right, top;
 };
 
-// Throws std::runtime_error when a font cannot be loaded.
-Image RenderScreen(const std::vector<DrawOp> &screen, const ScreenArea &area);
+// At scale pixels per screen unit (the interface scale: 1, 1.5, 2): the
+// picture is the area's size times the scale. Throws std::runtime_error when
+// a font cannot be loaded.
+Image RenderScreen(const std::vector<DrawOp> &screen, const ScreenArea &area, double scale = 1.0);
 // The panel: what the cockpit shows (ReadCockpit), kPanelWidth x kPanelHeight.
 // Throws std::runtime_error when a font cannot be loaded.
 constexpr int kPanelWidth = 1000, kPanelHeight = 560;
