@@ -1,6 +1,7 @@
 // The frd program as a user runs it: dump of a full-size file (250,000
 // records, the most the plug-in loads), import of the 78-minute G1000 log,
-// and import of a 5-hour IGC flight and of a 100,000-point GPX track.
+// import of a 5-hour IGC flight and of a 100,000-point GPX track, and the
+// import of the shared IGC flight beside writing its bytes.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -223,5 +225,84 @@ void BM_FrdImportMemoryBesideItsOutput(benchmark::State &state) {
     state.counters["peak_per_output"] = peakKilobytes * 1024.0 / outputBytes;
 }
 BENCHMARK(BM_FrdImportMemoryBesideItsOutput)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+// Wall-clock seconds.
+double Now() { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
+
+// The floor of an import: writing its output's bytes to a new file, as frd
+// writes them (a file beside the target, in blocks of a megabyte, then put
+// in its place).
+double WriteSeconds(const std::vector<char> &bytes, const fs::path &target) {
+    const fs::path beside = target.string() + ".part";
+    const double start = Now();
+    std::FILE *file = std::fopen(beside.c_str(), "wb");
+    if (file == nullptr) return 0.0;
+    for (std::size_t at = 0; at < bytes.size(); at += std::size_t{1} << 20)
+        std::fwrite(bytes.data() + at, 1, std::min(bytes.size() - at, std::size_t{1} << 20), file);
+    std::fclose(file);
+    fs::rename(beside, target);
+    return Now() - start;
+}
+
+// frd import of the shared IGC flight (4.3 hours of records) to a RAM disk,
+// beside writing the same bytes there in the same run: the fastest of each,
+// taken in turns, and their ratio.
+void BM_FrdImportSharedIgcBesideWritingItsBytes(benchmark::State &state) {
+    const fs::path ram = fs::is_directory("/dev/shm") ? fs::path("/dev/shm") / "frd-bench" : kFolder;
+    fs::create_directories(ram);
+    const fs::path imported = ram / "igc.frd", written = ram / "bytes.frd";
+    const std::string import = std::string("exec '") + FRD_PATH + "' import '" + SHARED_IGC_PATH + "' -o '" +
+                               imported.string() + "' --force >/dev/null 2>&1";
+    Shell(import, state);
+    std::ifstream in(imported, std::ios::binary);
+    const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    double importSeconds = 1e9, writeSeconds = 1e9;
+    for (auto _ : state) {
+        const double start = Now();
+        Shell(import, state);
+        importSeconds = std::min(importSeconds, Now() - start);
+        fs::remove(written);
+        writeSeconds = std::min(writeSeconds, WriteSeconds(bytes, written));
+    }
+    fs::remove_all(ram);
+    state.counters["import_ms"] = importSeconds * 1e3;
+    state.counters["write_ms"] = writeSeconds * 1e3;
+    state.counters["import_per_write"] = importSeconds / writeSeconds;
+    state.counters["output_MB"] = static_cast<double>(bytes.size()) / 1e6;
+    state.counters["on_ram_disk"] = ram != kFolder ? 1 : 0;
+}
+BENCHMARK(BM_FrdImportSharedIgcBesideWritingItsBytes)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
+
+// The attitude estimate's cost per fix at 1 and at 50 fixes a second: the
+// same track, one flown for ten minutes at each rate.
+fs::path CirclingCsv(int rate) {
+    const fs::path file = kFolder / ("circling-" + std::to_string(rate) + ".csv");
+    if (fs::exists(file)) return file;
+    fs::create_directories(kFolder);
+    std::ofstream out(file);
+    out << "time,lat,lon,alt (ft)\n";
+    double lat = 47.0, lon = 8.0, heading = 0.0;
+    for (int i = 0; i < 600 * rate; ++i) {
+        const double t = static_cast<double>(i) / rate;
+        heading += (static_cast<int>(t) / 120) % 2 == 0 ? 0.02 / rate : 0.0;
+        lat += 60.0 * std::cos(heading) / 111195.0 / rate;
+        lon += 60.0 * std::sin(heading) / 75000.0 / rate;
+        char line[96];
+        std::snprintf(line, sizeof line, "%.3f,%.8f,%.8f,%.1f\n", 1600000000.0 + t, lat, lon,
+                      3000.0 + 100.0 * std::sin(t / 60.0));
+        out << line;
+    }
+    return file;
+}
+
+void BM_FrdImportTrackAtRate(benchmark::State &state) {
+    const int rate = static_cast<int>(state.range(0));
+    const fs::path input = CirclingCsv(rate);
+    const std::string import = std::string("exec '") + FRD_PATH + "' import '" + input.string() + "' -o '" +
+                               (kFolder / "circling.frd").string() + "' --force >/dev/null 2>&1";
+    for (auto _ : state) Shell(import, state);
+    state.counters["fixes"] = 600.0 * rate;
+}
+BENCHMARK(BM_FrdImportTrackAtRate)->Arg(1)->Arg(50)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "player.h"
-#include "sample_flight.h"
+#include "common/sample_flight.h"
 #include "session.h"
 #include "trace_writer.h"
 

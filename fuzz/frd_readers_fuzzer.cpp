@@ -11,10 +11,10 @@
 
 #include "csv_records.h"
 #include "failure.h"
-#include "fdr_format.h"
+#include "formats/fdr_format.h"
 #include "formats/format_registry.h"
-#include "g1000_import.h"
-#include "g1000_log.h"
+#include "formats/g1000_import.h"
+#include "formats/g1000_log.h"
 
 namespace {
 
@@ -25,7 +25,7 @@ void Resample(const tarnwick::frd::Track &track) {
     tarnwick::frd::RequireReasonableLength(track);
     if (tarnwick::frd::CountResampledRows(track.Samples) > kMostResampledRows) return;
     std::size_t records = 0;
-    tarnwick::frd::WriteTrackRecords(track, [&](const unsigned char *) { ++records; });
+    tarnwick::frd::WriteTrackRecords(track, [&](const unsigned char *, std::size_t count) { records += count; });
     if (records != tarnwick::frd::CountResampledRows(track.Samples)) __builtin_trap();
 }
 

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Holds src/ to its layers: a file includes only from its own folder or from
-# a lower layer. With a build folder, also checks that the core library makes
-# no host calls (no undefined XPLM, XP or gl symbol).
+# a lower layer. Also holds that frd (tools/frd) never includes the main
+# job's code (tools/play) and that the simulated host (simhost/) never
+# includes the plug-in's (src/). With a build folder, also checks that the
+# core library makes no host calls (no undefined XPLM, XP or gl symbol).
 # Usage: scripts/check-layers.sh [build folder]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -45,6 +47,25 @@ module_of() {
   echo "${name%.*}"
 }
 
+# The includes of a file, one a line.
+includes_of() {
+  sed -n 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*["<]\([^">]*\)[">].*/\1/p' "$1"
+}
+
+# Whether an include of `file` names a file of `foreign` (a folder) and none
+# of the folders `own...` the file may include from.
+names_foreign() {
+  local file=$1 included=$2 foreign=$3
+  shift 3
+  [ -e "$foreign/$included" ] || return 1
+  [ -e "$(dirname "$file")/$included" ] && return 1
+  local folder
+  for folder in "$@"; do
+    [ -e "$folder/$included" ] && return 1
+  done
+  return 0
+}
+
 failed=0
 for file in $(find src -name '*.h' -o -name '*.cpp' | sort); do
   folder=${file#src/}
@@ -72,7 +93,25 @@ for file in $(find src -name '*.h' -o -name '*.cpp' | sort); do
         failed=1
       fi
     fi
-  done < <(sed -n 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*["<]\([^">]*\)[">].*/\1/p' "$file")
+  done < <(includes_of "$file")
+done
+
+for file in $(find tools/frd -name '*.h' -o -name '*.cpp' | sort); do
+  while IFS= read -r included; do
+    if [ "${included%%/*}" = play ] || names_foreign "$file" "$included" tools/play tools/frd tools src; then
+      echo "FAIL: $file includes $included from tools/play: frd stands without the main job"
+      failed=1
+    fi
+  done < <(includes_of "$file")
+done
+
+for file in $(find simhost -name '*.h' -o -name '*.cpp' | sort); do
+  while IFS= read -r included; do
+    if names_foreign "$file" "$included" src simhost simhost/include simhost/src sdk; then
+      echo "FAIL: $file includes $included from src/: the simulated host stands without the plug-in"
+      failed=1
+    fi
+  done < <(includes_of "$file")
 done
 
 if [ $# -ge 1 ]; then
@@ -89,5 +128,5 @@ if [ $# -ge 1 ]; then
   fi
 fi
 
-[ "$failed" -eq 0 ] && echo "OK: the includes of src/ (and inside src/playback) run one way and the core makes no host calls."
+[ "$failed" -eq 0 ] && echo "OK: the includes of src/ (and inside src/playback) run one way, frd and the simulated host include nothing of the main job and the plug-in, and the core makes no host calls."
 exit "$failed"

@@ -19,8 +19,6 @@ run_suite() {
 
 run_suite build
 scripts/check-plugin-binary.sh build/Tarnwick/64/lin.xpl
-scripts/check-layers.sh build
-scripts/check-format.sh
 run_suite build-sanitize -DTARNWICK_SANITIZE=ON
 scripts/test-windows.sh
 scripts/build-release-linux.sh

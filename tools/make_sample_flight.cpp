@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "data/safe_output.h"
-#include "sample_flight.h"
+#include "common/sample_flight.h"
 
 namespace {
 

@@ -40,7 +40,21 @@ std::string FreshTag() {
 
 }  // namespace
 
-std::string TemporaryNameBeside(const char *target) { return std::string(target) + "-" + FreshTag() + TemporarySuffix; }
+// The target's name, then a fresh tag and the suffix; a name so long that
+// the whole would pass the platform's longest is cut short first (between
+// two UTF-8 characters), so that any name the platform takes can be written.
+std::string TemporaryNameBeside(const char *target) {
+    std::string name(target);
+    std::size_t start = name.size();
+    while (start > 0 && !IsSeparator(name[start - 1])) --start;
+    const std::size_t room = MaxPlatformNameLength - TemporaryNameExtra;
+    if (name.size() - start > room) {
+        std::size_t end = start + room;
+        while (end > start && (static_cast<unsigned char>(name[end]) & 0xC0) == 0x80) --end;
+        name.resize(end);
+    }
+    return name + "-" + FreshTag() + TemporarySuffix;
+}
 
 int LeavesFolderThroughLinks(const char *path, const char *folder) {
     const std::string inside = ResolvedFolder(folder);

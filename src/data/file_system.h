@@ -100,7 +100,8 @@ std::string MoveIntoPlace(const std::string &temporary, const std::string &targe
 // Standard output takes bytes unchanged.
 void MakeStandardOutputBinary();
 // Installs handler for SIGINT, SIGTERM and SIGHUP (where there is one), reset
-// to the default once it runs.
+// to the default once it runs; and makes a write past a file-size limit fail
+// instead of ending the program (SIGXFSZ, where there is one).
 void HandleEndingSignals(void (*handler)(int));
 // Ends the program by signal as the default action would.
 void EndBySignal(int signal);

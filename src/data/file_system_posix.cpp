@@ -234,6 +234,9 @@ void HandleEndingSignals(void (*handler)(int)) {
     sigemptyset(&action.sa_mask);
     for (int signal : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&action.sa_mask, signal);
     for (int signal : {SIGINT, SIGTERM, SIGHUP}) sigaction(signal, &action, nullptr);
+    // Past a file-size limit a write then fails (EFBIG): the program says so
+    // and discards its output, instead of being ended in the middle of it.
+    std::signal(SIGXFSZ, SIG_IGN);
 }
 
 // The handler was reset to the default: the program ends as the signal asks.

@@ -59,6 +59,7 @@ public:
 
 private:
     bool CloseTemporary();
+    void NoteWriteFailure();
     bool PlaceTemporary();
     bool Fail(const std::string &why);
     void Discard();
@@ -69,6 +70,7 @@ private:
     bool toStandardOutput_ = false;
     bool closedForWriter_ = false;
     bool writeFailed_ = false;
+    int writeError_ = 0;  // errno of the failed write, 0 when it did not say
     bool committed_ = false;
     // What the target was when the output began.
     TargetFacts facts_;
@@ -77,11 +79,14 @@ private:
 
 // Makes SIGINT, SIGTERM and SIGHUP remove every open output's temporary file
 // (and each path given to RemoveOnSignal) before the program ends by the
-// signal as it would have without. For programs, never the plug-in.
+// signal as it would have without; and makes a write past a file-size limit
+// fail (instead of SIGXFSZ ending the program) so that the output is
+// discarded whole. For programs, never the plug-in.
 void RemoveTemporaryFilesOnSignals();
 
-// Paths the signal cleanup removes (files, and empty folders), at most a
-// few dozen at once. Returns a slot for ForgetOnSignal, -1 when full.
+// Paths the signal cleanup removes (files, and empty folders), any number.
+// Returns a slot for ForgetOnSignal, -1 for a path longer than any the
+// platform opens.
 int RemoveOnSignal(const std::string &path);
 void ForgetOnSignal(int slot);
 // Removes every registered path now: safe inside a signal handler.

@@ -3,22 +3,23 @@
 #include <cmath>
 
 #include "base/conversions.h"
+#include "data/engine_scalings.h"
 
 namespace tarnwick {
 
 namespace {
 
-// The recorded engine gauges in the units the simulator's engine arrays take.
-constexpr float kIttDegreesPerRatio = 750.0f;      // inter-turbine temperature: degrees per ratio
-constexpr float kThrustWrittenPerRecorded = 4.0f;  // thrust: the simulator takes four times the record
-constexpr double kFuelFlowPerRatio = 12000.0;      // fuel flow: recorded units per ratio (double precision)
-constexpr float kEgtDegreesPerRatio = 600.0f;      // exhaust gas temperature: degrees per ratio
-constexpr float kOilTempDegreesPerRatio = 150.0f;  // oil temperature: degrees per ratio
-constexpr float kOilPressurePsiPerRatio = 300.0f;  // oil pressure: psi per ratio
+// The recorded engine gauges in the units the simulator's engine arrays
+// take; all but the fuel flow in single precision.
+constexpr float kIttDegreesPerRatio = static_cast<float>(IttDegreesPerRatio);
+constexpr float kThrustWrittenPerRecorded = static_cast<float>(ThrustWrittenPerRecorded);
+constexpr double kFuelFlowPerRatio = FuelFlowPerRatio;
+constexpr float kEgtDegreesPerRatio = static_cast<float>(EgtDegreesPerRatio);
+constexpr float kOilTempDegreesPerRatio = static_cast<float>(OilTempDegreesPerRatio);
+constexpr float kOilPressurePsiPerRatio = static_cast<float>(OilPressurePsiPerRatio);
 // A reverse throttle is recorded as a quarter of its travel.
 constexpr double kReverseThrottleScale = 4.0;
-// The record holds head temperatures as a ratio of this, degrees C.
-constexpr float kChtDegreesPerRatio = 300.0f;
+constexpr float kChtDegreesPerRatio = static_cast<float>(ChtDegreesPerRatio);
 // Between records below this height the altitude keeps between the two
 // records: a curve through a touchdown must not dip into the runway.
 constexpr double kNearGroundFeet = 200.0;

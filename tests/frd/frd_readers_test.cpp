@@ -5,10 +5,10 @@
 #include <cstring>
 #include <sstream>
 
-#include "csv_reader.h"
+#include "formats/csv_reader.h"
 #include "failure.h"
-#include "g1000_import.h"
-#include "g1000_log.h"
+#include "formats/g1000_import.h"
+#include "formats/g1000_log.h"
 #include "record_columns.h"
 #include "resampler.h"
 

@@ -183,12 +183,13 @@ std::vector<IgcFix> ReadIgcFixes(const std::string &path) {
 
 #if defined(FRD_WITH_PROJ)
 // Each fix is in the records at its second, within a metre, across the
-// parts a flight longer than the plug-in loads is written in.
+// parts a flight longer than the plug-in loads below X-Plane 11 is written in.
 TEST_F(FrdTrackImport, IgcFixesAreInTheRecordsAtTheirSeconds) {
     for (const char *name : {"olsztyn", "1G_77fv6m71"}) {
         SCOPED_TRACE(name);
         const std::string out = Out();
-        const ProgramRun run = RunFrd({"import", DataPath(std::string("igc/") + name + ".igc"), "-o", out});
+        const ProgramRun run =
+            RunFrd({"import", DataPath(std::string("igc/") + name + ".igc"), "-o", out, "--max-records", "250000"});
         ASSERT_EQ(run.ExitCode, 0) << run.Err;
         std::vector<std::vector<unsigned char>> parts;
         for (int k = 1; Exists(out + "/" + name + "-" + std::to_string(k) + ".frd"); ++k)
@@ -424,8 +425,19 @@ TEST_F(FrdTrackImport, AircraftWithANewlineIsRefusedAndWritesNothing) {
 
 #if defined(FRD_WITH_JSON)
 TEST_F(FrdTrackImport, ReadsbTraceGivesOneFileToEachLegThePluginLoads) {
+    // A file to each leg, whole, as the plug-in loads any length from X-Plane 11 on.
+    const std::string whole = folder.Path("whole");
+    fs::create_directories(whole);
+    const ProgramRun legs = RunFrd({"import", DataPath("adsb/trace_full_ac671b.json"), "-o", whole});
+    ASSERT_EQ(legs.ExitCode, 0) << legs.Err;
+    EXPECT_EQ(Entries(whole).size(), 4u) << legs.Err;
+    EXPECT_NE(legs.Err.find("in X-Plane 10 and older the plug-in loads only the first 250000 (--max-records 250000"),
+              std::string::npos)
+        << legs.Err;
+    // For older simulators, in parts each of which the plug-in loads whole.
     const std::string out = Out();
-    const ProgramRun run = RunFrd({"import", DataPath("adsb/trace_full_ac671b.json"), "-o", out});
+    const ProgramRun run =
+        RunFrd({"import", DataPath("adsb/trace_full_ac671b.json"), "-o", out, "--max-records", "250000"});
     ASSERT_EQ(run.ExitCode, 0) << run.Err;
     const std::vector<std::string> files = Entries(out);
     EXPECT_EQ(files.size(), 6u) << run.Out;  // four legs, the first two longer than the plug-in loads

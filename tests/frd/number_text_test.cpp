@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "number_text.h"
+#include "common/number_text.h"
 
 #if defined(__cpp_lib_to_chars)
 

@@ -5,12 +5,14 @@
 
 #include "commands.h"
 #include "data/data_file_name.h"
-#include "flight_position.h"
+#include "common/flight_position.h"
 #include "common/progress.h"
 #include "record_columns.h"
-#include "units.h"
+#include "common/units.h"
 
 namespace tarnwick::frd {
+
+using namespace tarnwick::units;
 
 using tarnwick::tools::Progress;
 
@@ -124,5 +126,20 @@ int RunCheck(Arguments &args) {
         std::printf("%s: clean, %lld records\n", path.c_str(), static_cast<long long>(file.Records()));
     return problems.empty() ? 0 : 1;
 }
+
+const Command kCheckCommand = {
+    "check",
+    "what would make playback misbehave",
+    "usage: frd check FILE\n"
+    "Reports a partial record at the end, more records than the plug-in loads (250000), NaN or\n"
+    "infinite values, latitudes or longitudes out of range, position jumps farther than an aircraft\n"
+    "flies in 1/25 s (" +
+        std::to_string(static_cast<int>(tarnwick::flight_position::kLongestStepMetres)) +
+        " m), and a file name the file dialog does not list. Exit code 0 only when\n"
+        "the file is clean.\n",
+    {},
+    RunCheck,
+    nullptr,
+    {}};
 
 }  // namespace tarnwick::frd

@@ -14,7 +14,9 @@ int RunCut(Arguments &args) {
     args.Finish();
     RecordFileReader file(input);
     const RecordRange range = PointRange(args, file.Records(), true);
-    CommandOutput out(args, output);
+    // A cut may replace its own source: the segment is written whole
+    // before it takes the file's place.
+    CommandOutput out(args, output, {});
     Progress progress("cutting " + input, range.Count());
     ForEachChunk(file, range, [&](const unsigned char *chunk, std::int64_t count, std::int64_t at) {
         out.Write(chunk, static_cast<std::size_t>(count) * kRecordSize);
@@ -27,5 +29,17 @@ int RunCut(Arguments &args) {
                  static_cast<long long>(range.Count()), out.Name().c_str());
     return 0;
 }
+
+const Command kCutCommand = {
+    "cut",
+    "a segment of a data file",
+    std::string("usage: frd cut FILE --from N --to M -o OUT\n"
+                "Writes data points N to M (counted from 1, as the control window counts them) record for\n"
+                "record, as the plug-in's Save Segment writes the segment marked from N to M.\n") +
+        kOutputHelp,
+    {"--from", "--to", "-o"},
+    RunCut,
+    nullptr,
+    {"--force"}};
 
 }  // namespace tarnwick::frd

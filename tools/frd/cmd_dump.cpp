@@ -95,4 +95,16 @@ int RunDump(Arguments &args) {
     return 0;
 }
 
+const Command kDumpCommand = {
+    "dump",
+    "records as CSV",
+    "usage: frd dump FILE [--fields A,B,...] [--from N --to M]\n"
+    "Writes CSV to standard output: a header of field names, then one line per record, each value\n"
+    "in the shortest text that reads back to the same bits (NaNs as nan, -nan or nan(0xBITS)).\n"
+    "--from and --to choose data points, counted from 1 as the control window counts them.\n",
+    {"--fields", "--from", "--to"},
+    RunDump,
+    FieldListHelp,
+    {}};
+
 }  // namespace tarnwick::frd

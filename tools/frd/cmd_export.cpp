@@ -6,14 +6,16 @@
 #include "commands.h"
 #include "failure.h"
 #include "formats/iso_time.h"
-#include "number_text.h"
+#include "common/number_text.h"
 #include "record_columns.h"
+#include "common/units.h"
 
 namespace tarnwick::frd {
 
+using namespace tarnwick::units;
+
 namespace {
 
-constexpr double kMetresPerFoot = 0.3048;
 
 // Text of a name in XML: the five characters XML gives meaning escaped.
 std::string EscapedForXml(const std::string &text) {
@@ -67,8 +69,9 @@ std::string TimeText(double seconds) {
 
 // Writes the file and says how many points it holds (on standard error when
 // the file itself goes to standard output).
-void WriteWhole(const Arguments &args, const std::string &path, const std::string &text, std::size_t points) {
-    CommandOutput out(args, path);
+void WriteWhole(const Arguments &args, const std::string &input, const std::string &path, const std::string &text,
+                std::size_t points) {
+    CommandOutput out(args, path, {input});
     out.Write(text.data(), text.size());
     out.Commit();
     std::fprintf(out.Report(), "wrote %zu points (one a second) to %s\n", points, out.Name().c_str());
@@ -94,7 +97,7 @@ int RunToKml(Arguments &args) {
         ++points;
     });
     const std::string name = EscapedForXml(std::filesystem::path(input).filename().string());
-    WriteWhole(args, output,
+    WriteWhole(args, input, output,
                "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                "<kml xmlns=\"http://www.opengis.net/kml/2.2\" xmlns:gx=\"http://www.google.com/kml/ext/2.2\">\n"
                "<Document><name>" +
@@ -104,6 +107,19 @@ int RunToKml(Arguments &args) {
                points);
     return 0;
 }
+
+const Command kToKmlCommand = {
+    "to-kml",
+    "a data file as a KML track (Google Earth)",
+    std::string("usage: frd to-kml FILE -o OUT.kml\n"
+                "Writes a KML 2.2 gx:Track of the records, one point a second (every 25th record): time from\n"
+                "1970-01-01 (the record holds no date), position, altitude absolute (metres MSL), and\n"
+                "gx:angles heading, tilt (pitch) and roll.\n") +
+        kOutputHelp,
+    {"-o"},
+    RunToKml,
+    nullptr,
+    {"--force"}};
 
 int RunToGpx(Arguments &args) {
     const std::string input = args.Positional("FILE");
@@ -122,8 +138,20 @@ int RunToGpx(Arguments &args) {
         text += "</ele><time>" + TimeText(p.Seconds) + "</time></trkpt>\n";
         ++points;
     });
-    WriteWhole(args, output, text + "</trkseg></trk>\n</gpx>\n", points);
+    WriteWhole(args, input, output, text + "</trkseg></trk>\n</gpx>\n", points);
     return 0;
 }
+
+const Command kToGpxCommand = {
+    "to-gpx",
+    "a data file as a GPX 1.1 track",
+    std::string("usage: frd to-gpx FILE -o OUT.gpx\n"
+                "Writes a GPX 1.1 track of the records, one point a second (every 25th record): lat, lon, ele\n"
+                "(metres MSL) and time from 1970-01-01 (the record holds no date).\n") +
+        kOutputHelp,
+    {"-o"},
+    RunToGpx,
+    nullptr,
+    {"--force"}};
 
 }  // namespace tarnwick::frd

@@ -91,4 +91,16 @@ int RunInfo(Arguments &args) {
     return 0;
 }
 
+const Command kInfoCommand = {
+    "info",
+    "what a data file holds",
+    "usage: frd info FILE\n"
+    "Prints the number of records, the bytes after the last whole record, the duration at 25 records\n"
+    "a second, the first and last position, and per field its minimum, maximum, how many records\n"
+    "change it and how many NaN and infinite values it holds.\n",
+    {},
+    RunInfo,
+    nullptr,
+    {}};
+
 }  // namespace tarnwick::frd

@@ -16,7 +16,7 @@ int RunMake(Arguments &args) {
     const std::string output = args.RequiredOption("-o");
     args.Finish();
     InputText in = OpenInput(input);
-    CommandOutput out(args, output);
+    CommandOutput out(args, output, {input});
     Progress progress("making " + out.Name(), in.Bytes);
     std::int64_t written = 0;
     const std::int64_t records = ReadCsvRecords(in.Stream(), [&](const unsigned char *record) {
@@ -29,5 +29,19 @@ int RunMake(Arguments &args) {
     std::fprintf(out.Report(), "wrote %lld records to %s\n", static_cast<long long>(records), out.Name().c_str());
     return 0;
 }
+
+const Command kMakeCommand = {
+    "make",
+    "a data file from CSV",
+    std::string("usage: frd make CSV -o FILE\n"
+                "The reverse of dump: the CSV's first line names the columns (any subset of the fields, in any\n"
+                "order); fields it does not name are 0. A bad value, an unknown column or a short row is an\n"
+                "error naming the line and column, and nothing is written. CSV as RFC 4180 has it: quoted\n"
+                "cells may hold commas, doubled quotes and line breaks. CSV - reads standard input.\n") +
+        kOutputHelp,
+    {"-o"},
+    RunMake,
+    FieldListHelp,
+    {"--force"}};
 
 }  // namespace tarnwick::frd

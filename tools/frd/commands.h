@@ -13,31 +13,26 @@
 
 namespace tarnwick::frd {
 
+// One subcommand: its name, its line in the overview, its --help text and
+// the function that runs it. Each is defined beside its Run.
 struct Command {
     const char *Name;
     const char *Summary;
-    const char *Usage;  // the --help text
+    std::string Usage;  // the --help text
     std::vector<std::string> ValueOptions;
     int (*Run)(Arguments &args);
     std::string (*MoreHelp)();            // appended to Usage, or null
     std::vector<std::string> Flags = {};  // options without a value
 };
 
-const std::vector<Command> &Commands();
+extern const Command kInfoCommand, kDumpCommand, kMakeCommand, kCutCommand, kCheckCommand, kImportG1000Command,
+    kImportCommand, kToFdrCommand, kToKmlCommand, kToGpxCommand, kFromFdrCommand;
 
-int RunInfo(Arguments &args);
-int RunDump(Arguments &args);
-int RunMake(Arguments &args);
-int RunCut(Arguments &args);
-int RunCheck(Arguments &args);
-int RunImportG1000(Arguments &args);
-int RunToFdr(Arguments &args);
-int RunFromFdr(Arguments &args);
-int RunImport(Arguments &args);
-int RunToKml(Arguments &args);
-int RunToGpx(Arguments &args);
-std::string ImportG1000Help();
-std::string ImportHelp();
+// What every command that writes a file says about -o (and --lenient).
+extern const char kOutputHelp[];
+extern const char kLenientAndOutputHelp[];
+// The record's fields, for the help of dump and make.
+std::string FieldListHelp();
 
 // Records `First` to `Last` (indices), from data point numbers counted from
 // 1 as the control window counts them.
@@ -70,16 +65,20 @@ struct InputText {
 };
 InputText OpenInput(const std::string &path);
 
-// Warns when the plug-in would not load all of a file's records.
-void WarnAboutLength(std::int64_t records);
+// Warns when the plug-in in older simulators would not load all of a file's
+// records; `howToSplit` says how the command writes it in parts ("" none).
+void WarnAboutLength(std::int64_t records, const char *howToSplit = "");
+
 
 // The output file of a command (-o): a regular file or none, replaced whole
 // when complete; "-" is standard output. --force replaces a read-only or
 // multiply linked file.
 class CommandOutput {
 public:
-    // Throws Failure when the target cannot be written.
-    CommandOutput(const Arguments &args, const std::string &path);
+    // Throws Failure when the target cannot be written, or is one of the
+    // command's `inputs` (the same file, by its device and inode, whatever
+    // the names): it would replace its source.
+    CommandOutput(const Arguments &args, const std::string &path, const std::vector<std::string> &inputs);
     void Write(const void *data, std::size_t size) { out_.Write(data, size); }
     // Puts the file in place; throws Failure.
     void Commit();

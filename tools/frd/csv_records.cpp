@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "csv_reader.h"
+#include "formats/csv_reader.h"
 #include "failure.h"
 #include "record_columns.h"
 #include "track.h"

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <limits>
 
-#include "number_text.h"
+#include "common/number_text.h"
 
 namespace tarnwick::frd {
 

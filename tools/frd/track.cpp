@@ -1,6 +1,8 @@
 #include "track.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "failure.h"
@@ -54,12 +56,52 @@ void RequireReasonableLength(const Track &track) {
                       std::to_string(track.Samples.back().Line) + "), more than a flight file holds");
 }
 
-void WriteTrackRecords(const Track &track, const std::function<void(const unsigned char *)> &record) {
-    std::vector<unsigned char> bytes = track.Neutral;
-    ResampleTo25PerSecond(track.Samples, track.Kinds, [&](const std::vector<double> &values) {
-        for (std::size_t c = 0; c < values.size(); ++c) WriteValue(*track.Columns[c], values[c], bytes.data());
-        record(bytes.data());
+namespace {
+
+// Where one channel goes in the record and how it is interpolated, found
+// once for the whole track.
+struct ChannelPlace {
+    tarnwick::FieldType Type;
+    int Offset;
+    Interpolation Kind;
+};
+
+template <typename T>
+void Store(unsigned char *at, T value) {
+    std::memcpy(at, &value, sizeof value);
+}
+
+void StoreValue(const ChannelPlace &place, const RecordColumn &column, double value, unsigned char *record) {
+    switch (place.Type) {
+    case tarnwick::FieldType::Double: Store(record + place.Offset, value); return;
+    case tarnwick::FieldType::Float: Store(record + place.Offset, static_cast<float>(value)); return;
+    default: WriteValue(column, value, record); return;  // integers: rounded and clamped
+    }
+}
+
+}  // namespace
+
+void WriteTrackRecords(const Track &track, const std::function<void(const unsigned char *, std::size_t)> &block) {
+    std::vector<ChannelPlace> places;
+    for (std::size_t c = 0; c < track.Columns.size(); ++c)
+        places.push_back({track.Columns[c]->Field->Type, track.Columns[c]->Offset, track.Kinds[c]});
+    // Fields no channel fills never change: the block holds them from the start.
+    const std::size_t blockRecords = std::min<std::size_t>(kRecordsPerBlock, CountResampledRows(track.Samples));
+    std::vector<unsigned char> records;
+    for (std::size_t k = 0; k < blockRecords; ++k)
+        records.insert(records.end(), track.Neutral.begin(), track.Neutral.end());
+    std::size_t filled = 0;
+    ForEachRowAt25PerSecond(track.Samples, [&](std::size_t, const Sample &before, const Sample &after, double w) {
+        unsigned char *record = records.data() + filled * tarnwick::DataPointSize;
+        for (std::size_t c = 0; c < places.size(); ++c)
+            StoreValue(places[c], *track.Columns[c], Interpolate(places[c].Kind, before.Values[c], after.Values[c], w),
+                       record);
+        if (++filled == blockRecords) {
+            block(records.data(), filled);
+            filled = 0;
+        }
     });
+    if (filled > 0) block(records.data(), filled);
 }
 
 namespace {
@@ -89,7 +131,7 @@ std::string Number(double value) {
 
 }  // namespace
 
-int CheckPhysicalValues(Track &track, bool lenient) {
+int CheckPhysicalValues(Track &track, bool lenient, bool offerLenient) {
     for (const Sample &sample : track.Samples)
         if (!InRange(sample.Time, {-kLatestTimeSeconds, kLatestTimeSeconds}))
             throw Failure("line " + std::to_string(sample.Line) + ": the time " + Number(sample.Time) +
@@ -113,8 +155,9 @@ int CheckPhysicalValues(Track &track, bool lenient) {
             if (!lenient || firstGood == nullptr)
                 throw Failure("line " + std::to_string(sample.Line) + ", column \"" + track.Sources[c] +
                               "\": " + Number(value) + " is not a possible value of " + track.Columns[c]->Name +
-                              (lenient ? " (and the column has no good value to take instead)"
-                                       : " (--lenient takes the last good value instead)"));
+                              (lenient        ? " (and the column has no good value to take instead)"
+                               : offerLenient ? " (--lenient takes the last good value instead)"
+                                              : ""));
             value = lastGood;
             ++replaced;
         }

@@ -42,15 +42,18 @@ constexpr std::size_t kMostTrackRecords = 2500000;
 // Throws Failure when the track would need more than kMostTrackRecords.
 void RequireReasonableLength(const Track &track);
 
-// Resamples the track to 25 records a second and hands out each record.
-void WriteTrackRecords(const Track &track, const std::function<void(const unsigned char *)> &record);
+// Resamples the track to 25 records a second and hands out the records in
+// blocks of up to kRecordsPerBlock, each `block(records, count)`.
+constexpr std::size_t kRecordsPerBlock = 4096;
+void WriteTrackRecords(const Track &track, const std::function<void(const unsigned char *, std::size_t)> &block);
 
 // Refuses a time or value that is NaN, infinite or beyond any physical range
 // (a latitude beyond 90 degrees, a value beyond 1e9 in the record's unit),
 // throwing Failure with its line and column. With `lenient` a bad value
 // takes the last good value of its channel (the first good one at the start)
 // instead; returns how many were replaced. Times are never replaced.
-int CheckPhysicalValues(Track &track, bool lenient);
+// `offerLenient` says whether the message suggests --lenient.
+int CheckPhysicalValues(Track &track, bool lenient, bool offerLenient = true);
 
 // Drops rows whose time does not come after the row before; returns how
 // many. Throws Failure when that would drop more than 1 % of the rows: the

@@ -4,12 +4,14 @@
 #include <cmath>
 
 #include "simulator_values.h"
+#include "common/units.h"
 
 namespace tarnwick::play {
+
+using namespace tarnwick::units;
 namespace {
 
 constexpr double kEarthRadiusMetres = 6371000.0;
-constexpr double kRadiansPerDegree = 3.14159265358979323846 / 180.0;
 constexpr int kSamples = 16;
 // Golden-section steps: the bracket of 1/8 shrinks below a millionth.
 constexpr int kRefinements = 26;

@@ -45,6 +45,9 @@ void WatchForInterrupt() {
     action.sa_handler = OnInterrupt;
     sigemptyset(&action.sa_mask);
     for (int signal : {SIGINT, SIGTERM, SIGHUP}) sigaction(signal, &action, nullptr);
+    // Past a file-size limit a write then fails (EFBIG): the tool says so and
+    // removes its copies, instead of being ended with a copy cut short.
+    std::signal(SIGXFSZ, SIG_IGN);
 #endif
 }
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "flight_position.h"
+#include "common/flight_position.h"
 #include "simulator_values.h"
 
 namespace tarnwick::play {

@@ -4,8 +4,11 @@
 #include <cmath>
 
 #include "curve_reader.h"
+#include "common/units.h"
 
 namespace tarnwick::play {
+
+using namespace tarnwick::units;
 namespace {
 
 using simhost::Profile;
@@ -36,7 +39,8 @@ double ExpectedQuantity(Quantity quantity, const RecordedValues &record, int eng
     const auto e = static_cast<std::size_t>(std::clamp(engine, 0, kEngines - 1));
     switch (quantity) {
     case Quantity::ClimbRate: return 0;  // not a record's: see ClimbRatesAround
-    case Quantity::FuelFlow: return static_cast<float>(static_cast<double>(record.fuelFlow[e]) / 12000.0);
+    case Quantity::FuelFlow:
+        return static_cast<float>(static_cast<double>(record.fuelFlow[e]) / kRecordFuelFlowPerKilogramPerSecond);
     case Quantity::EgtCelsius: return record.egt[e];
     case Quantity::ThrottleUsed: return ScaledThrottle(record.throttle[e], limits);
     case Quantity::FixedMass: return record.fixedMass;

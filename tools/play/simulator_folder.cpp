@@ -1,5 +1,8 @@
 #include "simulator_folder.h"
 
+#include <cerrno>
+#include <cstring>
+#include <fstream>
 #include <random>
 #include <stdexcept>
 #include <system_error>
@@ -88,11 +91,36 @@ fs::path SimulatorFolder::PluginFolder() const { return root_ / "Resources" / "p
 
 fs::path SimulatorFolder::PreferencesFolder() const { return root_ / "Output" / "preferences"; }
 
+namespace {
+
+// Copies a file, the system's own error on the first failure ("" when
+// whole): a file-size limit, say, says "File too large".
+std::string CopyWhole(const fs::path &from, const fs::path &to) {
+    std::ifstream in(from, std::ios::binary);
+    if (!in) return std::strerror(errno);
+    std::ofstream out(to, std::ios::binary | std::ios::trunc);
+    if (!out) return std::strerror(errno);
+    char buffer[1 << 16];
+    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
+        errno = 0;
+        if (!out.write(buffer, in.gcount())) return std::strerror(errno != 0 ? errno : EIO);
+    }
+    if (in.bad()) return "it cannot be read";
+    errno = 0;
+    if (!out.flush()) return std::strerror(errno != 0 ? errno : EIO);
+    return "";
+}
+
+}  // namespace
+
 void SimulatorFolder::AddFlight(const fs::path &flight, const std::string &name) {
-    std::error_code error;
     RemoveOnSignal(PluginFolder() / name);
-    fs::copy_file(flight, PluginFolder() / name, fs::copy_options::overwrite_existing, error);
-    if (error) throw std::runtime_error("cannot copy it into the simulated X-Plane folder: " + error.message());
+    const std::string why = CopyWhole(flight, PluginFolder() / name);
+    if (!why.empty()) {
+        std::error_code ignored;
+        fs::remove(PluginFolder() / name, ignored);
+        throw std::runtime_error("cannot copy it into the simulated X-Plane folder: " + why);
+    }
 }
 
 fs::path SimulatorFolder::InstallPlugin(const fs::path &binary) {
@@ -102,9 +130,9 @@ fs::path SimulatorFolder::InstallPlugin(const fs::path &binary) {
     RemoveOnSignal(folder);
     RemoveOnSignal(installed);
     fs::create_directories(folder, error);
-    if (!error) fs::copy_file(binary, installed, fs::copy_options::overwrite_existing, error);
-    if (error)
-        throw std::runtime_error("cannot install the plug-in into the simulated X-Plane folder: " + error.message());
+    const std::string why = error ? error.message() : CopyWhole(binary, installed);
+    if (!why.empty()) throw std::runtime_error("cannot install the plug-in into the simulated X-Plane folder: " + why);
+    fs::permissions(installed, fs::status(binary, error).permissions(), error);
     return installed;
 }
 

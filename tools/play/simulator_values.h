@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 
+#include "common/units.h"
 #include "flight_file.h"
 
 namespace tarnwick::play {
@@ -39,7 +40,7 @@ struct ThrottleLimits {
     float reverse = 1.0f;
 };
 
-constexpr double kMetresPerFoot = 0.3048;
+using tarnwick::units::kMetresPerFoot;
 
 // The flap request for a recorded flap detent number.
 float FlapDetentRatio(float flaps);

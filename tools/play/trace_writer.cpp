@@ -5,7 +5,7 @@
 #include <stdexcept>
 
 #include "checks.h"
-#include "number_text.h"
+#include "common/number_text.h"
 
 namespace tarnwick::play {
 namespace {

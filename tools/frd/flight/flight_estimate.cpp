@@ -1,18 +1,19 @@
 #include "flight/flight_estimate.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "geo/geodesy.h"
-#include "units.h"
+#include "common/units.h"
 
 namespace tarnwick::frd {
+
+using namespace tarnwick::units;
 
 namespace {
 
 constexpr double kGravity = 9.80665;
-constexpr double kFeetPerMetre = 1.0 / 0.3048;
-constexpr double kKnotsPerMetrePerSecond = 1.0 / kMetresPerSecondPerKnot;
 // Slower than this over the ground the aircraft is taken to be on the ground.
 constexpr double kGroundSpeedOnGroundKnots = 30.0;
 // Moving slower than this the heading is held.
@@ -44,7 +45,6 @@ constexpr double kCruiseThrottle = 0.65;
 constexpr double kClimbForFullPower = 4.0;
 constexpr double kIdleThrottle = 0.1;
 
-double Radians(double degrees) { return degrees * kPi / 180.0; }
 double Compass(double radians) {
     double degrees = Degrees(radians);
     if (degrees < 0.0) degrees += 360.0;
@@ -82,42 +82,131 @@ bool Solve(int n, double m[][kMostUnknowns], double r[], double x[]) {
     return true;
 }
 
+// The weighted sums of one fix's local quadratic fit: s[k] = sum w d^k and,
+// per axis, q[c][k] = sum w (p_j - p_i) d^k, over the fixes j round fix i,
+// d = t_j - t_i, with biweight weights w = (1 - d^2/R^2)^2 (as smooth as a
+// Gaussian of `sigma`, zero beyond R = sqrt(7) sigma).
+struct FitSums {
+    double S[5];
+    double Q[3][3];
+};
+
+// Powers of the time and the positions summed from the first fix of a
+// stretch on, so that the sums over any run of fixes in it are differences:
+// the fit then costs the same per fix at any rate of fixes.
+constexpr int kTimePowers = 9;      // d^0 .. d^8: w d^4 is of degree 8
+constexpr int kPositionPowers = 7;  // p d^0 .. p d^6: w p d^2 is of degree 6
+
+struct RunningSums {
+    std::vector<std::array<double, kTimePowers>> Time;                         // sum of e^l
+    std::vector<std::array<std::array<double, kPositionPowers>, 3>> Position;  // sum of p e^l per axis
+};
+
+// The stretch from fix `first` to `last` (inclusive), times from `middle`,
+// positions from `origin`.
+void SumStretch(const std::vector<double> &t, const std::vector<double> *p[3], std::size_t first, std::size_t last,
+                double middle, const double origin[3], RunningSums &sums) {
+    const std::size_t count = last - first + 1;
+    sums.Time.assign(count + 1, {});
+    sums.Position.assign(count + 1, {});
+    for (std::size_t j = first; j <= last; ++j) {
+        const std::size_t at = j - first + 1;
+        const double e = t[j] - middle;
+        double power = 1.0;
+        for (int l = 0; l < kTimePowers; ++l, power *= e) {
+            sums.Time[at][l] = sums.Time[at - 1][l] + power;
+            if (l >= kPositionPowers) continue;
+            for (int c = 0; c < 3; ++c)
+                sums.Position[at][c][l] = sums.Position[at - 1][c][l] + ((*p[c])[j] - origin[c]) * power;
+        }
+    }
+}
+
+// The fit sums of the fix at `delta` from the middle, over the fixes lo..hi
+// of the stretch (indices into it), its position `own` from the origin.
+FitSums SumsAt(const RunningSums &sums, std::size_t lo, std::size_t hi, double delta, const double own[3],
+               double reach) {
+    static const double kBinomial[kTimePowers][kTimePowers] = {{1},
+                                                               {1, 1},
+                                                               {1, 2, 1},
+                                                               {1, 3, 3, 1},
+                                                               {1, 4, 6, 4, 1},
+                                                               {1, 5, 10, 10, 5, 1},
+                                                               {1, 6, 15, 20, 15, 6, 1},
+                                                               {1, 7, 21, 35, 35, 21, 7, 1},
+                                                               {1, 8, 28, 56, 70, 56, 28, 8, 1}};
+    double e[kTimePowers], f[3][kPositionPowers], minus[kTimePowers];
+    for (int l = 0; l < kTimePowers; ++l) e[l] = sums.Time[hi + 1][l] - sums.Time[lo][l];
+    for (int c = 0; c < 3; ++c)
+        for (int l = 0; l < kPositionPowers; ++l) f[c][l] = sums.Position[hi + 1][c][l] - sums.Position[lo][c][l];
+    minus[0] = 1.0;
+    for (int l = 1; l < kTimePowers; ++l) minus[l] = minus[l - 1] * -delta;
+    // m[k] = sum d^k and n[c][k] = sum p d^k, d = e - delta, by the binomial theorem.
+    double m[kTimePowers], n[3][kPositionPowers];
+    for (int k = 0; k < kTimePowers; ++k) {
+        m[k] = 0.0;
+        for (int l = 0; l <= k; ++l) m[k] += kBinomial[k][l] * e[l] * minus[k - l];
+    }
+    for (int c = 0; c < 3; ++c)
+        for (int k = 0; k < kPositionPowers; ++k) {
+            n[c][k] = 0.0;
+            for (int l = 0; l <= k; ++l) n[c][k] += kBinomial[k][l] * f[c][l] * minus[k - l];
+        }
+    // w d^k = d^k - 2 d^(k+2) / R^2 + d^(k+4) / R^4.
+    const double a = 2.0 / (reach * reach), b = 1.0 / (reach * reach * reach * reach);
+    FitSums fit{};
+    for (int k = 0; k < 5; ++k) fit.S[k] = m[k] - a * m[k + 2] + b * m[k + 4];
+    for (int c = 0; c < 3; ++c)
+        for (int k = 0; k < 3; ++k) fit.Q[c][k] = n[c][k] - a * n[c][k + 2] + b * n[c][k + 4] - own[c] * fit.S[k];
+    return fit;
+}
+
+// The quadratic through the fit sums: velocity and acceleration; where too
+// few fixes lie round this one for a curve, the straight line to a neighbour.
+Motion SolveFit(const FitSums &fit, const std::vector<double> &t, const std::vector<double> *p[3], std::size_t i) {
+    const std::size_t n = t.size();
+    double result[3][3] = {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}};
+    for (int c = 0; c < 3; ++c) {
+        double m[3][kMostUnknowns] = {
+            {fit.S[0], fit.S[1], fit.S[2]}, {fit.S[1], fit.S[2], fit.S[3]}, {fit.S[2], fit.S[3], fit.S[4]}};
+        double r[3] = {fit.Q[c][0], fit.Q[c][1], fit.Q[c][2]};
+        if (Solve(3, m, r, result[c])) continue;
+        const std::size_t a = i > 0 ? i - 1 : i, b = i + 1 < n ? i + 1 : i;
+        result[c][0] = 0.0;
+        result[c][1] = b > a ? ((*p[c])[b] - (*p[c])[a]) / (t[b] - t[a]) : 0.0;
+        result[c][2] = 0.0;
+    }
+    return {result[0][1], result[1][1], result[2][1], 2 * result[0][2], 2 * result[1][2], 2 * result[2][2]};
+}
+
 // Velocity and acceleration at each fix from a weighted local quadratic
-// fit of the positions round it: smooth, and without lag.
+// fit of the positions round it: smooth, and without lag. The fixes go in
+// stretches of a quarter of the fit's reach, each summed once.
 std::vector<Motion> FitMotion(const std::vector<double> &t, const std::vector<double> *p[3], double sigma) {
     const std::size_t n = t.size();
     std::vector<Motion> motion(n);
-    // Biweight weights (1 - u^2)^2, as smooth as a Gaussian of `sigma` and
-    // zero beyond sqrt(7) sigma.
     const double reach = std::sqrt(7.0) * sigma;
+    RunningSums sums;
     std::size_t lo = 0, hi = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-        while (t[i] - t[lo] >= reach) ++lo;
-        while (hi + 1 < n && t[hi + 1] - t[i] < reach) ++hi;
-        double s[5] = {0, 0, 0, 0, 0}, q[3][3] = {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}};
-        for (std::size_t j = lo; j <= hi; ++j) {
-            const double d = t[j] - t[i];
-            const double u = d / reach;
-            const double w = (1.0 - u * u) * (1.0 - u * u);
-            double power = w;
-            for (double &sum : s) sum += power, power *= d;
-            for (int c = 0; c < 3; ++c) {
-                const double value = (*p[c])[j] - (*p[c])[i];
-                q[c][0] += w * value, q[c][1] += w * value * d, q[c][2] += w * value * d * d;
-            }
+    for (std::size_t first = 0; first < n;) {
+        std::size_t last = first;
+        while (last + 1 < n && t[last + 1] - t[first] <= reach / 4.0) ++last;
+        // The fixes any fix of the stretch reaches.
+        while (t[first] - t[lo] >= reach) ++lo;
+        while (hi + 1 < n && t[hi + 1] - t[last] < reach) ++hi;
+        const std::size_t middleFix = (first + last) / 2;
+        const double middle = t[middleFix];
+        const double origin[3] = {(*p[0])[middleFix], (*p[1])[middleFix], (*p[2])[middleFix]};
+        SumStretch(t, p, lo, hi, middle, origin, sums);
+        std::size_t from = lo, to = lo;
+        for (std::size_t i = first; i <= last; ++i) {
+            while (t[i] - t[from] >= reach) ++from;
+            while (to + 1 <= hi && t[to + 1] - t[i] < reach) ++to;
+            if (to < i) to = i;
+            const double own[3] = {(*p[0])[i] - origin[0], (*p[1])[i] - origin[1], (*p[2])[i] - origin[2]};
+            motion[i] = SolveFit(SumsAt(sums, from - lo, to - lo, t[i] - middle, own, reach), t, p, i);
         }
-        double result[3][3] = {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}};
-        for (int c = 0; c < 3; ++c) {
-            double m[3][kMostUnknowns] = {{s[0], s[1], s[2]}, {s[1], s[2], s[3]}, {s[2], s[3], s[4]}};
-            double r[3] = {q[c][0], q[c][1], q[c][2]};
-            if (Solve(3, m, r, result[c])) continue;
-            // Too few fixes round this one for a curve: the straight line to a neighbour.
-            const std::size_t a = i > 0 ? i - 1 : i, b = i + 1 < n ? i + 1 : i;
-            result[c][0] = 0.0;
-            result[c][1] = b > a ? ((*p[c])[b] - (*p[c])[a]) / (t[b] - t[a]) : 0.0;
-            result[c][2] = 0.0;
-        }
-        motion[i] = {result[0][1], result[1][1], result[2][1], 2 * result[0][2], 2 * result[1][2], 2 * result[2][2]};
+        first = last + 1;
     }
     return motion;
 }
@@ -264,96 +353,146 @@ void PlaceGear(const PositionFlight &flight, std::vector<FlightState> &states) {
     for (std::size_t i = 0; i < fixes.size(); ++i) states[i].Gear = i >= raised && i <= lowered ? 0.0 : 1.0;
 }
 
-}  // namespace
+// The motion of every fix: positions smoothed into velocity and acceleration.
+struct TrackMotion {
+    std::vector<double> Times;
+    std::vector<Motion> Moves;
+    std::vector<bool> Ground;  // on the ground at the fix
+};
 
-FlightEstimate EstimateFlight(const PositionFlight &flight, bool estimate) {
+TrackMotion MotionOfFixes(const PositionFlight &flight) {
     const std::vector<Fix> &fixes = flight.Fixes;
-    const std::size_t n = fixes.size();
-    std::vector<double> t(n), x, y, z;
-    for (std::size_t i = 0; i < n; ++i) t[i] = fixes[i].Time;
+    TrackMotion track;
+    track.Times.resize(fixes.size());
+    for (std::size_t i = 0; i < fixes.size(); ++i) track.Times[i] = fixes[i].Time;
+    std::vector<double> x, y, z;
     LocalPositions(flight, x, y, z);
     const std::vector<double> *positions[3] = {&x, &y, &z};
-    const std::vector<Motion> motion = FitMotion(t, positions, std::max(kSmoothingSeconds, 1.5 * MedianStep(t)));
+    track.Moves = FitMotion(track.Times, positions, std::max(kSmoothingSeconds, 1.5 * MedianStep(track.Times)));
+    return track;
+}
 
-    FlightEstimate result;
-    result.States.resize(n);
-    std::vector<bool> ground(n);
-    for (std::size_t i = 0; i < n; ++i) {
+// The first pass: what follows from the positions and what the source measured.
+void MeasuredStates(const PositionFlight &flight, TrackMotion &track, FlightEstimate &result) {
+    const std::vector<Fix> &fixes = flight.Fixes;
+    result.States.resize(fixes.size());
+    track.Ground.resize(fixes.size());
+    for (std::size_t i = 0; i < fixes.size(); ++i) {
         FlightState &s = result.States[i];
         const Fix &fix = fixes[i];
+        const Motion &m = track.Moves[i];
         s.GroundSpeed = Has(fix.GroundSpeedKnots) ? fix.GroundSpeedKnots * kMetresPerSecondPerKnot
-                                                  : std::hypot(motion[i].Vx, motion[i].Vy);
-        s.VerticalSpeed = motion[i].Vz;
-        s.Track = Has(fix.TrackDegrees) ? fix.TrackDegrees : Compass(std::atan2(motion[i].Vx, motion[i].Vy));
+                                                  : std::hypot(m.Vx, m.Vy);
+        s.VerticalSpeed = m.Vz;
+        s.Track = Has(fix.TrackDegrees) ? fix.TrackDegrees : Compass(std::atan2(m.Vx, m.Vy));
         s.FlightPath = Degrees(std::atan2(s.VerticalSpeed, std::max(s.GroundSpeed, 0.1)));
-        ground[i] = fix.OnGround || s.GroundSpeed * kKnotsPerMetrePerSecond < kGroundSpeedOnGroundKnots;
-        s.OnGround = ground[i];
+        track.Ground[i] = fix.OnGround || s.GroundSpeed * kKnotsPerMetrePerSecond < kGroundSpeedOnGroundKnots;
+        s.OnGround = track.Ground[i];
         if (Has(fix.HeadingDegrees)) s.Heading = fix.HeadingDegrees;
         if (Has(fix.PitchDegrees)) s.Pitch = fix.PitchDegrees;
         if (Has(fix.RollDegrees)) s.Roll = fix.RollDegrees;
         if (Has(fix.AirspeedKnots)) s.IndicatedAirspeed = fix.AirspeedKnots;
     }
-    if (!estimate) return result;
+}
 
-    const std::vector<WindAt> winds = BlendWinds(FindWinds(t, motion, ground));
-    std::vector<double> tas(n), airborneIas;
-    std::vector<double> airX(n), airY(n);
+// The aircraft's motion through the air at every fix.
+struct AirMotion {
+    std::vector<double> X, Y;  // m/s towards east and north
+    std::vector<double> True;  // true airspeed, m/s
+    double Cruise = 0.0;       // the flight's cruise airspeed, knots indicated
+};
+
+// The second pass: the wind round the track's turns, and the airspeeds.
+AirMotion EstimateAirspeeds(const PositionFlight &flight, const TrackMotion &track, FlightEstimate &result) {
+    const std::vector<Fix> &fixes = flight.Fixes;
+    const std::size_t n = fixes.size();
+    const std::vector<WindAt> winds = BlendWinds(FindWinds(track.Times, track.Moves, track.Ground));
+    AirMotion air;
+    air.X.resize(n), air.Y.resize(n), air.True.resize(n);
+    std::vector<double> airborneIas;
     double windX = 0, windY = 0;
     int airborne = 0;
     for (std::size_t i = 0; i < n; ++i) {
+        const bool ground = track.Ground[i];
         double wx = 0, wy = 0;
-        if (!ground[i]) WindAtTime(winds, t[i], &wx, &wy);
-        airX[i] = motion[i].Vx - wx, airY[i] = motion[i].Vy - wy;
-        if (!ground[i]) windX += wx, windY += wy, ++airborne;
-        tas[i] = Has(fixes[i].TrueAirspeedKnots) ? fixes[i].TrueAirspeedKnots * kMetresPerSecondPerKnot
-                                                 : std::hypot(airX[i], airY[i]);
+        if (!ground) WindAtTime(winds, track.Times[i], &wx, &wy);
+        air.X[i] = track.Moves[i].Vx - wx, air.Y[i] = track.Moves[i].Vy - wy;
+        if (!ground) windX += wx, windY += wy, ++airborne;
+        air.True[i] = Has(fixes[i].TrueAirspeedKnots) ? fixes[i].TrueAirspeedKnots * kMetresPerSecondPerKnot
+                                                      : std::hypot(air.X[i], air.Y[i]);
         const double pressureAltitude = Has(fixes[i].PressureAltitudeFeet) ? fixes[i].PressureAltitudeFeet
                                                                            : fixes[i].AltitudeFeet;
         const double ias = Has(fixes[i].AirspeedKnots)
                                ? fixes[i].AirspeedKnots
-                               : tas[i] * kKnotsPerMetrePerSecond * std::sqrt(DensityRatio(pressureAltitude));
-        result.States[i].IndicatedAirspeed = ground[i] && !Has(fixes[i].AirspeedKnots) ? 0.0 : ias;
-        if (!ground[i]) airborneIas.push_back(ias);
+                               : air.True[i] * kKnotsPerMetrePerSecond * std::sqrt(DensityRatio(pressureAltitude));
+        result.States[i].IndicatedAirspeed = ground && !Has(fixes[i].AirspeedKnots) ? 0.0 : ias;
+        if (!ground) airborneIas.push_back(ias);
     }
     if (airborne > 0) windX /= airborne, windY /= airborne;
     result.Wind.Found = !winds.empty();
     result.Wind.Knots = std::hypot(windX, windY) * kKnotsPerMetrePerSecond;
     result.Wind.FromDegrees = Compass(std::atan2(-windX, -windY));
-    const double cruise = std::max(40.0, Percentile(airborneIas, 0.9));
+    air.Cruise = std::max(40.0, Percentile(airborneIas, 0.9));
+    return air;
+}
 
+// On the ground: the heading of the track while moving, held while
+// standing; level; the throttle at idle.
+void GroundState(const Fix &fix, FlightState &s, double &held) {
+    if (s.GroundSpeed * kKnotsPerMetrePerSecond >= kStandingKnots || !Has(held)) held = s.Track;
+    if (!Has(fix.HeadingDegrees)) s.Heading = held;
+    if (!Has(fix.PitchDegrees)) s.Pitch = 0.0;
+    if (!Has(fix.RollDegrees)) s.Roll = 0.0;
+    s.Throttle = s.GroundSpeed * kKnotsPerMetrePerSecond >= kStandingKnots ? 2 * kIdleThrottle : kIdleThrottle;
+}
+
+// In the air: bank of a coordinated turn, heading into the air's motion,
+// pitch from the path and the angle of attack, flaps and power.
+void AirborneState(const Fix &fix, const Motion &m, double airX, double airY, double tas, double cruise,
+                   FlightState &s) {
+    const double air = std::max(1.0, std::hypot(airX, airY));
+    // Right turns (clockwise seen from above) have a negative cross product in east/north.
+    const double cross = airX * m.Ay - airY * m.Ax;
+    const double bank = std::atan(-cross / (air * kGravity));
+    if (!Has(fix.RollDegrees)) s.Roll = Degrees(bank);
+    if (!Has(fix.HeadingDegrees)) s.Heading = Compass(std::atan2(airX, airY));
+    const double ias = std::max(s.IndicatedAirspeed, 20.0);
+    const double load = 1.0 / std::max(0.3, std::cos(Radians(s.Roll)));
+    s.Alpha = std::clamp(kAlphaAtZeroLift + kAlphaAtCruise * load * (cruise / ias) * (cruise / ias), -2.0, kMostAlpha);
+    const double path = Degrees(std::atan2(m.Vz, std::max(tas, 1.0)));
+    if (!Has(fix.PitchDegrees)) s.Pitch = path + s.Alpha;
+    const double share = s.IndicatedAirspeed / cruise;
+    s.FlapRatio =
+        std::clamp((kFlapsUpShareOfCruise - share) / (kFlapsUpShareOfCruise - kFlapsFullShareOfCruise), 0.0, 1.0);
+    const double energyClimb = m.Vz + tas * (m.Ax * airX + m.Ay * airY) / (air * kGravity);
+    s.Throttle =
+        std::clamp(kCruiseThrottle + (1.0 - kCruiseThrottle) * energyClimb / kClimbForFullPower, kIdleThrottle, 1.0);
+}
+
+// The third pass: attitude, flaps and power at every fix.
+void EstimateAttitudes(const PositionFlight &flight, const TrackMotion &track, const AirMotion &air,
+                       FlightEstimate &result) {
     double held = kNoValue;  // the heading while standing
-    for (std::size_t i = 0; i < n; ++i) {
+    for (std::size_t i = 0; i < flight.Fixes.size(); ++i) {
         FlightState &s = result.States[i];
-        const Fix &fix = fixes[i];
-        const Motion &m = motion[i];
-        if (ground[i]) {
-            if (s.GroundSpeed * kKnotsPerMetrePerSecond >= kStandingKnots || !Has(held)) held = s.Track;
-            if (!Has(fix.HeadingDegrees)) s.Heading = held;
-            if (!Has(fix.PitchDegrees)) s.Pitch = 0.0;
-            if (!Has(fix.RollDegrees)) s.Roll = 0.0;
-            s.Throttle = s.GroundSpeed * kKnotsPerMetrePerSecond >= kStandingKnots ? 2 * kIdleThrottle : kIdleThrottle;
+        if (track.Ground[i]) {
+            GroundState(flight.Fixes[i], s, held);
             continue;
         }
-        const double air = std::max(1.0, std::hypot(airX[i], airY[i]));
-        // Right turns (clockwise seen from above) have a negative cross product in east/north.
-        const double cross = airX[i] * m.Ay - airY[i] * m.Ax;
-        const double bank = std::atan(-cross / (air * kGravity));
-        if (!Has(fix.RollDegrees)) s.Roll = Degrees(bank);
-        if (!Has(fix.HeadingDegrees)) s.Heading = Compass(std::atan2(airX[i], airY[i]));
+        AirborneState(flight.Fixes[i], track.Moves[i], air.X[i], air.Y[i], air.True[i], air.Cruise, s);
         held = s.Heading;
-        const double ias = std::max(s.IndicatedAirspeed, 20.0);
-        const double load = 1.0 / std::max(0.3, std::cos(Radians(s.Roll)));
-        s.Alpha =
-            std::clamp(kAlphaAtZeroLift + kAlphaAtCruise * load * (cruise / ias) * (cruise / ias), -2.0, kMostAlpha);
-        const double path = Degrees(std::atan2(m.Vz, std::max(tas[i], 1.0)));
-        if (!Has(fix.PitchDegrees)) s.Pitch = path + s.Alpha;
-        const double share = s.IndicatedAirspeed / cruise;
-        s.FlapRatio =
-            std::clamp((kFlapsUpShareOfCruise - share) / (kFlapsUpShareOfCruise - kFlapsFullShareOfCruise), 0.0, 1.0);
-        const double energyClimb = m.Vz + tas[i] * (m.Ax * airX[i] + m.Ay * airY[i]) / (air * kGravity);
-        s.Throttle = std::clamp(kCruiseThrottle + (1.0 - kCruiseThrottle) * energyClimb / kClimbForFullPower,
-                                kIdleThrottle, 1.0);
     }
+}
+
+}  // namespace
+
+FlightEstimate EstimateFlight(const PositionFlight &flight, bool estimate) {
+    TrackMotion track = MotionOfFixes(flight);
+    FlightEstimate result;
+    MeasuredStates(flight, track, result);
+    if (!estimate) return result;
+    const AirMotion air = EstimateAirspeeds(flight, track, result);
+    EstimateAttitudes(flight, track, air, result);
     PlaceGear(flight, result.States);
     return result;
 }

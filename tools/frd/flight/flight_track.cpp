@@ -4,10 +4,13 @@
 #include <cmath>
 #include <cstdio>
 
-#include "fdr_format.h"
-#include "units.h"
+#include "formats/fdr_format.h"
+#include "track.h"
+#include "common/units.h"
 
 namespace tarnwick::frd {
+
+using namespace tarnwick::units;
 
 namespace {
 
@@ -164,6 +167,9 @@ FlightTrack TrackFromPositionFlight(PositionFlight flight, bool estimate, std::v
             sample.Values.push_back(e < fix.Extra.size() ? fix.Extra[e] : 0.0);
         track.Samples.push_back(std::move(sample));
     }
+    // A value beyond any the record's field can mean (1e300 would be an
+    // infinite float) is refused here, not left for frd check to find.
+    CheckPhysicalValues(track, false, false);
     if (estimate) result.Estimated = DescribeWhatWasEstimated(flight, result.Estimate);
     ReportGaps(track.Samples, warnings);
     track.Neutral = NeutralRecord(estimate ? 1 : 0);

@@ -3,10 +3,65 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/flight_position.h"
 #include "failure.h"
 #include "track.h"
 
 namespace tarnwick::frd {
+
+namespace {
+
+// A value known at some times, between them linear, beyond them held.
+struct TimedValue {
+    double Time, Value;
+};
+
+double ValueAt(const std::vector<TimedValue> &known, double time) {
+    const auto after =
+        std::lower_bound(known.begin(), known.end(), time, [](const TimedValue &v, double at) { return v.Time < at; });
+    if (after == known.begin()) return after->Value;
+    if (after == known.end()) return known.back().Value;
+    const TimedValue &a = *(after - 1), &b = *after;
+    return b.Time > a.Time ? a.Value + (b.Value - a.Value) * (time - a.Time) / (b.Time - a.Time) : b.Value;
+}
+
+}  // namespace
+
+FilledAltitudes FillMissingAltitudes(std::vector<Fix> &fixes) {
+    std::vector<TimedValue> offsets, altitudes;
+    for (const Fix &fix : fixes) {
+        if (!std::isfinite(fix.AltitudeFeet)) continue;
+        altitudes.push_back({fix.Time, fix.AltitudeFeet});
+        if (std::isfinite(fix.PressureAltitudeFeet))
+            offsets.push_back({fix.Time, fix.AltitudeFeet - fix.PressureAltitudeFeet});
+    }
+    FilledAltitudes filled;
+    filled.Shifted = !offsets.empty();
+    for (Fix &fix : fixes) {
+        if (std::isfinite(fix.AltitudeFeet)) continue;
+        if (std::isfinite(fix.PressureAltitudeFeet)) {
+            fix.AltitudeFeet = fix.PressureAltitudeFeet + (offsets.empty() ? 0.0 : ValueAt(offsets, fix.Time));
+            ++filled.FromPressure;
+        } else {
+            fix.AltitudeFeet = altitudes.empty() ? 0.0 : ValueAt(altitudes, fix.Time);
+            ++filled.Between;
+        }
+    }
+    return filled;
+}
+
+std::string DescribeFilledAltitudes(const FilledAltitudes &filled, const std::string &units, const std::string &what) {
+    std::string text;
+    if (filled.FromPressure > 0)
+        text = std::to_string(filled.FromPressure) + " " + units + " have no " + what + ": their pressure altitude " +
+               (filled.Shifted ? "is taken, shifted by the difference between the two where both are given "
+                                 "(interpolated)"
+                               : "is taken as it is");
+    if (filled.Between > 0)
+        text += (text.empty() ? "" : "; ") + std::to_string(filled.Between) + " " + units +
+                " have no altitude at all: theirs lies between those around them";
+    return text;
+}
 
 std::string WhereFix(const PositionFlight &flight, const Fix &fix) {
     return (flight.Unit.empty() ? std::string("line") : flight.Unit) + " " + std::to_string(fix.Line);
@@ -27,6 +82,52 @@ void RequireOnTheGlobe(const PositionFlight &flight, const Fix &fix) {
         throw Failure(WhereFix(flight, fix) + ": altitude " + std::to_string(fix.AltitudeFeet) +
                       " ft is not an altitude");
     if (!std::isfinite(fix.Time)) throw Failure(WhereFix(flight, fix) + ": the time is not a time");
+}
+
+// A fix farther from the one before than an aircraft flies in the time
+// between (and more than GPS noise): a glitch, not a flight.
+constexpr double kJumpNoiseMetres = 100.0;
+// Glitches in a row that are bridged; a longer run is taken as the track.
+constexpr std::size_t kLongestGlitch = 8;
+
+bool Reachable(const Fix &from, const Fix &to) {
+    const double metres = tarnwick::flight_position::StepMetres({from.Latitude, from.Longitude, from.AltitudeFeet},
+                                                                {to.Latitude, to.Longitude, to.AltitudeFeet});
+    return metres <= tarnwick::flight_position::kFastestMetresPerSecond * (to.Time - from.Time) + kJumpNoiseMetres;
+}
+
+// Leaves out fixes no aircraft could have reached from the fixes around
+// them, so that the track bridges them; returns how many, and the first's line.
+std::size_t BridgeImplausibleJumps(std::vector<Fix> &fixes, int *firstLine) {
+    std::vector<Fix> kept;
+    kept.reserve(fixes.size());
+    std::size_t left = 0;
+    // A glitch at the very start: the first fix is unreachable from the
+    // second, which agrees with the third.
+    std::size_t i = 0;
+    while (i + 2 < fixes.size() && i < kLongestGlitch && !Reachable(fixes[i], fixes[i + 1]) &&
+           Reachable(fixes[i + 1], fixes[i + 2])) {
+        if (left++ == 0) *firstLine = fixes[i].Line;
+        ++i;
+    }
+    for (; i < fixes.size(); ++i) {
+        if (kept.empty() || Reachable(kept.back(), fixes[i])) {
+            kept.push_back(fixes[i]);
+            continue;
+        }
+        // The run of fixes unreachable from the last good one, if one soon after is reachable.
+        std::size_t next = i + 1;
+        while (next < fixes.size() && next - i < kLongestGlitch && !Reachable(kept.back(), fixes[next])) ++next;
+        if (next >= fixes.size() || next - i >= kLongestGlitch) {
+            kept.push_back(fixes[i]);  // the track itself moved on
+            continue;
+        }
+        if (left == 0) *firstLine = fixes[i].Line;
+        left += next - i;
+        i = next - 1;
+    }
+    fixes = std::move(kept);
+    return left;
 }
 
 }  // namespace
@@ -63,6 +164,11 @@ void PutFixesInOrder(PositionFlight &flight, std::vector<std::string> &warnings)
         warnings.push_back(std::to_string(repeated) + " fixes repeat the time of the fix before (first " +
                            WhereFix(flight, fixes[firstRepeat]) + "): the later one is kept");
     fixes = std::move(kept);
+    Fix firstGlitch;
+    if (const std::size_t glitches = BridgeImplausibleJumps(fixes, &firstGlitch.Line))
+        warnings.push_back(std::to_string(glitches) +
+                           " fixes lie farther from the fixes around them than an aircraft flies (first " +
+                           WhereFix(flight, firstGlitch) + "): left out, the track bridged across them");
     if (fixes.size() < 2) throw Failure("the file holds only one position fix: no flight to make of it");
     // Checked before anything is estimated: a time far off would ask for a file of any size.
     const double span = fixes.back().Time - fixes.front().Time;

@@ -49,6 +49,22 @@ struct PositionFlight {
 // least two fixes. Throws Failure naming the first fix that breaks a rule.
 void PutFixesInOrder(PositionFlight &flight, std::vector<std::string> &warnings);
 
+// Fills the altitudes a source left out (AltitudeFeet kNoValue): the
+// pressure altitude shifted by the difference between the two where a fix
+// has both (interpolated in time, held beyond the first and last such fix:
+// pressure altitude is off the true one by the weather, hundreds of feet);
+// without a pressure altitude, between the fixes around that have an
+// altitude (held beyond them); 0 when no fix has any.
+struct FilledAltitudes {
+    int FromPressure = 0;  // fixes given their pressure altitude
+    bool Shifted = false;  // by an offset found where both are given
+    int Between = 0;       // fixes given an altitude between their neighbours'
+};
+FilledAltitudes FillMissingAltitudes(std::vector<Fix> &fixes);
+// What FillMissingAltitudes did, in words for a warning ("" when nothing):
+// `units` names the fixes ("trace points"), `what` the altitude missing.
+std::string DescribeFilledAltitudes(const FilledAltitudes &filled, const std::string &units, const std::string &what);
+
 // "line 12" / "point 12"
 std::string WhereFix(const PositionFlight &flight, const Fix &fix);
 

@@ -2,17 +2,19 @@
 
 #include <cmath>
 
-#include "csv_reader.h"
+#include "formats/csv_reader.h"
 #include "failure.h"
 #include "formats/iso_time.h"
-#include "number_text.h"
+#include "common/number_text.h"
 #include "record_columns.h"
+#include "common/units.h"
 
 namespace tarnwick::frd {
 
+using namespace tarnwick::units;
+
 namespace {
 
-constexpr double kFeetPerMetre = 1.0 / 0.3048;
 
 enum class Role {
     Time,
@@ -66,7 +68,7 @@ void SplitHeader(const std::string &header, std::string *name, std::string *unit
             open + 1, close == std::string::npos ? std::string::npos : close - open - 1)));
         text = std::string(TrimBlanks(std::string_view(text).substr(0, open)));
     }
-    for (const char *suffix : {"_ft", "_feet", "_m", "_kt", "_kts", "_ms", "_kmh"}) {
+    for (const char *suffix : {"_ft", "_feet", "_m", "_kt", "_kts", "_ms", "_kmh", "_mph", "_fps", "_deg", "_rad"}) {
         const std::string s(suffix);
         if (text.size() > s.size() && text.compare(text.size() - s.size(), s.size(), s) == 0) {
             *unit = s.substr(1);
@@ -102,6 +104,15 @@ const RoleNames *RoleByKey(const std::string &key) {
     return nullptr;
 }
 
+// The role a --columns field names: its key ("alt"), or a record field
+// that is the position itself (Latitude, Longitude, Altitude).
+std::string PositionRoleKey(const std::string &field) {
+    if (field == "Latitude") return "lat";
+    if (field == "Longitude") return "lon";
+    if (field == "Altitude") return "alt";
+    return Lower(field);
+}
+
 Layout FindColumns(const std::vector<std::string> &headers, const ImportOptions &options) {
     Layout layout;
     std::vector<std::string> names(headers.size()), units(headers.size());
@@ -127,8 +138,10 @@ Layout FindColumns(const std::vector<std::string> &headers, const ImportOptions 
         for (std::size_t i = 0; i < headers.size(); ++i)
             if (SameName(TrimBlanks(headers[i]), header)) index = static_cast<int>(i);
         if (index < 0) throw Failure("--columns: the file has no column \"" + header + "\"");
-        if (const RoleNames *role = RoleByKey(Lower(field))) {
+        if (const RoleNames *role = RoleByKey(PositionRoleKey(field))) {
             layout[role->Which] = {index, units[static_cast<std::size_t>(index)]};
+            // A record field takes the record's unit unless the header names one.
+            if (field == "Altitude" && layout[role->Which].Unit.empty()) layout[role->Which].Unit = "ft";
         } else if (FindRecordColumn(field) != nullptr) {
             layout.Extras.push_back({index, field});
         } else {
@@ -151,11 +164,32 @@ double FeetPerAltitudeUnit(const Layout &layout, const ImportOptions &options) {
     throw Failure("the altitude's unit \"" + unit + "\" is neither ft nor m (--alt-unit ft or m)");
 }
 
-double KnotsPerSpeedUnit(const std::string &unit) {
-    if (unit == "m/s" || unit == "ms" || unit == "mps") return 3600.0 / 1852.0;
-    if (unit == "km/h" || unit == "kmh" || unit == "kph") return 1.0 / 1.852;
-    if (unit == "mph") return 1609.344 / 1852.0;
-    return 1.0;  // knots
+// Knots per unit of a speed column; throws Failure naming the column for a
+// unit it does not know (knots when the header names none).
+double KnotsPerSpeedUnit(const std::string &unit, const std::string &header) {
+    struct SpeedUnit {
+        const char *Names[4];
+        double Knots;
+    };
+    static const SpeedUnit kUnits[] = {
+        {{"kt", "kts", "knots", "kn"}, 1.0},
+        {{"m/s", "ms", "mps", nullptr}, kKnotsPerMetrePerSecond},
+        {{"km/h", "kmh", "kph", nullptr}, kKnotsPerKmh},
+        {{"mph", nullptr, nullptr, nullptr}, kKnotsPerMph},
+        {{"ft/s", "fps", nullptr, nullptr}, kMetresPerFoot * kKnotsPerMetrePerSecond},
+    };
+    if (unit.empty()) return 1.0;
+    for (const SpeedUnit &known : kUnits)
+        for (const char *name : known.Names)
+            if (name != nullptr && unit == name) return known.Knots;
+    throw Failure("column \"" + header + "\": the speed unit \"" + unit + "\" is none of kt, m/s, km/h, mph, ft/s");
+}
+
+// Degrees per unit of an angle column (degrees when the header names none).
+double DegreesPerAngleUnit(const std::string &unit, const std::string &header) {
+    if (unit.empty() || unit == "deg" || unit == "degrees" || unit == "degree" || unit == "\u00b0") return 1.0;
+    if (unit == "rad" || unit == "radians" || unit == "radian") return 1.0 / kRadiansPerDegree;
+    throw Failure("column \"" + header + "\": the angle unit \"" + unit + "\" is neither deg nor rad");
 }
 
 class RowReader {
@@ -199,10 +233,17 @@ bool ParseDate(std::string_view text, long long *days) {
     return true;
 }
 
+// The times of day read so far on one date.
+struct DayClock {
+    long long Days = -1;   // the date, days since 1970
+    long long DaysOn = 0;  // midnights passed on it
+    double Last = -1.0;    // the last time of day, seconds
+};
+
 // Seconds since 1970 of a row's time: ISO 8601, epoch seconds, or a time of
 // day on the row's date or --date (a day later past midnight).
 double RowTime(const RowReader &row, const Layout &layout, const std::vector<std::string> &headers,
-               const ImportOptions &options, int line, double *lastClock, long long *dayOffset) {
+               const ImportOptions &options, int line, DayClock *clock) {
     const std::string &text = row.Text(Role::Time);
     double seconds = 0.0;
     if (ParseIsoTime(text, &seconds)) return seconds;
@@ -216,16 +257,18 @@ double RowTime(const RowReader &row, const Layout &layout, const std::vector<std
         if (!ParseDate(row.Text(Role::Date), &days))
             throw Failure("line " + std::to_string(line) + ": " + Quoted(row.Text(Role::Date)) +
                           " is not a date (YYYY-MM-DD)");
-        return static_cast<double>(days) * 86400.0 + seconds;
-    }
-    if (options.Date.empty())
+    } else if (options.Date.empty()) {
         throw Failure("line " + std::to_string(line) + ": the time " + Quoted(text) +
                       " has no date: give --date YYYY-MM-DD");
-    if (!ParseDate(options.Date, &days) || options.Date.size() != 10)
+    } else if (!ParseDate(options.Date, &days) || options.Date.size() != 10) {
         throw UsageError("--date \"" + options.Date + "\" is not YYYY-MM-DD");
-    if (*lastClock >= 0.0 && seconds < *lastClock - 12 * 3600.0) ++*dayOffset;
-    *lastClock = seconds;
-    return static_cast<double>(days + *dayOffset) * 86400.0 + seconds;
+    }
+    // Past midnight on the same date (a date column that does not move on,
+    // or --date) the clock is on the next day.
+    if (days != clock->Days) *clock = DayClock{days};
+    if (clock->Last >= 0.0 && seconds < clock->Last - 12 * 3600.0) ++clock->DaysOn;
+    clock->Last = seconds;
+    return static_cast<double>(days + clock->DaysOn) * 86400.0 + seconds;
 }
 
 }  // namespace
@@ -244,13 +287,21 @@ PositionFlight ReadCsvTrack(std::istream &in, const ImportOptions &options, std:
                           " column (named as --help lists, or mapped with --columns NAME=FIELD)");
     const double feet = layout[Role::Altitude].Index >= 0 ? FeetPerAltitudeUnit(layout, options) : 1.0;
     if (layout[Role::Altitude].Index < 0) warnings.push_back("no altitude column: altitude 0");
-    const double gsKnots = KnotsPerSpeedUnit(layout[Role::GroundSpeed].Unit),
-                 iasKnots = KnotsPerSpeedUnit(layout[Role::Airspeed].Unit);
+    const auto header = [&](Role role) {
+        return layout[role].Index >= 0 ? headers[static_cast<std::size_t>(layout[role].Index)] : std::string();
+    };
+    const double gsKnots = KnotsPerSpeedUnit(layout[Role::GroundSpeed].Unit, header(Role::GroundSpeed)),
+                 iasKnots = KnotsPerSpeedUnit(layout[Role::Airspeed].Unit, header(Role::Airspeed));
+    double degrees[static_cast<int>(Role::Count)] = {};
+    for (Role role : {Role::Heading, Role::Track, Role::Pitch, Role::Roll})
+        degrees[static_cast<int>(role)] = DegreesPerAngleUnit(layout[role].Unit, header(role));
+    const auto angle = [&](const RowReader &row, Role role) {
+        return row.Optional(role) * degrees[static_cast<int>(role)];
+    };
     PositionFlight flight;
     for (const Extra &extra : layout.Extras) flight.ExtraFields.push_back({extra.Field, Interpolation::Linear});
     std::vector<std::string> cells;
-    double lastClock = -1.0;
-    long long dayOffset = 0;
+    DayClock clock;
     while (reader.Next(cells)) {
         const int line = reader.LineNumber();
         if (cells.size() == 1 && cells[0].empty()) continue;
@@ -268,14 +319,14 @@ PositionFlight ReadCsvTrack(std::istream &in, const ImportOptions &options, std:
             throw Failure("line " + std::to_string(line) + ": the row has no time or position");
         Fix fix;
         fix.Line = line;
-        fix.Time = RowTime(row, layout, headers, options, line, &lastClock, &dayOffset);
+        fix.Time = RowTime(row, layout, headers, options, line, &clock);
         fix.Latitude = row.Number(Role::Latitude);
         fix.Longitude = row.Number(Role::Longitude);
         fix.AltitudeFeet = row.Has(Role::Altitude) ? row.Number(Role::Altitude) * feet : 0.0;
-        fix.HeadingDegrees = row.Optional(Role::Heading);
-        fix.TrackDegrees = row.Optional(Role::Track);
-        fix.PitchDegrees = row.Optional(Role::Pitch);
-        fix.RollDegrees = row.Optional(Role::Roll);
+        fix.HeadingDegrees = angle(row, Role::Heading);
+        fix.TrackDegrees = angle(row, Role::Track);
+        fix.PitchDegrees = angle(row, Role::Pitch);
+        fix.RollDegrees = angle(row, Role::Roll);
         fix.GroundSpeedKnots = row.Optional(Role::GroundSpeed) * gsKnots;
         fix.AirspeedKnots = row.Optional(Role::Airspeed) * iasKnots;
         for (const Extra &extra : layout.Extras) fix.Extra.push_back(row.Number(extra.Index));
@@ -290,12 +341,13 @@ std::string DescribeCsvFields() {
     return "CSV (.csv, anything else): the first line names the columns, matched without case, units in\n"
            "  brackets or a suffix (\"alt (ft)\", \"alt_m\", \"speed (km/h)\"):\n"
            "  time: time, timestamp, utc, datetime: ISO 8601, epoch seconds, or hh:mm:ss on a date column or\n"
-           "    --date YYYY-MM-DD (a day later past midnight).\n"
+           "    --date YYYY-MM-DD (a day later each time the clock passes midnight on the same date).\n"
            "  Latitude, Longitude: lat, latitude / lon, lng, long, longitude (degrees).\n"
            "  Altitude: alt, altitude, ele, elevation, height (feet MSL; unit from the header or --alt-unit).\n"
-           "  Heading: heading, hdg (degrees true); HPath: course, track, trk, cog; Pitch: pitch; Roll: roll, bank.\n"
+           "  Heading: heading, hdg (degrees true); HPath: course, track, trk, cog; Pitch: pitch; Roll: roll, bank\n"
+           "    (degrees unless the header says rad).\n"
            "  GroundSpeed: speed, gs, groundspeed; IndicatedAirspeed: ias, airspeed (knots unless the header\n"
-           "    says m/s, km/h or mph).\n"
+           "    says m/s, km/h, mph or ft/s). A unit the header names that is none of these is an error.\n"
            "  --columns NAME=FIELD,...: column NAME fills FIELD (one of time, date, lat, lon, alt, heading,\n"
            "    track, pitch, roll, gs, ias, or a record field name as frd dump lists them, in its unit).\n";
 }

@@ -5,14 +5,16 @@
 #include <cstring>
 
 #include "failure.h"
-#include "fdr_format.h"
+#include "formats/fdr_format.h"
 #include "formats/input_bytes.h"
 #include "formats/iso_time.h"
-#include "number_text.h"
+#include "common/number_text.h"
 #include "record_columns.h"
-#include "units.h"
+#include "common/units.h"
 
 namespace tarnwick::frd {
+
+using namespace tarnwick::units;
 
 namespace {
 

@@ -1,16 +1,17 @@
 #include "formats/format_registry.h"
 
+#include <iterator>
 #include <sstream>
 
 #include "failure.h"
-#include "fdr_format.h"
+#include "formats/fdr_format.h"
 #include "flight/flight_track.h"
 #include "formats/csv_track_reader.h"
 #include "formats/fdr4_format.h"
 #include "formats/igc_reader.h"
 #include "formats/input_bytes.h"
-#include "g1000_import.h"
-#include "g1000_log.h"
+#include "formats/g1000_import.h"
+#include "formats/g1000_log.h"
 #include "record_file.h"
 #include "geo/geoid.h"
 #if defined(FRD_WITH_PUGIXML)
@@ -43,27 +44,35 @@ std::string_view Start(const std::string &bytes) {
     return view;
 }
 
-bool LooksIgc(std::string_view text) {
+
+bool LooksGpx(std::string_view start, const std::string &) {
+    return !start.empty() && start.front() == '<' && start.substr(0, 1 << 16).find("<gpx") != std::string_view::npos;
+}
+
+bool LooksKml(std::string_view start, const std::string &) {
+    return !start.empty() && start.front() == '<' && start.substr(0, 1 << 16).find("<kml") != std::string_view::npos;
+}
+
+bool LooksReadsb(std::string_view start, const std::string &name) {
+    return !start.empty() && start.front() == '{' &&
+           (EndsWith(name, ".json") || EndsWith(name, ".gz") || start.find("\"trace\"") != std::string_view::npos);
+}
+
+bool LooksFdr(std::string_view start, const std::string &) { return FdrVersion(start) > 0; }
+
+bool LooksG1000(std::string_view start, const std::string &) { return start.substr(0, 14) == "#airframe_info"; }
+
+bool LooksIgc(std::string_view text, const std::string &) {
     const std::string_view head = text.substr(0, 1 << 16);
     return !text.empty() && text[0] == 'A' &&
            (head.find("\nHFDTE") != std::string_view::npos || head.find("\nHODTE") != std::string_view::npos ||
             head.find("\nB") != std::string_view::npos);
 }
 
-std::string ByName(const std::string &name) {
-    static const std::pair<const char *, const char *> kExtensions[] = {
-        {".igc", "igc"}, {".gpx", "gpx"},     {".kml", "kml"},        {".kmz", "kml"},
-        {".fdr", "fdr"}, {".json", "readsb"}, {".json.gz", "readsb"}, {".csv", "csv"}};
-    for (const auto &[extension, format] : kExtensions)
-        if (EndsWith(name, extension)) return format;
-    return "";
+// Only once no content and no name tells: a first line of comma-separated cells.
+bool LooksCsv(std::string_view start, const std::string &) {
+    return start.substr(0, start.find('\n')).find(',') != std::string_view::npos;
 }
-
-#if !defined(FRD_WITH_PUGIXML) || !defined(FRD_WITH_JSON)
-[[noreturn]] void NotBuilt(const char *format, const char *library) {
-    throw Failure(std::string(format) + " files cannot be read by this frd: it is built without " + library);
-}
-#endif
 
 std::vector<ImportedFlight> FromPositionFlights(std::vector<PositionFlight> flights, const ImportOptions &options,
                                                 std::vector<std::string> &warnings) {
@@ -85,65 +94,149 @@ std::vector<ImportedFlight> FromPositionFlights(std::vector<PositionFlight> flig
     return imported;
 }
 
-std::vector<PositionFlight> ReadXmlOrJson(const std::string &format, std::string &bytes, const ImportOptions &options,
-                                          std::vector<std::string> &warnings) {
-#if defined(FRD_WITH_PUGIXML)
-    if (format == "gpx")
-        return ReadGpx(bytes, options.AltitudeEllipsoid ? GpxAltitude::Ellipsoid : GpxAltitude::MeanSeaLevel, warnings);
-    if (format == "kml") return ReadKml(bytes);
-#else
-    if (format == "gpx" || format == "kml") NotBuilt(format == "gpx" ? "GPX" : "KML", "pugixml (an XML parser)");
-#endif
-#if defined(FRD_WITH_JSON)
-    if (format == "readsb") return ReadReadsbTrace(bytes, warnings);
-#else
-    if (format == "readsb") NotBuilt("readsb trace", "nlohmann-json (a JSON parser)");
-#endif
-    (void)options;
-    (void)warnings;
-    (void)bytes;
-    throw Failure("unknown format " + format);
+std::vector<ImportedFlight> OneFlight(PositionFlight flight, const ImportOptions &options,
+                                      std::vector<std::string> &warnings) {
+    std::vector<PositionFlight> flights;
+    flights.push_back(std::move(flight));
+    return FromPositionFlights(std::move(flights), options, warnings);
 }
 
-std::vector<ImportedFlight> ReadG1000(const std::string &bytes, std::vector<std::string> &warnings) {
+std::vector<ImportedFlight> ImportIgc(std::string &bytes, const ImportOptions &options,
+                                      std::vector<std::string> &warnings) {
+    return FromPositionFlights(ReadIgc(bytes, warnings), options, warnings);
+}
+
+std::vector<ImportedFlight> ImportCsv(std::string &bytes, const ImportOptions &options,
+                                      std::vector<std::string> &warnings) {
+    std::istringstream in(bytes);
+    return OneFlight(ReadCsvTrack(in, options, warnings), options, warnings);
+}
+
+// Version 1 rows carry every field the record has; version 4 a position track.
+std::vector<ImportedFlight> ImportFdr(std::string &bytes, const ImportOptions &options,
+                                      std::vector<std::string> &warnings) {
+    if (FdrVersion(bytes) != 1) return OneFlight(ReadFdr4(bytes, warnings), options, warnings);
+    std::istringstream in(bytes);
+    const FdrFile file = ReadFdr(in, warnings);
+    std::vector<ImportedFlight> flights;
+    flights.push_back({TrackFromFdr(file, warnings), ""});
+    return flights;
+}
+
+std::vector<ImportedFlight> ImportG1000(std::string &bytes, const ImportOptions &, std::vector<std::string> &warnings) {
     std::istringstream in(bytes);
     const G1000Log log = ReadG1000Log(in, warnings);
     G1000Import imported = TrackFromG1000Log(log, warnings);
-    return {{std::move(imported.Flight), ""}};
+    std::vector<ImportedFlight> flights;
+    flights.push_back({std::move(imported.Flight), ""});
+    return flights;
 }
 
-std::vector<ImportedFlight> ReadFdrVersion1(const std::string &bytes, std::vector<std::string> &warnings) {
-    std::istringstream in(bytes);
-    const FdrFile file = ReadFdr(in, warnings);
-    return {{TrackFromFdr(file, warnings), ""}};
+std::string DescribeG1000() { return "G1000 / Perspective data logs: as frd import-g1000 --help lists.\n"; }
+
+#if defined(FRD_WITH_PUGIXML)
+std::vector<ImportedFlight> ImportGpx(std::string &bytes, const ImportOptions &options,
+                                      std::vector<std::string> &warnings) {
+    const GpxAltitude altitude = options.AltitudeEllipsoid ? GpxAltitude::Ellipsoid : GpxAltitude::MeanSeaLevel;
+    return FromPositionFlights(ReadGpx(bytes, altitude, warnings), options, warnings);
 }
+std::vector<ImportedFlight> ImportKml(std::string &bytes, const ImportOptions &options,
+                                      std::vector<std::string> &warnings) {
+    return FromPositionFlights(ReadKml(bytes), options, warnings);
+}
+#define FRD_XML_READER(reader, describe) reader, describe
+#else
+#define FRD_XML_READER(reader, describe) nullptr, nullptr
+#endif
+
+#if defined(FRD_WITH_JSON)
+std::vector<ImportedFlight> ImportReadsb(std::string &bytes, const ImportOptions &options,
+                                         std::vector<std::string> &warnings) {
+    return FromPositionFlights(ReadReadsbTrace(bytes, warnings), options, warnings);
+}
+#define FRD_JSON_READER(reader, describe) reader, describe
+#else
+#define FRD_JSON_READER(reader, describe) nullptr, nullptr
+#endif
+
+// Every format frd import reads, in the order their content is tried.
+struct ImportFormat {
+    const char *Name;   // what --format takes
+    const char *Title;  // for messages
+    std::vector<const char *> Endings;
+    // Whether the content (from its first non-blank byte) is of this format.
+    bool (*Looks)(std::string_view start, const std::string &name);
+    bool OnlyAfterNames;  // Looks is weak: tried only when no content and no name tells
+    // Null when this build lacks the library.
+    std::vector<ImportedFlight> (*Import)(std::string &bytes, const ImportOptions &options,
+                                          std::vector<std::string> &warnings);
+    std::string (*Describe)();  // which field comes from where, for --help
+    const char *Library;        // what Import needs beyond the C++ library ("" nothing)
+};
+
+const ImportFormat kImportFormats[] = {
+    {"gpx", "GPX", {".gpx"}, LooksGpx, false, FRD_XML_READER(ImportGpx, DescribeGpxFields), "pugixml (an XML parser)"},
+    {"kml",
+     "KML",
+     {".kml", ".kmz"},
+     LooksKml,
+     false,
+     FRD_XML_READER(ImportKml, DescribeKmlFields),
+     "pugixml (an XML parser)"},
+    {"readsb",
+     "readsb trace",
+     {".json", ".json.gz"},
+     LooksReadsb,
+     false,
+     FRD_JSON_READER(ImportReadsb, DescribeReadsbFields),
+     "nlohmann-json (a JSON parser)"},
+    {"fdr", "X-Plane .fdr", {".fdr"}, LooksFdr, false, ImportFdr, DescribeFdrFields, ""},
+    {"g1000", "G1000 data log", {}, LooksG1000, false, ImportG1000, DescribeG1000, ""},
+    {"igc", "IGC", {".igc"}, LooksIgc, false, ImportIgc, DescribeIgcFields, ""},
+    {"csv", "CSV", {".csv"}, LooksCsv, true, ImportCsv, DescribeCsvFields, ""},
+};
+
+#undef FRD_XML_READER
+#undef FRD_JSON_READER
+
+const ImportFormat *FindFormat(const std::string &name) {
+    for (const ImportFormat &format : kImportFormats)
+        if (name == format.Name) return &format;
+    return nullptr;
+}
+
+bool HasEnding(const ImportFormat &format, const std::string &name) {
+    for (const char *ending : format.Endings)
+        if (EndsWith(name, ending)) return true;
+    return false;
+}
+
+// The order the --help text lists the formats in.
+const char *const kDescribedOrder[] = {"igc", "gpx", "kml", "fdr", "readsb", "csv", "g1000"};
 
 }  // namespace
 
 const std::vector<std::string> &ImportFormats() {
-    static const std::vector<std::string> formats = {"igc", "gpx", "kml", "fdr", "readsb", "csv", "g1000"};
+    static const std::vector<std::string> formats(std::begin(kDescribedOrder), std::end(kDescribedOrder));
     return formats;
+}
+
+std::string FormatNames() {
+    std::string names;
+    for (const std::string &name : ImportFormats()) names += (names.empty() ? "" : ", ") + name;
+    return names;
 }
 
 std::string DetectFormat(const std::string &bytes, const std::string &name) {
     if (LooksZip(bytes)) return "kml";
     const std::string_view start = Start(bytes);
     if (start.empty()) throw Failure(name + " is empty");
-    if (start.front() == '<') {
-        const std::string_view head = start.substr(0, 1 << 16);
-        if (head.find("<gpx") != std::string_view::npos) return "gpx";
-        if (head.find("<kml") != std::string_view::npos) return "kml";
-    }
-    if (start.front() == '{' &&
-        (EndsWith(name, ".json") || EndsWith(name, ".gz") || start.find("\"trace\"") != std::string_view::npos))
-        return "readsb";
-    if (FdrVersion(bytes) > 0) return "fdr";
-    if (start.substr(0, 14) == "#airframe_info") return "g1000";
-    if (LooksIgc(start)) return "igc";
-    const std::string named = ByName(name);
-    if (!named.empty()) return named;
-    const std::string_view firstLine = start.substr(0, start.find('\n'));
-    if (firstLine.find(',') != std::string_view::npos) return "csv";
+    for (const ImportFormat &format : kImportFormats)
+        if (!format.OnlyAfterNames && format.Looks(start, name)) return format.Name;
+    for (const ImportFormat &format : kImportFormats)
+        if (HasEnding(format, name)) return format.Name;
+    for (const ImportFormat &format : kImportFormats)
+        if (format.OnlyAfterNames && format.Looks(start, name)) return format.Name;
     throw Failure("cannot tell the format of " + name + " from its content or name: give --format");
 }
 
@@ -152,43 +245,31 @@ ImportedFile ImportBytes(std::string bytes, const std::string &name, const Impor
     if (EndsWith(name, ".gz") || LooksGzip(bytes)) bytes = Gunzip(bytes, name);
     ImportedFile file;
     file.Format = options.Format.empty() ? DetectFormat(bytes, name) : options.Format;
+    const ImportFormat *format = FindFormat(file.Format);
+    if (format == nullptr) throw UsageError("--format " + file.Format + " is not one of " + FormatNames());
+    if (format->Import == nullptr)
+        throw Failure(std::string(format->Title) + " files cannot be read by this frd: it is built without " +
+                      format->Library);
     if (file.Format == "kml" && LooksZip(bytes)) bytes = KmlOfKmz(bytes, name);
     if (bytes.empty()) throw Failure(name + " is empty");
-    if (file.Format == "igc") {
-        file.Flights = FromPositionFlights(ReadIgc(bytes, warnings), options, warnings);
-    } else if (file.Format == "csv") {
-        std::istringstream in(bytes);
-        std::vector<PositionFlight> flights;
-        flights.push_back(ReadCsvTrack(in, options, warnings));
-        file.Flights = FromPositionFlights(std::move(flights), options, warnings);
-    } else if (file.Format == "fdr") {
-        if (FdrVersion(bytes) == 1) {
-            file.Flights = ReadFdrVersion1(bytes, warnings);
-        } else {
-            std::vector<PositionFlight> flights;
-            flights.push_back(ReadFdr4(bytes, warnings));
-            file.Flights = FromPositionFlights(std::move(flights), options, warnings);
-        }
-    } else if (file.Format == "g1000") {
-        file.Flights = ReadG1000(bytes, warnings);
-    } else if (file.Format == "gpx" || file.Format == "kml" || file.Format == "readsb") {
-        file.Flights = FromPositionFlights(ReadXmlOrJson(file.Format, bytes, options, warnings), options, warnings);
-    } else {
-        throw UsageError("--format " + file.Format + " is not one of igc, gpx, kml, fdr, readsb, csv, g1000");
-    }
+    file.Flights = format->Import(bytes, options, warnings);
     return file;
 }
 
 ImportedFile ImportFile(const std::string &path, const ImportOptions &options, std::vector<std::string> &warnings) {
-    ImportedFile file = ImportBytes(ReadInputFile(path), path, options, warnings);
+    ImportedFile file = ImportBytes(ReadInputFile(path), path == "-" ? "standard input" : path, options, warnings);
+    const std::size_t most = static_cast<std::size_t>(options.MaxRecords);
     std::vector<ImportedFlight> parted;
     for (std::size_t f = 0; f < file.Flights.size(); ++f) {
-        std::vector<Track> parts = SplitAtRecordLimit(file.Flights[f].Flight, kPluginRecordLimit);
+        std::vector<Track> parts;
+        if (most > 0)
+            parts = SplitAtRecordLimit(file.Flights[f].Flight, most);
+        else
+            parts.push_back(std::move(file.Flights[f].Flight));
         if (parts.size() > 1)
             warnings.push_back((file.Flights.size() > 1 ? "flight " + std::to_string(f + 1) + ": " : std::string()) +
-                               "longer than the plug-in loads (" + std::to_string(kPluginRecordLimit) +
-                               " records), written in " + std::to_string(parts.size()) +
-                               " parts, each starting where the one before ends");
+                               "longer than --max-records " + std::to_string(most) + ", written in " +
+                               std::to_string(parts.size()) + " parts, each starting where the one before ends");
         for (std::size_t p = 0; p < parts.size(); ++p)
             parted.push_back({std::move(parts[p]), file.Flights[f].Estimated, static_cast<int>(f + 1),
                               static_cast<int>(p + 1), static_cast<int>(parts.size())});
@@ -198,29 +279,20 @@ ImportedFile ImportFile(const std::string &path, const ImportOptions &options, s
 }
 
 std::string DescribeImportFormats() {
-    std::string text = "\n" + DescribeIgcFields();
-#if defined(FRD_WITH_PUGIXML)
-    text += DescribeGpxFields() + DescribeKmlFields();
-#endif
-    text += DescribeFdrFields();
-#if defined(FRD_WITH_JSON)
-    text += DescribeReadsbFields();
-#endif
-    text += DescribeCsvFields();
-    text += "G1000 / Perspective data logs: as frd import-g1000 --help lists.\n\n";
-    text += DescribePositionFields() + "\n" + DescribeEstimates();
-    std::string missing;
-#if !defined(FRD_WITH_PUGIXML)
-    missing += " GPX and KML (no pugixml);";
-#endif
+    std::string text = "\n", missing;
+    for (const char *name : kDescribedOrder) {
+        const ImportFormat &format = *FindFormat(name);
+        if (format.Describe != nullptr)
+            text += format.Describe();
+        else if (format.Library[0] != '\0')
+            missing += " " + std::string(format.Title) + " (no " + format.Library + ");";
+    }
+    text += "\n" + DescribePositionFields() + "\n" + DescribeEstimates();
 #if !defined(FRD_WITH_MINIZIP)
     missing += " KMZ (no minizip);";
 #endif
 #if !defined(FRD_WITH_ZLIB)
     missing += " .gz (no zlib);";
-#endif
-#if !defined(FRD_WITH_JSON)
-    missing += " readsb traces (no nlohmann-json);";
 #endif
     if (!geo::HaveGeoid())
         missing += " heights above the ellipsoid: IGC GNSS altitudes, readsb geometric altitudes (no PROJ);";

@@ -21,15 +21,17 @@ struct ImportedFile {
     std::vector<ImportedFlight> Flights;
 };
 
-// The format names --format takes.
+// The format names --format takes, and the same as one text ("igc, gpx, ...").
 const std::vector<std::string> &ImportFormats();
+std::string FormatNames();
 
 // The format of `bytes` (unpacked) with file name `name`; throws Failure
 // when neither content nor name tells.
 std::string DetectFormat(const std::string &bytes, const std::string &name);
 
-// Reads the file at `path`; throws Failure with one line on any fault.
-// A flight longer than the plug-in loads comes in parts that it loads whole.
+// Reads the file at `path` ("-": standard input); throws Failure with one
+// line on any fault. With options.MaxRecords a longer flight comes in parts
+// of at most that many records.
 ImportedFile ImportFile(const std::string &path, const ImportOptions &options, std::vector<std::string> &warnings);
 // The same from bytes already read (the fuzzer's way in).
 ImportedFile ImportBytes(std::string bytes, const std::string &name, const ImportOptions &options,

@@ -6,19 +6,33 @@
 #include "formats/input_bytes.h"
 #include "formats/iso_time.h"
 #include "geo/geoid.h"
+#include "common/units.h"
 
 namespace tarnwick::frd {
+
+using namespace tarnwick::units;
 
 namespace {
 
 constexpr std::size_t kLongestIgcLine = 1024;
 constexpr std::size_t kFixLength = 35;
 constexpr long kWidestExtension = 9;
-constexpr double kFeetPerMetre = 1.0 / 0.3048;
-constexpr double kKnotsPerKmh = 1.0 / 1.852;
 
 std::string At(int line) { return "line " + std::to_string(line); }
 
+// Digits alone: times, dates and positions.
+bool Digits(std::string_view text, std::size_t at, std::size_t count, long *value) {
+    if (at + count > text.size() || count == 0) return false;
+    long number = 0;
+    for (std::size_t i = at; i < at + count; ++i) {
+        if (text[i] < '0' || text[i] > '9') return false;
+        number = number * 10 + (text[i] - '0');
+    }
+    *value = number;
+    return true;
+}
+
+// Digits after an optional '-': altitudes and extensions.
 bool Number(std::string_view text, std::size_t at, std::size_t count, long *value) {
     if (at + count > text.size() || count == 0) return false;
     bool negative = text[at] == '-';
@@ -47,7 +61,7 @@ struct IgcState {
     double LastClock = -1.0;
     int DateLine = 0;
     int Invalid = 0;
-    std::vector<double> Ellipsoid;  // GNSS altitude (m) of each fix, converted at the end
+    bool GnssAboveGeoid = false;  // HFALGALTGPS:GEO: the GNSS heights are above mean sea level already
 };
 
 void EndFlight(IgcState &state) {
@@ -64,7 +78,7 @@ void ReadDate(IgcState &state, std::string_view line, int number) {
     std::size_t at = 5;
     if (line.substr(at, 5) == "DATE:") at += 5;
     long day = 0, month = 0, year = 0;
-    if (!Number(line, at, 2, &day) || !Number(line, at + 2, 2, &month) || !Number(line, at + 4, 2, &year))
+    if (!Digits(line, at, 2, &day) || !Digits(line, at + 2, 2, &month) || !Digits(line, at + 4, 2, &year))
         throw Failure(At(number) + ": the date is not DDMMYY: " + Quoted(line));
     long long days = 0;
     const int fullYear = static_cast<int>(year) + (year < 80 ? 2000 : 1900);
@@ -77,15 +91,26 @@ void ReadDate(IgcState &state, std::string_view line, int number) {
     state.DateLine = number;
 }
 
+// HFALGALTGPS:GEO (heights above the geoid) or :ELL (above the ellipsoid,
+// as IGC files hold them without the header).
+void ReadGnssAltitudeReference(IgcState &state, std::string_view line) {
+    const std::size_t colon = line.find(':');
+    if (colon == std::string_view::npos) return;
+    std::string_view value = line.substr(colon + 1);
+    while (!value.empty() && (value.back() == ' ' || value.back() == '\t')) value.remove_suffix(1);
+    while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.remove_prefix(1);
+    state.GnssAboveGeoid = value == "GEO" || value == "geo" || value == "MSL" || value == "msl";
+}
+
 void ReadExtensions(IgcState &state, std::string_view line, int number) {
     long count = 0;
-    if (!Number(line, 1, 2, &count) || line.size() < 3 + static_cast<std::size_t>(count) * 7)
+    if (!Digits(line, 1, 2, &count) || line.size() < 3 + static_cast<std::size_t>(count) * 7)
         throw Failure(At(number) + ": the I record is not a count and that many SSFFCCC groups");
     state.Extensions.clear();
     for (long i = 0; i < count; ++i) {
         const std::size_t at = 3 + static_cast<std::size_t>(i) * 7;
         long first = 0, last = 0;
-        if (!Number(line, at, 2, &first) || !Number(line, at + 2, 2, &last) || first < 36 || last < first)
+        if (!Digits(line, at, 2, &first) || !Digits(line, at + 2, 2, &last) || first < 36 || last < first)
             throw Failure(At(number) + ": extension " + std::to_string(i + 1) + " has no byte range after byte 35");
         if (last - first >= kWidestExtension) continue;  // no number of ours is that wide
         state.Extensions.push_back(
@@ -129,9 +154,9 @@ void ReadFix(IgcState &state, std::string_view line, int number) {
         throw Failure(At(number) + ": a B record of " + std::to_string(line.size()) +
                       " characters is cut off (a fix has at least 35)");
     long h = 0, m = 0, s = 0, latD = 0, latM = 0, lonD = 0, lonM = 0, pressure = 0, gnss = 0;
-    const bool digits = Number(line, 1, 2, &h) && Number(line, 3, 2, &m) && Number(line, 5, 2, &s) &&
-                        Number(line, 7, 2, &latD) && Number(line, 9, 5, &latM) && Number(line, 15, 3, &lonD) &&
-                        Number(line, 18, 5, &lonM) && Number(line, 25, 5, &pressure) && Number(line, 30, 5, &gnss);
+    const bool digits = Digits(line, 1, 2, &h) && Digits(line, 3, 2, &m) && Digits(line, 5, 2, &s) &&
+                        Digits(line, 7, 2, &latD) && Digits(line, 9, 5, &latM) && Digits(line, 15, 3, &lonD) &&
+                        Digits(line, 18, 5, &lonM) && Number(line, 25, 5, &pressure) && Number(line, 30, 5, &gnss);
     const char ns = line[14], ew = line[23], validity = line[24];
     if (!digits || (ns != 'N' && ns != 'S') || (ew != 'E' && ew != 'W') || (validity != 'A' && validity != 'V'))
         throw Failure(At(number) + ": not a B record (HHMMSS DDMMmmmN DDDMMmmmE A PPPPP GGGGG): " + Quoted(line));
@@ -157,19 +182,34 @@ void ReadFix(IgcState &state, std::string_view line, int number) {
     state.Current.Fixes.push_back(fix);
 }
 
-// GNSS heights above the ellipsoid to feet above mean sea level (EGM96). A
-// recorder without GNSS altitude (all zero) leaves the pressure altitude.
-void ConvertAltitudes(PositionFlight &flight, std::vector<std::string> &warnings) {
-    bool anyGnss = false;
-    for (const Fix &fix : flight.Fixes) anyGnss = anyGnss || fix.AltitudeFeet != 0.0;
-    if (!anyGnss) {
-        warnings.push_back("the fixes carry no GNSS altitude: the pressure altitude is taken as the altitude");
-        for (Fix &fix : flight.Fixes) fix.AltitudeFeet = fix.PressureAltitudeFeet;
-        return;
+// GNSS heights to feet above mean sea level: above the ellipsoid less the
+// EGM96 geoid, or as they are where the header says they are above the
+// geoid. A GNSS altitude of 00000 is no altitude (no 3-D fix), and a
+// pressure altitude of 00000 throughout is none either.
+void ConvertAltitudes(PositionFlight &flight, bool aboveGeoid, std::vector<std::string> &warnings) {
+    bool anyPressure = false, anyGnss = false;
+    for (const Fix &fix : flight.Fixes) {
+        anyPressure = anyPressure || fix.PressureAltitudeFeet != 0.0;
+        anyGnss = anyGnss || fix.AltitudeFeet != 0.0;
     }
-    for (Fix &fix : flight.Fixes)
-        fix.AltitudeFeet =
-            geo::MeanSeaLevelFromEllipsoid(fix.AltitudeFeet, fix.Latitude, fix.Longitude) * kFeetPerMetre;
+    if (!anyPressure && !anyGnss)
+        throw Failure("no fix carries an altitude: the GNSS and the pressure altitude are 00000 throughout");
+    for (Fix &fix : flight.Fixes) {
+        if (!anyPressure) fix.PressureAltitudeFeet = kNoValue;
+        if (fix.AltitudeFeet == 0.0)
+            fix.AltitudeFeet = kNoValue;
+        else if (aboveGeoid)
+            fix.AltitudeFeet *= kFeetPerMetre;
+        else
+            fix.AltitudeFeet =
+                geo::MeanSeaLevelFromEllipsoid(fix.AltitudeFeet, fix.Latitude, fix.Longitude) * kFeetPerMetre;
+    }
+    const FilledAltitudes filled = FillMissingAltitudes(flight.Fixes);
+    if (!anyGnss)
+        warnings.push_back("the fixes carry no GNSS altitude: the pressure altitude is taken as the altitude");
+    else if (filled.FromPressure + filled.Between > 0)
+        warnings.push_back(DescribeFilledAltitudes(filled, "fixes", "GNSS altitude (00000: no 3-D fix)"));
+    if (!anyPressure) warnings.push_back("the fixes carry no pressure altitude (00000 throughout)");
 }
 
 }  // namespace
@@ -192,6 +232,7 @@ std::vector<PositionFlight> ReadIgc(std::string_view text, std::vector<std::stri
             break;
         case 'H':
             if (line.size() >= 5 && line.substr(2, 3) == "DTE") ReadDate(state, line, number);
+            if (line.size() >= 5 && line.substr(2, 3) == "ALG") ReadGnssAltitudeReference(state, line);
             break;
         case 'I': ReadExtensions(state, line, number); break;
         case 'B':
@@ -211,7 +252,7 @@ std::vector<PositionFlight> ReadIgc(std::string_view text, std::vector<std::stri
         if (!state.HaveDate) throw Failure("no date and no fix: not an IGC flight (no HFDTE line, no B record)");
         throw Failure("the file holds no valid fix (no B record with A validity)");
     }
-    for (PositionFlight &flight : state.Flights) ConvertAltitudes(flight, warnings);
+    for (PositionFlight &flight : state.Flights) ConvertAltitudes(flight, state.GnssAboveGeoid, warnings);
     return state.Flights;
 }
 
@@ -220,8 +261,10 @@ std::string DescribeIgcFields() {
            "  time: the B record's HHMMSS (UTC) on the HFDTE date (HFDTEDATE:DDMMYY or HFDTEDDMMYY), a day\n"
            "    later each time the clock passes midnight; a new A record or date after fixes: a new flight.\n"
            "  Latitude, Longitude: DDMMmmm N/S, DDDMMmmm E/W (degrees and thousandths of minutes).\n"
-           "  Altitude: the GNSS altitude (m above the WGS-84 ellipsoid) less the EGM96 geoid height, in feet;\n"
-           "    without GNSS altitude, the pressure altitude.\n"
+           "  Altitude: the GNSS altitude (m above the WGS-84 ellipsoid) less the EGM96 geoid height, in feet\n"
+           "    (as it is with HFALGALTGPS:GEO, heights above the geoid); a fix with GNSS altitude 00000 (no\n"
+           "    3-D fix) takes its pressure altitude shifted by the difference between the two where both are\n"
+           "    given; without GNSS altitude, the pressure altitude.\n"
            "  IndicatedHeight: the pressure altitude (m, ISA 1013.25 hPa) in feet.\n"
            "  Extensions (I record): TAS true airspeed and GSP ground speed (km/h; five-digit fields in\n"
            "    hundredths), TRT true track and HDT true heading (degrees). Fixes marked V are left out.\n";

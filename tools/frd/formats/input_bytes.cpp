@@ -1,8 +1,15 @@
 #include "formats/input_bytes.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
-#include <fstream>
+#include <cstring>
+#include <filesystem>
+
+#if defined(_WIN32)
+#include <fcntl.h>
+#include <io.h>
+#endif
 
 #include "failure.h"
 
@@ -19,6 +26,9 @@ namespace {
 
 #if defined(FRD_WITH_ZLIB) || defined(FRD_WITH_MINIZIP)
 std::string TooLarge(const std::string &name, std::size_t most) {
+    if (most >= kMostUnpackedBytes)
+        return name + " unpacks to more than " + std::to_string(most >> 20) +
+               " MB, more than frd reads packed: unpack it and import the unpacked file";
     return name + " unpacks to more than " + std::to_string(most >> 20) +
            " MB, far more than its size packed: refused (a zip bomb, not a track)";
 }
@@ -28,21 +38,43 @@ std::string TooLarge(const std::string &name, std::size_t most) {
 
 std::size_t UnpackBound(std::size_t packed) {
     const std::size_t ratio = (std::size_t(1) << 20) + kMostUnpackRatio * packed;
-    return ratio < kMostInputBytes ? ratio : kMostInputBytes;
+    return ratio < kMostUnpackedBytes ? ratio : kMostUnpackedBytes;
 }
 
 std::string ReadInputFile(const std::string &path, std::size_t most) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw Failure("cannot open " + path);
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    if (size < 0) throw Failure("cannot read " + path);
-    if (static_cast<std::size_t>(size) > most)
-        throw Failure(path + " is larger than " + std::to_string(most >> 20) +
+    const bool standardInput = path == "-";
+    const std::string name = standardInput ? "standard input" : path;
+    std::error_code error;
+    if (!standardInput && std::filesystem::is_directory(path, error))
+        throw Failure("cannot open " + path + ": it is a folder");
+    std::FILE *file = standardInput ? stdin : std::fopen(path.c_str(), "rb");
+    if (file == nullptr) throw Failure("cannot open " + path + ": " + std::strerror(errno));
+#if defined(_WIN32)
+    if (standardInput) _setmode(_fileno(stdin), _O_BINARY);
+#endif
+    // Read to the end, whatever the input is (a file, a pipe, a FIFO): a
+    // pipe's size is known only then.
+    std::string bytes;
+    if (!standardInput) {
+        const std::uintmax_t size =
+            std::filesystem::is_regular_file(path, error) ? std::filesystem::file_size(path, error) : 0;
+        if (!error && size > 0 && size <= most) bytes.reserve(static_cast<std::size_t>(size));
+    }
+    char buffer[1 << 16];
+    bool tooLarge = false;
+    for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, file)) > 0;) {
+        if (bytes.size() + got > most) {
+            tooLarge = true;
+            break;
+        }
+        bytes.append(buffer, got);
+    }
+    const bool failed = std::ferror(file) != 0;
+    if (!standardInput) std::fclose(file);
+    if (tooLarge)
+        throw Failure(name + " is larger than " + std::to_string(most >> 20) +
                       " MB: refused as no flight log is that large");
-    in.seekg(0);
-    std::string bytes(static_cast<std::size_t>(size), '\0');
-    if (size > 0 && !in.read(&bytes[0], size)) throw Failure("cannot read " + path);
+    if (failed) throw Failure("cannot read " + name);
     return bytes;
 }
 
@@ -65,7 +97,13 @@ std::string Gunzip(std::string_view bytes, const std::string &name) {
     stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(bytes.data()));
     stream.avail_in = static_cast<uInt>(bytes.size());
     int status = Z_OK;
-    while (status != Z_STREAM_END) {
+    // Gzip data may be several members one after the other (files packed
+    // apart and joined): each is unpacked in turn.
+    while (status != Z_STREAM_END || stream.avail_in > 0) {
+        if (status == Z_STREAM_END) {
+            if (!LooksGzip(std::string_view(reinterpret_cast<const char *>(stream.next_in), stream.avail_in))) break;
+            inflateReset(&stream);
+        }
         stream.next_out = reinterpret_cast<Bytef *>(buffer);
         stream.avail_out = sizeof buffer;
         status = inflate(&stream, Z_NO_FLUSH);

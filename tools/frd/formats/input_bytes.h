@@ -13,10 +13,15 @@ constexpr std::size_t kMostInputBytes = std::size_t(512) << 20;
 // Text packs to a tenth or so of its size; more than this many times its
 // packed size is a zip bomb, not a track.
 constexpr std::size_t kMostUnpackRatio = 200;
+// The readers hold about eight times their text while they read it: packed
+// data may unpack to no more than this (half a gigabyte read), however well
+// it packs. A larger one reads once unpacked, up to kMostInputBytes.
+constexpr std::size_t kMostUnpackedBytes = std::size_t(64) << 20;
 // How large the data inside `packed` bytes may be.
 std::size_t UnpackBound(std::size_t packed);
 
-// The whole file; throws Failure when it cannot be read or is too large.
+// The whole file, or standard input for "-", a pipe or a FIFO read to its
+// end; throws Failure when it cannot be read or is too large.
 std::string ReadInputFile(const std::string &path, std::size_t most = kMostInputBytes);
 
 bool LooksGzip(std::string_view bytes);

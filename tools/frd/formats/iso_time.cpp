@@ -49,6 +49,8 @@ std::size_t ReadClock(std::string_view text, std::size_t at, double *seconds) {
 bool DaysOfDate(int year, int month, int day, long long *days) {
     static const int kDaysInMonth[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     if (year < 1900 || year > 9999 || month < 1 || month > 12 || day < 1 || day > kDaysInMonth[month - 1]) return false;
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    if (month == 2 && day == 29 && !leap) return false;
     long long y = year - (month <= 2 ? 1 : 0);
     const long long era = y / 400;
     const long long yoe = y - era * 400;

@@ -5,14 +5,16 @@
 
 #include "failure.h"
 #include "geo/geoid.h"
+#include "common/units.h"
 
 namespace tarnwick::frd {
+
+using namespace tarnwick::units;
 
 namespace {
 
 using nlohmann::json;
 
-constexpr double kFeetPerMetre = 1.0 / 0.3048;
 // Bit of a trace entry's flags that starts a new leg of the flight.
 constexpr int kNewLegFlag = 2;
 
@@ -90,34 +92,18 @@ Fix ReadEntry(const json &entry, std::size_t index, double start) {
 
 bool OnTheGlobe(const Fix &fix) { return std::fabs(fix.Latitude) <= 90.0 && std::fabs(fix.Longitude) <= 180.0; }
 
-// Geometric heights to MSL; where there is none, the pressure altitude, and
-// on the ground without either the altitude of the nearest fix that has one.
+// Geometric heights to MSL; where there is none, the pressure altitude
+// shifted by the difference between the two where both are given.
 void SettleAltitudes(PositionFlight &flight, std::vector<std::string> &warnings) {
-    int pressureOnly = 0;
-    double last = kNoValue;
-    for (Fix &fix : flight.Fixes) {
-        if (std::isfinite(fix.AltitudeFeet) && OnTheGlobe(fix)) {
-            fix.AltitudeFeet =
-                geo::MeanSeaLevelFromEllipsoid(fix.AltitudeFeet / kFeetPerMetre, fix.Latitude, fix.Longitude) *
-                kFeetPerMetre;
-        } else if (std::isfinite(fix.PressureAltitudeFeet)) {
-            fix.AltitudeFeet = fix.PressureAltitudeFeet;
-            ++pressureOnly;
-        } else {
-            fix.AltitudeFeet = last;
-        }
-        if (std::isfinite(fix.AltitudeFeet)) last = fix.AltitudeFeet;
-    }
-    double next = kNoValue;
-    for (auto fix = flight.Fixes.rbegin(); fix != flight.Fixes.rend(); ++fix) {
-        if (std::isfinite(fix->AltitudeFeet))
-            next = fix->AltitudeFeet;
-        else
-            fix->AltitudeFeet = std::isfinite(next) ? next : 0.0;
-    }
-    if (pressureOnly > 0)
-        warnings.push_back(std::to_string(pressureOnly) +
-                           " trace points have no geometric altitude: their pressure altitude is taken");
+    for (Fix &fix : flight.Fixes)
+        fix.AltitudeFeet =
+            std::isfinite(fix.AltitudeFeet) && OnTheGlobe(fix)
+                ? geo::MeanSeaLevelFromEllipsoid(fix.AltitudeFeet / kFeetPerMetre, fix.Latitude, fix.Longitude) *
+                      kFeetPerMetre
+                : kNoValue;
+    const std::string filled =
+        DescribeFilledAltitudes(FillMissingAltitudes(flight.Fixes), "trace points", "geometric altitude");
+    if (!filled.empty()) warnings.push_back(filled);
 }
 
 }  // namespace
@@ -144,7 +130,7 @@ std::vector<PositionFlight> ReadReadsbTrace(std::string_view text, std::vector<s
     }
     for (PositionFlight &flight : flights) {
         flight.Aircraft = aircraft;
-        flight.Unit = "trace point";
+        flight.Unit = "trace points";
         SettleAltitudes(flight, warnings);
     }
     return flights;
@@ -154,7 +140,8 @@ std::string DescribeReadsbFields() {
     return "readsb ADS-B trace (.json, .json.gz): one flight per leg (a point flagged as a new leg starts one).\n"
            "  time: timestamp (Unix seconds) plus the point's seconds; Latitude, Longitude: degrees.\n"
            "  Altitude: the geometric altitude (ft above the WGS-84 ellipsoid) less the EGM96 geoid height;\n"
-           "    without it the barometric altitude.\n"
+           "    without it the barometric altitude shifted by the difference between the two where both\n"
+           "    are given (interpolated in time, held beyond the first and last such point).\n"
            "  IndicatedHeight: the barometric altitude (ft, pressure altitude 1013.25 hPa); \"ground\": on the "
            "ground.\n"
            "  GroundSpeed: ground speed (kt); HPath: track (degrees); IndicatedAirspeed: IAS (kt); Roll: roll\n"

@@ -7,14 +7,15 @@
 #include "failure.h"
 #include "formats/iso_time.h"
 #include "geo/geoid.h"
-#include "number_text.h"
+#include "common/number_text.h"
+#include "common/units.h"
 
 namespace tarnwick::frd {
 
+using namespace tarnwick::units;
+
 namespace {
 
-constexpr double kFeetPerMetre = 1.0 / 0.3048;
-constexpr double kKnotsPerMetrePerSecond = 3600.0 / 1852.0;
 
 // The element's name without its namespace prefix ("gx:Track" -> "Track").
 const char *LocalName(const pugi::xml_node &node) {

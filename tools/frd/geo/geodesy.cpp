@@ -1,15 +1,17 @@
 #include "geo/geodesy.h"
 
 #include <cmath>
+#include "common/units.h"
 
 namespace tarnwick::frd::geo {
+
+using namespace tarnwick::units;
 
 namespace {
 
 constexpr double kSemiMajorMetres = 6378137.0;
 constexpr double kFlattening = 1.0 / 298.257223563;
 constexpr double kEccentricitySquared = kFlattening * (2.0 - kFlattening);
-constexpr double kRadiansPerDegree = 3.14159265358979323846 / 180.0;
 
 // Radius of curvature in the meridian and in the prime vertical.
 void Radii(double latitudeDegrees, double *meridian, double *primeVertical) {

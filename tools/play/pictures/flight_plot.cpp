@@ -9,12 +9,14 @@
 #include <vector>
 
 #include "pictures.h"
+#include "common/units.h"
 
 namespace tarnwick::play {
+
+using namespace tarnwick::units;
 namespace {
 
 constexpr std::size_t kMostPoints = 4000;  // enough for the eye, quick to draw
-constexpr double kPi = 3.14159265358979323846;
 
 std::string plotError;
 

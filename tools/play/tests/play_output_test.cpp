@@ -13,7 +13,7 @@
 
 #include "process/program_run.h"
 #include "process/temporary_folder.h"
-#include "sample_flight.h"
+#include "common/sample_flight.h"
 
 #if !defined(_WIN32)
 #include <fcntl.h>
@@ -150,6 +150,19 @@ TEST_F(PlayOutput, AStoppedRunLeavesNothingBehind) {
         EXPECT_TRUE(TemporaryFolderEmpty()) << "the simulated X-Plane folder is removed";
         EXPECT_EQ(Temporaries(work_ / "o"), 0);
     }
+}
+
+// Past a file-size limit (smaller than the flight) the copy into the
+// simulated X-Plane folder fails: the tool says so and leaves no copy cut short.
+TEST_F(PlayOutput, AFileSizeLimitStopsTheRunWithNothingLeftBehind) {
+    Flight("circuit.frd", 200);
+    const std::string command =
+        "ulimit -f 64; exec '" + std::string(TARNWICK_PLAY_TOOL) + "' --quiet --sim legacy --out o circuit.frd";
+    const ProgramRun run = tarnwick::test::RunProgram("/bin/sh", {"-c", command}, {work_, work_ / "tmp"});
+    EXPECT_EQ(run.ExitCode, 2) << run.Out << run.Err;
+    EXPECT_NE(run.Err.find("too large"), std::string::npos) << run.Err;
+    EXPECT_TRUE(TemporaryFolderEmpty()) << "the simulated X-Plane folder is removed";
+    EXPECT_EQ(Temporaries(work_ / "o"), 0);
 }
 #endif
 

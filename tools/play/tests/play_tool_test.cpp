@@ -11,7 +11,7 @@
 
 #include "process/program_run.h"
 #include "process/temporary_folder.h"
-#include "sample_flight.h"
+#include "common/sample_flight.h"
 #ifdef TARNWICK_PLAY_PICTURES
 #include "simhost/render.h"
 #endif

@@ -15,7 +15,7 @@
 #include "process/program_run.h"
 #include "process/temporary_folder.h"
 #include "profile_checks.h"
-#include "sample_flight.h"
+#include "common/sample_flight.h"
 #include "simhost/driver.h"
 #include "simulator_values.h"
 

@@ -1,14 +1,16 @@
-#include "fdr_format.h"
+#include "formats/fdr_format.h"
 
 #include <cmath>
 #include <cstring>
 
-#include "csv_reader.h"
+#include "formats/csv_reader.h"
 #include "failure.h"
-#include "number_text.h"
-#include "units.h"
+#include "common/number_text.h"
+#include "common/units.h"
 
 namespace tarnwick::frd {
+
+using namespace tarnwick::units;
 
 namespace {
 

@@ -1,15 +1,16 @@
-#include "flight_position.h"
+#include "common/flight_position.h"
 
 #include <algorithm>
 #include <cmath>
+#include "common/units.h"
 
 namespace tarnwick::flight_position {
+
+using namespace tarnwick::units;
 
 namespace {
 
 constexpr double kEarthRadiusMetres = 6371000.0;
-constexpr double kMetresPerFoot = 0.3048;
-constexpr double kRadiansPerDegree = 3.14159265358979323846 / 180.0;
 
 }  // namespace
 

@@ -1,11 +1,13 @@
-#include "g1000_mapping.h"
+#include "formats/g1000_mapping.h"
 
 #include <cmath>
 
 #include "track.h"
-#include "units.h"
+#include "common/units.h"
 
 namespace tarnwick::frd {
+
+using namespace tarnwick::units;
 
 namespace {
 

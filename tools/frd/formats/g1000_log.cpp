@@ -1,6 +1,6 @@
-#include "g1000_log.h"
+#include "formats/g1000_log.h"
 
-#include "csv_reader.h"
+#include "formats/csv_reader.h"
 #include "failure.h"
 #include "track.h"
 

@@ -1,17 +1,19 @@
-#include "sample_flight.h"
+#include "common/sample_flight.h"
 
 #include <cmath>
 #include <cstdio>
 
 #include "data/safe_output.h"
+#include "common/units.h"
 
 namespace tarnwick::tools {
+
+using namespace tarnwick::units;
 
 using tarnwick::DataPointValues;
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 constexpr double kEarthRadiusMetres = 6371000.0;
 constexpr double kStep = 1.0 / 25.0;
 constexpr double kFieldElevationFeet = 430.0;

@@ -1,13 +1,13 @@
-#include "g1000_import.h"
+#include "formats/g1000_import.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cstring>
 
-#include "csv_reader.h"
+#include "formats/csv_reader.h"
 #include "failure.h"
-#include "g1000_mapping.h"
-#include "number_text.h"
+#include "formats/g1000_mapping.h"
+#include "common/number_text.h"
 
 namespace tarnwick::frd {
 

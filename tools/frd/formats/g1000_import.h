@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "g1000_log.h"
+#include "formats/g1000_log.h"
 #include "track.h"
 
 namespace tarnwick::frd {
