@@ -12,6 +12,7 @@ cd "$(dirname "$0")/.."
 layers=(
   "plugin"
   "ui"
+  "recording"
   "playback"
   "data host"
   "widgets"

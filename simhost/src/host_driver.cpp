@@ -1,5 +1,6 @@
 // The driver's view of datarefs and diagnostics.
 #include <stdexcept>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -92,6 +93,7 @@ void SetDatarefInts(const std::string &name, const std::vector<int> &values) {
     TheHost().model.TookSimulatorValue(ref);
 }
 
+void FlyFlight(FlownFlight flight) { TheHost().model.Fly(std::move(flight), TheHost().datarefs); }
 
 std::vector<std::string> DatarefLookups() { return TheHost().diagnostics.Lookups(); }
 std::vector<std::string> UnknownDatarefLookups() { return TheHost().diagnostics.UnknownLookups(); }

@@ -22,7 +22,12 @@ SimulatorClock::Step SimulatorClock::Advance(double wallSeconds) {
     const double speed = speed_ != nullptr && speed_->scalar > 1 ? speed_->scalar : 1.0;
     step.simulated = wallSeconds * speed;
     step.flown = IsSet(inReplay_) ? 0.0 : step.simulated;
-    if (runningTime_ != nullptr) runningTime_->StoreScalar(runningTime_->scalar + step.simulated);
+    if (runningTime_ != nullptr) {
+        // A time set from outside is taken as it is.
+        if (static_cast<float>(runningSeconds_) != runningTime_->scalar) runningSeconds_ = runningTime_->scalar;
+        runningSeconds_ += step.simulated;
+        runningTime_->StoreScalar(runningSeconds_);
+    }
     return step;
 }
 

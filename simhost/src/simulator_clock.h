@@ -27,6 +27,9 @@ public:
 
 private:
     Dataref *paused_ = nullptr, *inReplay_ = nullptr, *speed_ = nullptr, *runningTime_ = nullptr;
+    // The time in full precision: the published float, summed frame by frame,
+    // would drift from the frames' time by more than a frame within the hour.
+    double runningSeconds_ = 0;
 };
 
 }  // namespace simhost

@@ -7,6 +7,8 @@
 
 #include "local_frame.h"
 
+#include <utility>
+
 namespace simhost {
 namespace {
 
@@ -146,6 +148,7 @@ void SimulatorModel::Configure(DatarefStore &store, const TerrainModel &terrain)
     derived_.flightPathPitch = store.ByName(position + "vpath");
     derived_.alpha = store.ByName(position + "alpha");
     derived_.trueHeading = store.ByName(position + "true_psi");
+    runningTime_ = store.ByName("sim/time/total_running_time_sec");
     configured_ = true;
 }
 
@@ -179,6 +182,8 @@ void SimulatorModel::Forget(const Dataref &ref) {
                                 covered.overrides.end());
     cockpit_.Forget(ref);
     drop(path_.override);
+    drop(runningTime_);
+    flown_.Forget(ref);
     for (int axis = 0; axis < 3; ++axis) {
         drop(path_.position[axis]);
         drop(path_.velocity[axis]);
@@ -195,10 +200,23 @@ void SimulatorModel::Forget(const Dataref &ref) {
 
 void SimulatorModel::Step(double flownSeconds, double simulatedSeconds) {
     if (!configured_) return;
+    if (flown_.Flying()) {
+        // Not in a pause nor in the simulator's own replay.
+        if (flownSeconds > 0) FlyOn();
+        SetBackUnheld();
+        return;
+    }
     MoveAircraft(flownSeconds, simulatedSeconds);
     SetBackUnheld();
     Derive();
     cockpit_.Step();
+}
+
+void SimulatorModel::Fly(FlownFlight flight, DatarefStore &store) { flown_.Fly(std::move(flight), store); }
+
+// The flight's values at the simulator's time become its own.
+void SimulatorModel::FlyOn() {
+    for (Dataref *ref : flown_.Step(Value(runningTime_))) TookSimulatorValue(*ref);
 }
 
 EulerAngles SimulatorModel::Attitude() const {

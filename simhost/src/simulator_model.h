@@ -17,7 +17,9 @@
 //    elevation from local_x/y/z (the inverse of XPLMWorldToLocal), vertical
 //    speed, ground speed, flight path, angle of attack and Mach from the
 //    velocity, height above ground from elevation and terrain;
-//  - the cockpit's own set-back and air data (cockpit_model.h).
+//  - the cockpit's own set-back and air data (cockpit_model.h);
+//  - while it flies a given flight (FlyFlight), that flight sets the
+//    aircraft instead of the velocity and the derived values.
 // What each override covers is the published list's.
 #include <array>
 #include <cstdint>
@@ -29,6 +31,7 @@
 #include "aircraft_kinematics.h"
 #include "cockpit_model.h"
 #include "dataref_store.h"
+#include "flown_flight.h"
 #include "ground.h"
 
 namespace simhost {
@@ -49,6 +52,8 @@ public:
     void TookSimulatorValue(const Dataref &ref);
     // The driver removes this dataref: the model no longer touches it.
     void Forget(const Dataref &ref);
+    // Flies this flight as the simulator's own from the next frame on.
+    void Fly(FlownFlight flight, DatarefStore &store);
 
     // A value the simulator computes itself: its own copy, and the overrides
     // (and element) that hand it to plug-ins.
@@ -86,6 +91,7 @@ private:
     };
 
     void Cover(DatarefStore &store, const OverrideCoverage &coverage);
+    void FlyOn();
     void MoveAircraft(double seconds, double simulatedSeconds);
     void NoteDrawn(double simulatedSeconds);
     void FlyAircraft(double seconds);
@@ -107,6 +113,8 @@ private:
     const TerrainModel *terrain_ = nullptr;
     FlightPath path_;
     Derived derived_;
+    Dataref *runningTime_ = nullptr;  // the simulator's time, which a flown flight follows
+    FlownFlightModel flown_;
     std::vector<Covered> covered_;
     CockpitModel cockpit_;
     std::function<void(const std::string &)> reportFault_;

@@ -6,12 +6,14 @@
 //   simhost-run --help
 #include <XPStandardWidgets.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "simhost/driver.h"
@@ -34,7 +36,8 @@ struct Options {
 
 const char kUsage[] =
     "usage: simhost-run PLUGIN [--sim NAME] [--fps N] [--system-path DIR] [--version N]\n"
-    "                  [--pick MENU/ITEM | --click TEXT | --type TEXT | --advance SECONDS]...\n"
+    "                  [--pick MENU/ITEM | --click TEXT | --type TEXT | --advance SECONDS |\n"
+    "                   --wait SECONDS | --crash]...\n"
     "                  [--dataref NAME]...\n"
     "       simhost-run --help\n";
 
@@ -52,6 +55,8 @@ const char kHelp[] =
     "  --click TEXT          click the visible widget showing this text (frontmost window first)\n"
     "  --type TEXT           replace the text of the field that has the keyboard focus\n"
     "  --advance SECONDS     advance the simulator's clock\n"
+    "  --wait SECONDS        let this much real time pass (the plug-in's own threads run on)\n"
+    "  --crash               end at once as a crashing simulator does (exit status 3)\n"
     "\n"
     "Exit status: 0 when every action was done, 1 when one failed or the plug-in\n"
     "did not load, 2 for a wrong command line.\n";
@@ -66,6 +71,10 @@ Options ParseOptions(int argc, char **argv) {
         if (word.rfind("--", 0) != 0) {
             if (!options.plugin.empty()) throw std::invalid_argument("more than one plug-in: " + word);
             options.plugin = word;
+            continue;
+        }
+        if (word == "--crash") {
+            options.actions.push_back({"crash", ""});
             continue;
         }
         if (i + 1 >= argc) throw std::invalid_argument(word + " needs a value");
@@ -83,7 +92,8 @@ Options ParseOptions(int argc, char **argv) {
                 throw std::invalid_argument("--fps takes 1 to 1000");
         } else if (word == "--dataref") {
             options.datarefs.push_back(value);
-        } else if (word == "--pick" || word == "--click" || word == "--type" || word == "--advance") {
+        } else if (word == "--pick" || word == "--click" || word == "--type" || word == "--advance" ||
+                   word == "--wait") {
             options.actions.push_back({word.substr(2), value});
         } else {
             throw std::invalid_argument("unknown option " + word);
@@ -136,6 +146,12 @@ void Run(const Action &action) {
         simhost::Click(widget);
     } else if (action.kind == "type") {
         TypeIntoFocus(action.argument);
+    } else if (action.kind == "wait") {
+        std::this_thread::sleep_for(std::chrono::duration<double>(std::stod(action.argument)));
+    } else if (action.kind == "crash") {
+        // As the simulator dies: at once, the plug-in neither disabled nor stopped.
+        std::cout.flush();
+        std::_Exit(3);
     } else {
         simhost::AdvanceTime(std::stod(action.argument));
     }

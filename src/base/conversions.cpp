@@ -1,5 +1,7 @@
 #include "base/conversions.h"
 
+#include <cmath>
+
 namespace tarnwick {
 
 namespace {
@@ -36,6 +38,12 @@ int ParseFieldInteger(const char *text) {
         if (magnitude <= Limit) magnitude = magnitude * 10 + (*p - '0');
     }
     return SaturateToInt(negative ? -magnitude : magnitude);
+}
+
+double ShortWayDegrees(double degrees) {
+    double wrapped = std::fmod(degrees + 180.0, 360.0);
+    if (wrapped < 0.0) wrapped += 360.0;
+    return wrapped - 180.0;
 }
 
 }  // namespace tarnwick

@@ -29,6 +29,9 @@ inline int SaturateToInt(std::int64_t value) {
 // values beyond 32 bits the range's ends.
 double RoundHalfUp(double value);
 
+// An angle in degrees brought into -180 to 180: a turn the short way round.
+double ShortWayDegrees(double degrees);
+
 // The integer at the start of text: leading blanks, optional sign, digits; no
 // digits gives 0, beyond 32 bits the limit. Null reads as 0.
 int ParseFieldInteger(const char *text);

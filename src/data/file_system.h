@@ -50,6 +50,9 @@ bool IsRegularOpenFile(std::FILE *file);
 // the old file.
 int ReplaceFileWith(const char *temporary, const char *target);
 
+// Opens a file for binary appending, creating it when it does not exist.
+std::FILE *OpenForAppending(const char *path);
+
 // Removes a file, or an empty folder. Safe inside a signal handler on POSIX.
 void RemovePathNow(const char *path);
 

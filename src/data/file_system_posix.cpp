@@ -119,6 +119,8 @@ int IsReadOnlyFile(const char *path) {
 
 std::FILE *OpenForReading(const char *path) { return std::fopen(path, "rb"); }
 
+std::FILE *OpenForAppending(const char *path) { return std::fopen(path, "ab"); }
+
 std::int64_t SizeOfOpenFile(std::FILE *file) {
     if (fseeko(file, 0, SEEK_END) != 0) return -1;
     return static_cast<std::int64_t>(ftello(file));

@@ -189,6 +189,8 @@ std::FILE *OpenForReading(const char *path) {
     return StreamOnHandle(handle, _O_RDONLY | _O_BINARY, "rb");
 }
 
+std::FILE *OpenForAppending(const char *path) { return _wfopen(WidePath(path).c_str(), L"ab"); }
+
 std::int64_t SizeOfOpenFile(std::FILE *file) {
     if (_fseeki64(file, 0, SEEK_END) != 0) return -1;
     return _ftelli64(file);

@@ -48,15 +48,29 @@ EngineGauges ConvertGauges(const EngineGauges &shown) {
     return written;
 }
 
-EngineCelsius CelsiusOf(const EngineGauges &recorded, float chtRatio) {
-    return {recorded.Itt, recorded.Egt, chtRatio * kChtDegreesPerRatio, recorded.OilTemp};
+// The recorded throttle of a scaled one (the inverse of ScaleThrottle): a
+// negative one was a reverse throttle.
+float UnscaleThrottle(float written, float forwardLimit, float reverseLimit) {
+    if (written < 0.0f)
+        return static_cast<float>(static_cast<double>(written) /
+                                  (kReverseThrottleScale * -static_cast<double>(reverseLimit)));
+    return written / forwardLimit;
 }
 
-// Degrees from -180 to 180.
-double ShortWay(double degrees) {
-    double wrapped = std::fmod(degrees + 180.0, 360.0);
-    if (wrapped < 0.0) wrapped += 360.0;
-    return wrapped - 180.0;
+// The recorded gauges of converted ones (the inverse of ConvertGauges).
+EngineGauges UnconvertGauges(const EngineGauges &written) {
+    EngineGauges shown = written;
+    shown.Itt = written.Itt * kIttDegreesPerRatio;
+    shown.Thrust = written.Thrust / kThrustWrittenPerRecorded;
+    shown.FuelFlow = static_cast<float>(static_cast<double>(written.FuelFlow) * kFuelFlowPerRatio);
+    shown.Egt = written.Egt * kEgtDegreesPerRatio;
+    shown.OilTemp = written.OilTemp * kOilTempDegreesPerRatio;
+    shown.OilPress = written.OilPress * kOilPressurePsiPerRatio;
+    return shown;
+}
+
+EngineCelsius CelsiusOf(const EngineGauges &recorded, float chtRatio) {
+    return {recorded.Itt, recorded.Egt, chtRatio * kChtDegreesPerRatio, recorded.OilTemp};
 }
 
 
@@ -99,7 +113,7 @@ struct CurvePoint {
 };
 
 CurvePoint PointOf(const DataPointValues &record, double referenceLongitude) {
-    return {record.Latitude, referenceLongitude + ShortWay(record.Longitude - referenceLongitude),
+    return {record.Latitude, referenceLongitude + ShortWayDegrees(record.Longitude - referenceLongitude),
             record.Altitude * MetresPerFoot};
 }
 
@@ -134,7 +148,7 @@ CurveAt CurveBetween(const RecordsAround &records, double u) {
         {},
         {latitude.Slope * RecordsPerSecond, longitude.Slope * RecordsPerSecond, metres.Slope * RecordsPerSecond}};
     if (at.Position.Longitude < -180.0 || at.Position.Longitude >= 180.0)
-        at.Position.Longitude = ShortWay(at.Position.Longitude);
+        at.Position.Longitude = ShortWayDegrees(at.Position.Longitude);
     const double metresPerDegree = kEarthRadiusMetres * kRadiansPerDegree;
     const double north = latitude.Slope * metresPerDegree * RecordsPerSecond;
     const double east =
@@ -149,9 +163,10 @@ CurveAt CurveBetween(const RecordsAround &records, double u) {
 // through the records, so that the body rates do too.
 CurveValue AngleOnCurve(const RecordsAround &records, float DataPointValues::*angle, double u) {
     const double from = records.From->*angle;
-    const double to = from + ShortWay(records.To->*angle - from);
-    const double before = records.Before != nullptr ? from - ShortWay(from - records.Before->*angle) : 2.0 * from - to;
-    const double after = records.After != nullptr ? to + ShortWay(records.After->*angle - to) : 2.0 * to - from;
+    const double to = from + ShortWayDegrees(records.To->*angle - from);
+    const double before = records.Before != nullptr ? from - ShortWayDegrees(from - records.Before->*angle)
+                                                    : 2.0 * from - to;
+    const double after = records.After != nullptr ? to + ShortWayDegrees(records.After->*angle - to) : 2.0 * to - from;
     return CatmullRom(before, from, to, after, u);
 }
 
@@ -161,6 +176,14 @@ float CommandFromDeflection(float deflection, float upLimit, float downLimit) {
     const float d = -deflection;
     return d >= 0.0f ? d / upLimit : d / downLimit;
 }
+
+// The deflection of a command (the inverse of CommandFromDeflection).
+float DeflectionFromCommand(float command, float upLimit, float downLimit) {
+    return -(command >= 0.0f ? command * upLimit : command * downLimit);
+}
+
+// X-Plane 11 and later show an armed speed brake as this request.
+constexpr float kArmedSpeedBrakeRequest = -0.5f;
 
 }  // namespace
 
@@ -229,6 +252,79 @@ AttitudeQuaternion QuaternionOf(float pitch, float roll, double localHeading) {
                  sc = std::sin(c);
     return {static_cast<float>(ca * cb * cc + sa * sb * sc), static_cast<float>(ca * cb * sc - sa * sb * cc),
             static_cast<float>(ca * sb * cc + sa * cb * sc), static_cast<float>(-ca * sb * sc + sa * cb * cc)};
+}
+
+FrameReadBack ReadBackOfFrame(const SimulatorFrame &frame, bool celsius, bool armedSpeedBrakeShown) {
+    const DataPointValues &v = frame.Shown;
+    FrameReadBack readBack{};
+    readBack.Frame = frame;
+    readBack.CelsiusTemperatures = celsius;
+    readBack.ArmedSpeedBrakeShown = armedSpeedBrakeShown;
+    const bool armed = v.SpoilerArm != 0;
+    readBack.SpeedBrakeRatio = armed ? 0.0f : v.SpoilerCtrl;
+    readBack.SpeedBrakeRequest = armed && armedSpeedBrakeShown ? kArmedSpeedBrakeRequest : readBack.SpeedBrakeRatio;
+    readBack.GearDeployment = v.LandingGear;
+    readBack.LandingLights = TruncateToInt(v.LandingLight);
+    readBack.AutoBrakeSetting = static_cast<int>(v.AutoBrake) - 1;
+    readBack.EngineCount = v.EngineCount;
+    readBack.Markers[0] = TruncateToInt(v.OverOuterMarker);
+    readBack.Markers[1] = TruncateToInt(v.OverMiddleMarker);
+    readBack.Markers[2] = TruncateToInt(v.OverInnerMarker);
+    return readBack;
+}
+
+namespace {
+
+void UnconvertEngines(const FrameReadBack &readBack, const HostReadings &readings, DataPointValues &record) {
+    const SimulatorFrame &frame = readBack.Frame;
+    for (int e = 0; e < EngineSlots; ++e) {
+        EngineGauges &gauges = record.Engine[e];
+        gauges = UnconvertGauges(frame.Engines[e]);
+        gauges.Throttle =
+            UnscaleThrottle(frame.Engines[e].Throttle, readings.ThrottleMaxForward, readings.ThrottleMaxReverse);
+        if (!readBack.CelsiusTemperatures) continue;
+        gauges.Itt = frame.Celsius[e].Itt;
+        gauges.Egt = frame.Celsius[e].Egt;
+        record.Cht[e] = frame.Celsius[e].Cht / kChtDegreesPerRatio;
+    }
+}
+
+void UnconvertSwitchesAndBrakes(const FrameReadBack &readBack, DataPointValues &record) {
+    const bool armed = readBack.ArmedSpeedBrakeShown && readBack.SpeedBrakeRequest == kArmedSpeedBrakeRequest;
+    record.SpoilerArm = armed ? 1 : 0;
+    record.SpoilerCtrl = armed ? 0.0f : readBack.SpeedBrakeRatio;
+    record.LandingGear = readBack.GearDeployment;
+    record.LandingLight = static_cast<float>(readBack.LandingLights);
+    record.AutoBrake = static_cast<std::uint8_t>(readBack.AutoBrakeSetting + 1);
+    record.EngineCount = static_cast<std::int16_t>(readBack.EngineCount);
+    record.OverOuterMarker = static_cast<float>(readBack.Markers[0]);
+    record.OverMiddleMarker = static_cast<float>(readBack.Markers[1]);
+    record.OverInnerMarker = static_cast<float>(readBack.Markers[2]);
+}
+
+}  // namespace
+
+DataPointValues RecordFromReadBack(const FrameReadBack &readBack, const AircraftLimits &limits,
+                                   const HostReadings &readings) {
+    const SimulatorFrame &frame = readBack.Frame;
+    DataPointValues record = frame.Shown;
+    record.Latitude = frame.Position.Latitude;
+    record.Longitude = frame.Position.Longitude;
+    record.Altitude = frame.Position.ElevationMetres / MetresPerFoot;
+    if (readings.AltitudeAboveGround) record.Altitude -= readings.GroundElevationFeet;
+    record.ReservedDouble = 0.0;
+    record.AltitudeAgl = static_cast<double>(frame.HeightAboveGroundMetres) / MetresPerFoot;
+    record.Pitch = frame.Attitude.Pitch;
+    record.Roll = frame.Attitude.Roll;
+    record.Heading = frame.Attitude.Heading;
+    record.Aileron = DeflectionFromCommand(frame.Commands.Roll, limits.AileronUp, limits.AileronDown);
+    record.Elevator = DeflectionFromCommand(frame.Commands.Pitch, limits.ElevatorUp, limits.ElevatorDown);
+    record.Rudder = -frame.Commands.Yaw * limits.Rudder;
+    record.Airspeed = frame.Shown.IndicatedAirspeed;
+    record.Flaps = FlapAngleAtHandle(frame.FlapDetentRatio, limits.Flaps);
+    UnconvertEngines(readBack, readings, record);
+    UnconvertSwitchesAndBrakes(readBack, record);
+    return record;
 }
 
 }  // namespace tarnwick

@@ -1,6 +1,8 @@
 #pragma once
 // What one playback step puts into the simulator, made from a record by one
 // pure function: no host call, no state. The writer writes a frame as it is.
+#include <cstdint>
+
 #include "data/data_point.h"
 #include "playback/cockpit_frame.h"
 
@@ -112,5 +114,32 @@ FrameBodyRates BodyRatesOf(const FrameAttitude &attitude, double pitchRate, doub
 // The quaternion of an attitude whose heading is measured in the
 // simulator's local frame (from its -z axis), degrees.
 AttitudeQuaternion QuaternionOf(float pitch, float roll, double localHeading);
+
+// What the simulator holds after a frame was written, as a recorder reads it
+// back: the frame's members from the datarefs the writer fills from them,
+// and the values the writer works out from the record as it writes.
+struct FrameReadBack {
+    SimulatorFrame Frame;           // Shown, Engines, Celsius, Position, Attitude, Commands, height, flap request
+    bool CelsiusTemperatures;       // ITT, EGT and CHT are Frame.Celsius (X-Plane 12), else Engines and Shown.Cht
+    bool ArmedSpeedBrakeShown;      // an armed speed brake is a request of -0.5 (X-Plane 11 and later)
+    float SpeedBrakeRatio;          // sbrkrat
+    float SpeedBrakeRequest;        // sbrkrqst
+    float GearDeployment;           // the first gear's deployment, ratio
+    std::int32_t LandingLights;     // the landing light switch
+    std::int32_t AutoBrakeSetting;  // the simulator's auto-brake setting (-1 and up)
+    std::int32_t EngineCount;       // engines the aircraft has
+    std::int32_t Markers[3];        // outer, middle, inner marker lights
+};
+
+// What the simulator holds after this frame was written, in a simulator of
+// X-Plane 12 (celsius) or 11 and later (armed speed brake shown).
+FrameReadBack ReadBackOfFrame(const SimulatorFrame &frame, bool celsius, bool armedSpeedBrakeShown);
+// The record a frame was made from, from what the simulator holds: the
+// inverse of MakeFrame and ReadBackOfFrame for an aircraft with these limits
+// after these readings. The airspeed is the indicated airspeed (the writer's
+// second write replaces the first), an armed speed brake's position is 0,
+// the flap angle that of the detent the handle stands at.
+DataPointValues RecordFromReadBack(const FrameReadBack &readBack, const AircraftLimits &limits,
+                                   const HostReadings &readings);
 
 }  // namespace tarnwick

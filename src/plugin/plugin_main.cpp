@@ -18,6 +18,7 @@
 #include "playback/ground_contact.h"
 #include "playback/playback_controller.h"
 #include "playback/simulator_writer.h"
+#include "recording/recorder.h"
 #include "tarnwick/version.h"
 #include "ui/control_window.h"
 #include "ui/file_dialog.h"
@@ -54,6 +55,8 @@ float FlightLoopCallback(float sinceLastCall, float sinceLastFlightLoop, int cou
 void Run();
 void FlyFromHereItem();
 void Quit();
+void Record();
+void StopRecordingItem();
 
 bool Always() { return true; }
 
@@ -73,6 +76,8 @@ const MenuItem kMenuItems[] = {
     {"Fly From Here", TARNWICK_PRODUCT_NAME "FlyFromHere", FlyFromHereItem, Always},
     {"Pop Out Windows", TARNWICK_PRODUCT_NAME "PopOut", PopOutWindows, AreWindowsModern},
     {"Windows Into Simulator", TARNWICK_PRODUCT_NAME "IntoSimulator", BringWindowsIntoSimulator, AreWindowsModern},
+    {"Record", TARNWICK_PRODUCT_NAME "Record", Record, Always},
+    {"Stop Recording", TARNWICK_PRODUCT_NAME "StopRecording", StopRecordingItem, Always},
 };
 
 void InstallMenu() {
@@ -83,6 +88,14 @@ void InstallMenu() {
         if (entry.Offered()) XPLMAppendMenuItem(PluginMenu, entry.Text, const_cast<char *>(entry.Reference), 1);
 }
 
+// The wheels' height is measured while the aircraft is still the user's.
+void TakeAircraft() {
+    MeasureWheelsHeight();
+    SetOverrides(true);
+}
+
+// While recording, Run shows the control window but leaves the aircraft to
+// the user: playback takes it when the recording stops.
 void Run() {
     // First, so that the windows open where VR puts them.
     FollowVRAtRun();
@@ -93,8 +106,29 @@ void Run() {
     } else {
         ShowControlWindow();
     }
-    MeasureWheelsHeight();
-    SetOverrides(true);
+    if (!IsRecording()) TakeAircraft();
+}
+
+// Recording is of the user's own flight: not while playback holds the aircraft.
+void Record() {
+    if (IsRecording()) return;
+    if (IsAircraftHeld()) {
+        ShowMessage(Message::RecordWhilePlaying);
+        return;
+    }
+    if (!StartRecording()) ShowMessage(Message::FolderPathTooLong);
+    RefreshFileCaption();
+}
+
+// A control window shown while recording (Run) takes the aircraft now.
+void EndRecording() {
+    StopRecording();
+    RefreshFileCaption();
+    if (AreWindowsInUse() && IsControlWindowShown() && !IsAircraftHeld()) TakeAircraft();
+}
+
+void StopRecordingItem() {
+    if (IsRecording()) EndRecording();
 }
 
 // Stops playback, lowers the gear and gives the aircraft back to the
@@ -108,6 +142,7 @@ void HandBackAircraft() {
 }
 
 void Quit() {
+    StopRecording();
     if (!AreWindowsInUse()) return;
     // A save still writing is finished first: its file appears whole.
     WaitForSegmentSaves();
@@ -131,16 +166,33 @@ void HandleMenuItem(const char *item) {
         }
 }
 
+// What went wrong with the recording, for the user.
+void ReportRecordingProblem() {
+    switch (TakeRecordingProblem()) {
+    case RecordingProblem::None: return;
+    case RecordingProblem::NotWritten: ShowMessage(Message::RecordingNotWritten); return;
+    case RecordingProblem::Full: ShowMessage(Message::RecordingFull); return;
+    }
+}
+
+// Once a call: the recording's caption and problems.
+void FollowRecording() {
+    ReportRecordingProblem();
+    RefreshFileCaption();
+}
+
 void MenuHandler(void * /*menuRef*/, void *itemRef) {
     GuardHostCall([itemRef] { HandleMenuItem(static_cast<const char *>(itemRef)); });
 }
 
-// What every flight-loop call does first: closed dialogs go, and a save
-// that finished on the worker thread is reported.
+// What every flight-loop call does first: closed dialogs go, a save that
+// finished on the worker thread is reported, and the recording's caption and
+// problems are shown.
 void TidyUp() {
     DestroyClosingMessageDialog();
     DestroyClosingFileDialog();
     ShowSaveProgress();
+    FollowRecording();
 }
 
 float RunFlightLoop() {
@@ -234,6 +286,7 @@ bool StartPlugin(char *outName, char *outSignature, char *outDescription) {
     StartFlightLoop();
     // Below X-Plane 11 the seed's record buffer; from 11 on files are mapped.
     StartDataFileStore(IsXPlane11OrLater() ? StoreKind::Mapping : StoreKind::Buffer);
+    RecoverLeftoverRecordings();
     return true;
 }
 
@@ -241,6 +294,7 @@ bool StartPlugin(char *outName, char *outSignature, char *outDescription) {
 // the windows are closed until the next Run shows the control window again.
 void DisablePlugin() {
     WaitForSegmentSaves();
+    FinishRecordingsNow();
     if (!AreWindowsInUse()) return;
     HandBackAircraft();
     HideWindowsUntilRun();
@@ -257,6 +311,7 @@ bool EnablePlugin() {
 }
 
 void ShutDownPlugin() {
+    FinishRecordingsNow();
     if (AreWindowsInUse()) {
         HandBackAircraft();
         SaveWindowPlaces();

@@ -9,6 +9,7 @@
 #include "playback/playback_controller.h"
 #include "playback/playback_panel.h"
 #include "playback/simulator_writer.h"
+#include "recording/recorder.h"
 #include "tarnwick/version.h"
 #include "ui/data_windows.h"
 #include "ui/file_dialog.h"
@@ -32,9 +33,9 @@ struct ControlWidgets {
 ControlWidgets Control = {};
 // True while the windows of the last Run exist and Quit has not retired them.
 bool WindowsInUse = false;
-// The name the file name caption shows when no save is running, and whether
-// it shows SavingText now.
-std::string LoadedName;
+// The loaded file's name, which the file caption shows when neither a save
+// nor a recording runs; whether a save runs; and what the caption shows now.
+std::string LoadedName, ShownCaption;
 bool CaptionSaysSaving = false;
 constexpr const char *SavingText = "Saving\xE2\x80\xA6";
 
@@ -179,7 +180,7 @@ void ShowLoadResult(const char *loadedName) {
         return;
     }
     LoadedName = loadedName;
-    XPSetWidgetDescriptor(Control.FileNameCaption, CaptionSaysSaving ? SavingText : loadedName);
+    RefreshFileCaption();
     SetPlaybackButtonsEnabled(true);
     SelectWholeFile();
 }
@@ -206,24 +207,25 @@ void PlayForwardAsTicked() { PlayForward(IsLoopingOn()); }
 struct ButtonAction {
     XPWidgetID ControlWidgets::*Button;
     void (*Press)();
+    bool Playback;  // a playback command: refused while recording
 };
 
 // What each of the control window's buttons does when pressed.
 const ButtonAction ButtonActions[] = {
-    {&ControlWidgets::OpenFileButton, OpenFile},
-    {&ControlWidgets::GotoButton, GoToTypedDataPoint},
-    {&ControlWidgets::FirstButton, GoToFirst},
-    {&ControlWidgets::SkipBackButton, StepBackBySkip},
-    {&ControlWidgets::PlayBackwardButton, PlayBackwardAsTicked},
-    {&ControlWidgets::StopButton, StopPlayback},
-    {&ControlWidgets::PlayForwardButton, PlayForwardAsTicked},
-    {&ControlWidgets::SkipForwardButton, StepForwardBySkip},
-    {&ControlWidgets::LastButton, GoToLast},
-    {&ControlWidgets::FlightDataButton, ToggleFlightData},
-    {&ControlWidgets::EngineDataButton, ToggleEngineData},
-    {&ControlWidgets::MarkStartButton, MarkSegmentStart},
-    {&ControlWidgets::MarkEndButton, MarkSegmentEnd},
-    {&ControlWidgets::SaveSegmentButton, OpenSaveDialog},
+    {&ControlWidgets::OpenFileButton, OpenFile, true},
+    {&ControlWidgets::GotoButton, GoToTypedDataPoint, true},
+    {&ControlWidgets::FirstButton, GoToFirst, true},
+    {&ControlWidgets::SkipBackButton, StepBackBySkip, true},
+    {&ControlWidgets::PlayBackwardButton, PlayBackwardAsTicked, true},
+    {&ControlWidgets::StopButton, StopPlayback, true},
+    {&ControlWidgets::PlayForwardButton, PlayForwardAsTicked, true},
+    {&ControlWidgets::SkipForwardButton, StepForwardBySkip, true},
+    {&ControlWidgets::LastButton, GoToLast, true},
+    {&ControlWidgets::FlightDataButton, ToggleFlightData, false},
+    {&ControlWidgets::EngineDataButton, ToggleEngineData, false},
+    {&ControlWidgets::MarkStartButton, MarkSegmentStart, true},
+    {&ControlWidgets::MarkEndButton, MarkSegmentEnd, true},
+    {&ControlWidgets::SaveSegmentButton, OpenSaveDialog, true},
 };
 
 // Carries out a press of one of the control window's buttons; false for a
@@ -232,7 +234,10 @@ bool PressButton(XPWidgetID button) {
     if (button == nullptr) return false;
     for (const ButtonAction &action : ButtonActions) {
         if (Control.*action.Button != button) continue;
-        action.Press();
+        if (action.Playback && IsRecording())
+            ShowMessage(Message::PlaybackWhileRecording);
+        else
+            action.Press();
         return true;
     }
     return false;
@@ -288,6 +293,15 @@ void BuildWindows() {
     AdoptWindow(PluginWindow::Control, Control.Window);
     CreateDataWindows();
     WindowsInUse = true;
+    RefreshFileCaption();
+}
+
+void RefreshFileCaption() {
+    if (Control.FileNameCaption == nullptr) return;
+    const char *caption = CaptionSaysSaving ? SavingText : (IsRecording() ? RecordingCaption() : LoadedName.c_str());
+    if (ShownCaption == caption) return;
+    ShownCaption = caption;
+    XPSetWidgetDescriptor(Control.FileNameCaption, caption);
 }
 
 // Windows hidden by a Quit are not used again; they go when new ones are
@@ -297,6 +311,7 @@ void DestroyWindows() {
     if (Control.Window != nullptr) XPDestroyWidget(Control.Window, 1);
     Control = {};
     LoadedName.clear();
+    ShownCaption.clear();
     CaptionSaysSaving = false;
     DestroyDataWindows();
     WindowsInUse = false;
@@ -304,10 +319,8 @@ void DestroyWindows() {
 
 void ShowSaveProgress() {
     ReportFinishedSaves();
-    const bool saving = IsSegmentSaveRunning();
-    if (saving == CaptionSaysSaving || Control.FileNameCaption == nullptr) return;
-    CaptionSaysSaving = saving;
-    XPSetWidgetDescriptor(Control.FileNameCaption, saving ? SavingText : LoadedName.c_str());
+    CaptionSaysSaving = IsSegmentSaveRunning();
+    RefreshFileCaption();
 }
 
 void ShowControlWindow() {

@@ -23,6 +23,9 @@ void HideWindowsUntilRun();
 // Every flight-loop call: reports the saves that finished on the worker
 // thread, and the file name caption says "Saving…" while one runs.
 void ShowSaveProgress();
+// The file caption: "Recording NAME, MM:SS" while recording, else the
+// loaded file's name (set only when it changes).
+void RefreshFileCaption();
 // True when the control window is on screen.
 bool IsControlWindowShown();
 

@@ -15,6 +15,7 @@
 #include "data/data_file_name.h"
 #include "data/data_file_store.h"
 #include "data/file_system.h"
+#include "host/folder_listing.h"
 #include "host/host_facts.h"
 #include "playback/playback_controller.h"
 #include "ui/message_dialog.h"
@@ -43,10 +44,6 @@ FileDialogWidgets FileWidgets;
 
 constexpr int NameBufferSize = 256;
 constexpr int PathBufferSize = 256;
-constexpr int ListingBufferSize = 4096;
-constexpr int ListingEntryCount = 4096;
-// Bounds the listing's calls, whatever the host answers.
-constexpr int MaxListingCalls = 100000;
 constexpr int ListItemBufferSize = 4096;
 
 // Where the dialog opens: x 650 to 890, y 600 down to 300.
@@ -271,44 +268,19 @@ void AddFileToList(const char *name) {
     XPSetWidgetProperty(FileWidgets.ListBox, ListBoxAddItem, 1);
 }
 
-// Lists the data files among the names one listing call returned; the first
-// data file of the whole listing (first still true) also fills the name field.
-void ListDataFiles(const char *names, std::size_t namesSize, char *const *entries, int returned, bool &first) {
-    const std::less<const char *> before;
-    for (int i = 0; i < returned; ++i) {
-        const char *name = entries[i];
-        // Only names that lie whole inside the buffer are looked at.
-        if (name == nullptr || before(name, names) || !before(name, names + namesSize)) continue;
-        if (std::memchr(name, '\0', static_cast<std::size_t>(names + namesSize - name)) == nullptr) continue;
-        if (!IsDataFileName(name)) continue;
-        if (first) XPSetWidgetDescriptor(FileWidgets.NameField, name);
-        first = false;
-        AddFileToList(name);
-    }
+// Lists a data file; the first of the whole listing (first still true)
+// also fills the name field.
+void ListIfDataFile(const char *name, void *context) {
+    bool &first = *static_cast<bool *>(context);
+    if (!IsDataFileName(name)) return;
+    if (first) XPSetWidgetDescriptor(FileWidgets.NameField, name);
+    first = false;
+    AddFileToList(name);
 }
 
-// Pages through the folder, call after call from the first name not yet
-// returned, until the host has returned every name: the data files are
-// listed however many other files the folder holds.
 void ListFiles(const char *directory) {
-    char names[ListingBufferSize];
-    char *entries[ListingEntryCount];
     bool first = true;
-    int start = 0;
-    for (int call = 0; call < MaxListingCalls; ++call) {
-        names[0] = '\0';
-        std::fill(std::begin(entries), std::end(entries), nullptr);
-        int total = 0;
-        int returned = 0;
-        const int complete = XPLMGetDirectoryContents(directory, start, names, sizeof names, entries, ListingEntryCount,
-                                                      &total, &returned);
-        if (returned < 0) returned = 0;
-        if (returned > ListingEntryCount) returned = ListingEntryCount;
-        ListDataFiles(names, sizeof names, entries, returned, first);
-        // A name too long for the whole buffer can never be returned: it is passed over.
-        start += returned > 0 ? returned : 1;
-        if (complete != 0 || start >= total) return;
-    }
+    ForEachFolderName(directory, ListIfDataFile, &first);
 }
 
 int FileDialogHandler(XPWidgetMessage message, XPWidgetID widget, intptr_t param1, intptr_t param2);

@@ -29,8 +29,12 @@ const MessageLines MessageTable[] = {
     {"Internal Error", ""},
     {"Plugin folder path too long.", "Move X-Plane to a shorter path"},
     {"The Data File was cut short.", "Please Load a Data File again"},
+    {"Playback holds the aircraft.", "Close the control window to record"},
+    {"Recording your flight.", "Stop Recording to play back"},
+    {"Unable to write the Recording.", "Check the disk and try again"},
+    {"Recording stopped and saved:", "250000 data points is the most"},
 };
-static_assert(sizeof MessageTable / sizeof MessageTable[0] == static_cast<int>(Message::FileCutShort) + 1,
+static_assert(sizeof MessageTable / sizeof MessageTable[0] == static_cast<int>(Message::RecordingFull) + 1,
               "one row per message");
 
 }  // namespace

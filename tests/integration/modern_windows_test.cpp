@@ -94,7 +94,8 @@ TEST_F(ModernWindowsTest, ModernWindowsAreAskedForBeforeTheFirstWidgetAndOffered
     EXPECT_TRUE(simhost::HasHostWindow(FlightData()));
     EXPECT_EQ(simhost::PlaceOfWindow(ControlWindow()), WindowPlace::Simulator);
     EXPECT_EQ(simhost::MenuItems({"Tarnwick"}),
-              (std::vector<std::string>{"Run", "Quit", "Fly From Here", "Pop Out Windows", "Windows Into Simulator"}));
+              (std::vector<std::string>{"Run", "Quit", "Fly From Here", "Pop Out Windows", "Windows Into Simulator",
+                                        "Record", "Stop Recording"}));
     // Where the fixed place lies on the desktop, the window opens there.
     EXPECT_EQ(Geometry(ControlWindow()), (DesktopRect{300, 600, 545, 340}));
 }
@@ -265,7 +266,8 @@ TEST_F(LegacyWindowsTest, BelowXPlane11TheWindowsStayAsTheyWere) {
     PickMenu("Run");
     EXPECT_FALSE(simhost::FeatureEnabled(kFeature));
     EXPECT_FALSE(simhost::HasHostWindow(ControlWindow()));
-    EXPECT_EQ(simhost::MenuItems({"Tarnwick"}), (std::vector<std::string>{"Run", "Quit", "Fly From Here"}));
+    EXPECT_EQ(simhost::MenuItems({"Tarnwick"}),
+              (std::vector<std::string>{"Run", "Quit", "Fly From Here", "Record", "Stop Recording"}));
     EXPECT_EQ(Geometry(ControlWindow()), (DesktopRect{300, 600, 545, 340}));
     PickMenu("Quit");
     EXPECT_FALSE(fs::exists(fs::path(simhost::PrefsPath()).parent_path() / "Tarnwick.prf"));

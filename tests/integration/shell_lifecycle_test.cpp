@@ -43,7 +43,8 @@ TEST_F(ShellTest, ReportsItsIdentityAndInstallsItsMenu) {
 
     const std::vector<std::string> top = simhost::MenuItems({});
     EXPECT_NE(std::find(top.begin(), top.end(), "Tarnwick"), top.end());
-    EXPECT_EQ(simhost::MenuItems({"Tarnwick"}), (std::vector<std::string>{"Run", "Quit", "Fly From Here"}));
+    EXPECT_EQ(simhost::MenuItems({"Tarnwick"}),
+              (std::vector<std::string>{"Run", "Quit", "Fly From Here", "Record", "Stop Recording"}));
     EXPECT_EQ(simhost::FlightLoopCount(), 1);
     EXPECT_TRUE(simhost::RootWidgets().empty()) << "nothing is built before Run";
 }

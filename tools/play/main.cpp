@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "fly_and_record.h"
 #include "options.h"
 #include "output_folders.h"
 #include "platform.h"
@@ -38,6 +39,7 @@ int main(int argc, char **argv) {
     }
     // A bare name is a file in the current folder, not one the loader searches for.
     const std::string plugin = std::filesystem::absolute(given, error).string();
+    if (!options.fly.empty()) return FlyAndRecord(options, plugin);
     int worst = kAllHeld;
     OutputFolders folders(options);
     for (std::size_t index = 0; index < options.flights.size() && !Interrupted(); ++index) {

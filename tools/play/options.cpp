@@ -86,6 +86,11 @@ void CheckConsistent(const Options &options) {
     if (options.help || options.version) return;
     if (options.simulator == simhost::Profile::Legacy && (options.uiScale != 1.0 || options.desktopGiven))
         throw UsageError("--ui-scale and --desktop need --sim xp12 or xp11: the seed's simulator has neither");
+    if (!options.fly.empty() || options.record) {
+        if (options.fly.empty() || !options.record) throw UsageError("--fly FILE and --record go together");
+        if (!options.flights.empty()) throw UsageError("--fly FILE and --record go together, with no other flight");
+        return;
+    }
     if (options.flights.empty()) throw UsageError("no flight given (try --help)");
     if (options.from > 0 && options.to > 0 && options.to <= options.from)
         throw UsageError("--to must lie after --from");
@@ -167,6 +172,10 @@ Options ParseOptions(const std::vector<std::string> &arguments) {
         } else if (argument == "--desktop") {
             options.desktop = Desktop(value());
             options.desktopGiven = true;
+        } else if (argument == "--fly") {
+            options.fly = value();
+        } else if (argument == "--record") {
+            options.record = true;
         } else if (argument == "--realtime") {
             options.realtime = true;
         } else if (argument == "--quiet" || argument == "-q") {
@@ -183,6 +192,7 @@ Options ParseOptions(const std::vector<std::string> &arguments) {
 
 std::string HelpText() {
     return R"(Usage: tarnwick-play [options] FLIGHT...
+       tarnwick-play [--sim xp12|xp11] [--fps N] --fly FLIGHT --record
 
 Plays each flight data file through the Tarnwick plug-in in a simulated
 X-Plane, the way you would in the simulator (Plugins > Tarnwick > Run,
@@ -232,6 +242,15 @@ Options:
                     (xp12, xp11): the simulator's flight model
                     takes the aircraft, and for the next second the flight
                     must go on as recorded; playback ends there
+  --fly FLIGHT --record
+                    let the simulated X-Plane fly FLIGHT as its own flight
+                    while the plug-in records it (Plugins > Tarnwick > Record,
+                    Stop Recording at the end); check every recorded data
+                    point against the flown one at its time (position within
+                    0.1 m, angles within 0.05 degrees, speeds within 0.1 %,
+                    switches, detents and lights exact, the other values
+                    between the flown ones around), then play the recording
+                    back as a FLIGHT above
   --realtime        pace playback at 25 ticks per wall second, for watching
   --out DIR         where the files go (default: a folder named after the
                     flight in the current folder; with several flights, one

@@ -40,6 +40,8 @@ struct Options {
     double uiScale = 1.0;
     simhost::DesktopRect desktop{0, kDefaultDesktopHeight, kDefaultDesktopWidth, 0};
     bool desktopGiven = false;
+    std::string fly;      // --fly FILE: the host flies it while the plug-in records ("" : play the flights)
+    bool record = false;  // --record, which --fly needs
     bool realtime = false;
     bool quiet = false;
     bool keep = false;

@@ -28,15 +28,6 @@ constexpr double kFirstTickWithin = 2.0;
 constexpr int kPictureMargin = 10;
 
 // The plug-in is unloaded whatever happens while it plays.
-struct LoadedPlugin {
-    explicit LoadedPlugin(const std::string &path) {
-        std::string error;
-        if (!simhost::LoadPlugin(path, &error)) throw PluginLoadError("cannot load the plug-in " + path + ": " + error);
-    }
-    ~LoadedPlugin() { simhost::UnloadPlugin(); }
-    LoadedPlugin(const LoadedPlugin &) = delete;
-    LoadedPlugin &operator=(const LoadedPlugin &) = delete;
-};
 
 bool ParseDataPoint(const std::string &text, long *value) {
     char *end = nullptr;

@@ -33,6 +33,17 @@ struct PluginLoadError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// The plug-in loaded into the simulated host for as long as this lives.
+struct LoadedPlugin {
+    explicit LoadedPlugin(const std::string &path) {
+        std::string error;
+        if (!simhost::LoadPlugin(path, &error)) throw PluginLoadError("cannot load the plug-in " + path + ": " + error);
+    }
+    ~LoadedPlugin() { simhost::UnloadPlugin(); }
+    LoadedPlugin(const LoadedPlugin &) = delete;
+    LoadedPlugin &operator=(const LoadedPlugin &) = delete;
+};
+
 struct Captured {
     std::vector<simhost::DrawOp> screen, fileDialog;
     ScreenArea screenArea, fileDialogArea;

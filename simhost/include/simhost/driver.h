@@ -215,6 +215,36 @@ ProbeUse ProbeStatistics();
 // While on, every probe misses (xplm_ProbeMissed): scenery not loaded.
 void SetProbesMiss(bool miss);
 
+// The simulator's clock (X-Plane profiles): each frame moves
+// sim/time/total_running_time_sec on by the frame's time times
+// sim/time/sim_speed (at least 1), except while sim/time/paused is 1 (the
+// driver sets both like any other dataref).
+//
+// A flight the simulator flies as its own (X-Plane profiles): values of
+// datarefs (or array elements) at keys KeySeconds apart of the simulator's
+// time from StartSeconds on. Each frame that is not paused, the model sets
+// them to the flight's values at total_running_time_sec, as the simulator's
+// own values, instead of moving the aircraft by its velocity and deriving
+// its air data; before the first key and after the last they hold that key.
+// Between keys: a smooth curve through them (Catmull-Rom), the same for
+// angles in degrees taken the short way round, or the earlier key held.
+enum class FlownMotion { Smooth, Degrees, Step };
+struct FlownDataref {
+    std::string Name;
+    int Element = -1;  // -1 for a scalar
+    FlownMotion Motion = FlownMotion::Smooth;
+};
+struct FlownFlight {
+    double StartSeconds = 0.0;
+    double KeySeconds = 0.04;
+    std::vector<FlownDataref> Datarefs;
+    std::vector<std::vector<double>> Keys;  // per key, one value per dataref in that order
+};
+// Flies the flight from the next frame on (throws std::invalid_argument for
+// a dataref the host does not know or a key of the wrong length); an empty
+// flight hands the aircraft back to the model.
+void FlyFlight(FlownFlight flight);
+
 // Datarefs. The host starts with every dataref the plug-in is documented to
 // use, each with its real type and array size.
 void AddDataref(const std::string &name, DatarefType type, int arraySize = 1);

@@ -142,6 +142,20 @@ TEST_F(PlayTool, LoopsTheSegmentForTheSecondsAsked) {
     EXPECT_NE(rows[13].find(",100,"), std::string::npos);
 }
 
+TEST_F(PlayTool, FlyAndRecordNeedBothAndASimulatorThatFliesItself) {
+    const fs::path flight = Flight("flight.frd", 50);
+    for (const std::vector<std::string> &arguments : {std::vector<std::string>{"--fly", flight.string()},
+                                                      {"--record", flight.string()},
+                                                      {"--fly", flight.string(), "--record", flight.string()}}) {
+        const ProgramRun run = Play(arguments);
+        EXPECT_EQ(run.ExitCode, 2) << run.Err;
+        EXPECT_NE(run.Err.find("--fly FILE and --record go together"), std::string::npos) << run.Err;
+    }
+    const ProgramRun legacy = Play({"--sim", "legacy", "--fly", flight.string(), "--record"});
+    EXPECT_EQ(legacy.ExitCode, 2);
+    EXPECT_NE(legacy.Err.find("--sim xp12 or xp11"), std::string::npos) << legacy.Err;
+}
+
 TEST_F(PlayTool, RefusesFilesItCannotPlayWithOneLine) {
     const fs::path folder = work_ / "a folder.frd";
     fs::create_directories(folder);
