@@ -246,6 +246,8 @@ void CloseDataFile() {
 
 bool IsFileLoaded() { return DataFile != nullptr || Mapped != nullptr; }
 
+int MostRecordsLoadedWhole() { return Kind == StoreKind::Buffer ? MaxDataPoints : INT32_MAX; }
+
 int LastRecordIndex() { return LastRecord; }
 
 const unsigned char *RecordAt(int index) {

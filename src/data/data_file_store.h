@@ -23,6 +23,9 @@ void StartDataFileStore(StoreKind kind);
 void StopDataFileStore();
 // Closes the loaded file if one is open.
 void CloseDataFile();
+// The most records a file may hold and still load whole: MaxDataPoints into
+// the buffer, as many as int counts for a mapping.
+int MostRecordsLoadedWhole();
 
 // True while a file is loaded.
 bool IsFileLoaded();

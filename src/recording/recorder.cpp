@@ -124,14 +124,15 @@ double SimulatorSeconds(float sinceLastCall) {
 // playback could no longer load it whole.
 void HandOver() {
     std::size_t count = Recorder.Sampled.size();
-    const long long room = MaxDataPoints - Recorder.Records;
+    const long long most = MostRecordsLoadedWhole();
+    const long long room = most - Recorder.Records;
     if (static_cast<long long>(count) > room) count = static_cast<std::size_t>(room);
     Recorder.Encoded.resize(count);
     for (std::size_t i = 0; i < count; ++i) EncodeDataPoint(Recorder.Sampled[i], Recorder.Encoded[i].Bytes);
     AppendToRecordingFile(Recorder.Encoded);
     Recorder.Records += static_cast<long long>(count);
     Recorder.Sampled.clear();
-    if (Recorder.Records >= MaxDataPoints) {
+    if (Recorder.Records >= most) {
         Recorder.Problem = RecordingProblem::Full;
         StopRecording();
     }

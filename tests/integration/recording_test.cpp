@@ -241,6 +241,24 @@ TEST_F(RecordingTest, QuitMakesTheRecordingADataFileTheFileDialogLists) {
     EXPECT_FALSE(simhost::FindWidgets(0, name.c_str()).empty()) << name;
 }
 
+class LongRecordingTest : public RecordingTest {
+protected:
+    int FramesPerSecond() const override { return 2; }
+};
+
+// X-Plane 11 and 12 load a flight of any length, so a recording goes on past
+// the 250000 data points the seed's buffer holds.
+TEST_F(LongRecordingTest, ARecordingGoesOnPastWhatTheSeedsBufferHolds) {
+    simhost::FlyFlight(TestFlight());
+    PickMenu("Record");
+    simhost::AdvanceTime(10001.0);
+    EXPECT_TRUE(simhost::FindWidgets(0, "Recording stopped and saved:").empty());
+    PickMenu("Stop Recording");
+    const std::string name = WaitForRecording();
+    ASSERT_FALSE(name.empty());
+    EXPECT_GT(fs::file_size(fs::path(PluginFolder()) / name), static_cast<std::uintmax_t>(250000) * kRecordSize);
+}
+
 class RecordingInTheSeedsSimulatorTest : public RecordingTest {
 public:
     simhost::Profile HostProfile() const override { return simhost::Profile::Legacy; }
