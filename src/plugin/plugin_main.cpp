@@ -1,6 +1,7 @@
 // The plug-in's face to the host: the five entry points, the plug-in's menu
-// (Run, Quit, Fly From Here, and pop-out from X-Plane 11 on), and the flight loops that drive playback. Nothing the
-// host calls lets an exception through.
+// (Run, Quit, Fly From Here, pop-out from X-Plane 11 on, Record and Stop
+// Recording), and the flight loops that drive playback. Nothing the host
+// calls lets an exception through.
 #include <XPLMDefs.h>
 #include <XPLMMenus.h>
 #include <XPLMPlugin.h>
