@@ -1,5 +1,7 @@
 #include "data/file_system.h"
 
+#include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <ctime>
 
@@ -24,11 +26,15 @@ std::string FolderOf(const char *path) {
 
 // Six letters and digits that differ from call to call.
 std::string FreshTag() {
-    // Per thread: saves run on a worker beside the main thread.
-    thread_local std::uint64_t state = 0;
-    if (state == 0)
-        state = static_cast<std::uint64_t>(std::time(nullptr)) ^ reinterpret_cast<std::uintptr_t>(&state) ^
-                0x9E3779B97F4A7C15ull;
+    // One sequence for every thread (saves run on a worker beside the main
+    // thread), each call taking its own step; no thread-local state, which a
+    // plug-in unloaded and loaded again would leave behind in every thread.
+    static std::atomic<std::uint64_t> sequence{
+        static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+        static_cast<std::uint64_t>(std::time(nullptr))};
+    std::uint64_t state = sequence.fetch_add(0x9E3779B97F4A7C15ull, std::memory_order_relaxed);
+    state = (state ^ (state >> 30)) * 0xBF58476D1CE4E5B9ull;
+    state = (state ^ (state >> 27)) * 0x94D049BB133111EBull;
     const char alphabet[] = "abcdefghijklmnopqrstuvwxyz0123456789";
     std::string tag;
     for (int i = 0; i < TagLength; ++i) {
