@@ -61,6 +61,12 @@ intptr_t Property(XPWidgetID widget, int property) { return TheHost().widgets.Pr
 
 bool IsVisible(XPWidgetID widget) { return TheHost().widgets.IsVisible(widget); }
 
+DesktopRect GeometryOf(XPWidgetID widget) {
+    DesktopRect rect;
+    Geometry(widget, &rect.left, &rect.top, &rect.right, &rect.bottom);
+    return rect;
+}
+
 void Geometry(XPWidgetID widget, int *left, int *top, int *right, int *bottom) {
     const Widget *live = TheHost().widgets.Find(widget);
     if (live == nullptr) return;

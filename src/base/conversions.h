@@ -9,6 +9,7 @@ namespace tarnwick {
 constexpr int RecordsPerSecond = 25;
 // Metres in one foot, exactly: records hold feet, the simulator takes metres.
 constexpr double MetresPerFoot = 0.3048;
+constexpr double RadiansPerDegree = 3.14159265358979323846 / 180.0;
 
 // Truncates toward zero; NaN gives 0 and values beyond 32 bits the nearest limit.
 inline int TruncateToInt(double value) {

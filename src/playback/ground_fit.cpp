@@ -11,7 +11,6 @@ namespace tarnwick {
 
 namespace {
 
-constexpr double kRadiansPerDegree = 3.14159265358979323846 / 180.0;
 constexpr double kEarthRadiusMetres = 6371000.0;
 // A held height above the ground larger than this (either way) says the file holds them.
 constexpr double kHeldHeightMetres = 0.3;
@@ -49,9 +48,9 @@ private:
 };
 
 double DistanceMetres(const Fix &a, const Fix &b) {
-    const double north = (b.Latitude - a.Latitude) * kRadiansPerDegree * kEarthRadiusMetres;
+    const double north = (b.Latitude - a.Latitude) * RadiansPerDegree * kEarthRadiusMetres;
     const double east =
-        (b.Longitude - a.Longitude) * kRadiansPerDegree * kEarthRadiusMetres * std::cos(a.Latitude * kRadiansPerDegree);
+        (b.Longitude - a.Longitude) * RadiansPerDegree * kEarthRadiusMetres * std::cos(a.Latitude * RadiansPerDegree);
     return std::hypot(north, east);
 }
 

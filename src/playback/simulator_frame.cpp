@@ -23,7 +23,6 @@ constexpr float kChtDegreesPerRatio = static_cast<float>(ChtDegreesPerRatio);
 // Between records below this height the altitude keeps between the two
 // records: a curve through a touchdown must not dip into the runway.
 constexpr double kNearGroundFeet = 200.0;
-constexpr double kRadiansPerDegree = 3.14159265358979323846 / 180.0;
 // The mean earth radius: metres of a degree for the velocity.
 constexpr double kEarthRadiusMetres = 6371000.0;
 
@@ -149,10 +148,10 @@ CurveAt CurveBetween(const RecordsAround &records, double u) {
         {latitude.Slope * RecordsPerSecond, longitude.Slope * RecordsPerSecond, metres.Slope * RecordsPerSecond}};
     if (at.Position.Longitude < -180.0 || at.Position.Longitude >= 180.0)
         at.Position.Longitude = ShortWayDegrees(at.Position.Longitude);
-    const double metresPerDegree = kEarthRadiusMetres * kRadiansPerDegree;
+    const double metresPerDegree = kEarthRadiusMetres * RadiansPerDegree;
     const double north = latitude.Slope * metresPerDegree * RecordsPerSecond;
     const double east =
-        longitude.Slope * metresPerDegree * std::cos(latitude.Value * kRadiansPerDegree) * RecordsPerSecond;
+        longitude.Slope * metresPerDegree * std::cos(latitude.Value * RadiansPerDegree) * RecordsPerSecond;
     at.Velocity = {static_cast<float>(east), static_cast<float>(metres.Slope * RecordsPerSecond),
                    static_cast<float>(-north)};
     return at;
@@ -238,7 +237,7 @@ void PlaceBetweenRecords(SimulatorFrame &frame, const RecordsAround &records, do
 }
 
 FrameBodyRates BodyRatesOf(const FrameAttitude &attitude, double pitchRate, double rollRate, double headingRate) {
-    const double theta = attitude.Pitch * kRadiansPerDegree, phi = attitude.Roll * kRadiansPerDegree;
+    const double theta = attitude.Pitch * RadiansPerDegree, phi = attitude.Roll * RadiansPerDegree;
     const double roll = rollRate - headingRate * std::sin(theta);
     const double pitch = pitchRate * std::cos(phi) + headingRate * std::cos(theta) * std::sin(phi);
     const double yaw = -pitchRate * std::sin(phi) + headingRate * std::cos(theta) * std::cos(phi);
@@ -246,7 +245,7 @@ FrameBodyRates BodyRatesOf(const FrameAttitude &attitude, double pitchRate, doub
 }
 
 AttitudeQuaternion QuaternionOf(float pitch, float roll, double localHeading) {
-    const double h = kRadiansPerDegree / 2.0;
+    const double h = RadiansPerDegree / 2.0;
     const double a = h * localHeading, b = h * pitch, c = h * roll;
     const double ca = std::cos(a), sa = std::sin(a), cb = std::cos(b), sb = std::sin(b), cc = std::cos(c),
                  sc = std::sin(c);

@@ -32,15 +32,7 @@ using simhost::WindowPlace;
 constexpr const char kFeature[] = "XPLM_USE_NATIVE_WIDGET_WINDOWS";
 constexpr const char kLoadTitle[] = "Load Flight Data File";
 
-DesktopRect Geometry(XPWidgetID widget) {
-    DesktopRect rect;
-    simhost::Geometry(widget, &rect.left, &rect.top, &rect.right, &rect.bottom);
-    return rect;
-}
-
-bool Inside(const DesktopRect &area, const DesktopRect &rect) {
-    return rect.left >= area.left && rect.right <= area.right && rect.top <= area.top && rect.bottom >= area.bottom;
-}
+DesktopRect Geometry(XPWidgetID widget) { return simhost::GeometryOf(widget); }
 
 std::string Text(const DesktopRect &rect) {
     return std::to_string(rect.left) + ", " + std::to_string(rect.top) + ", " + std::to_string(rect.right) + ", " +
@@ -124,7 +116,7 @@ TEST_P(DesktopTest, EveryWindowOpensInsideTheDesktop) {
     const std::vector<XPWidgetID> shown = ShownWindows();
     EXPECT_EQ(shown.size(), 5u) << "the control window, both data windows, the dialog and the message";
     for (XPWidgetID window : shown)
-        EXPECT_TRUE(Inside(desktop, Geometry(window)))
+        EXPECT_TRUE(desktop.Contains(Geometry(window)))
             << simhost::Descriptor(window) << " at " << Text(Geometry(window)) << " on " << Text(desktop);
     EXPECT_EQ(Geometry(ControlWindow()), GetParam().control);
 }
@@ -230,7 +222,7 @@ TEST_F(ModernWindowsTest, APlaceSavedOffTodaysDesktopComesBackInsideIt) {
     simhost::SetDesktop({{-1920, 1080, 0, 0}}, 1.0);
     Run();
     const DesktopRect control = Geometry(ControlWindow());
-    EXPECT_TRUE(Inside(simhost::DesktopBounds(), control)) << Text(control);
+    EXPECT_TRUE(simhost::DesktopBounds().Contains(control)) << Text(control);
     EXPECT_EQ(control.right - control.left, 245);
     EXPECT_EQ(control.top - control.bottom, 260);
     // Damaged lines are passed over: those windows open as on a fresh install.

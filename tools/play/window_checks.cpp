@@ -13,16 +13,6 @@ using simhost::DrawOp;
 // and FontCharHeight high, its baseline this far above the cell's bottom.
 constexpr int kBaselineAboveCellBottom = 2;
 
-DesktopRect GeometryOf(XPWidgetID widget) {
-    DesktopRect rect;
-    simhost::Geometry(widget, &rect.left, &rect.top, &rect.right, &rect.bottom);
-    return rect;
-}
-
-bool Inside(const DesktopRect &area, const DesktopRect &rect) {
-    return rect.left >= area.left && rect.right <= area.right && rect.top <= area.top && rect.bottom >= area.bottom;
-}
-
 std::string Text(const DesktopRect &rect) {
     return "(" + std::to_string(rect.left) + ", " + std::to_string(rect.top) + ", " + std::to_string(rect.right) +
            ", " + std::to_string(rect.bottom) + ")";
@@ -90,8 +80,8 @@ std::vector<std::string> WindowsOffTheDesktop() {
     const DesktopRect desktop = simhost::DesktopBounds();
     for (XPWidgetID root : simhost::RootWidgets()) {
         if (!simhost::IsVisible(root) || simhost::PlaceOfWindow(root) != simhost::WindowPlace::Simulator) continue;
-        const DesktopRect window = GeometryOf(root);
-        if (!Inside(desktop, window))
+        const DesktopRect window = simhost::GeometryOf(root);
+        if (!desktop.Contains(window))
             AddOnce(problems, "the window \"" + simhost::Descriptor(root) + "\" at " + Text(window) +
                                   " lies off the desktop " + Text(desktop));
     }
@@ -103,7 +93,7 @@ std::vector<std::string> DrawnOutsideWindows(const std::vector<DrawOp> &screen) 
     for (const DrawOp &op : screen) {
         const std::optional<DesktopRect> painted = PaintedArea(op);
         if (!painted) continue;
-        const bool inWindow = simhost::IsLiveWidget(op.Window) && Inside(GeometryOf(op.Window), *painted);
+        const bool inWindow = simhost::IsLiveWidget(op.Window) && simhost::GeometryOf(op.Window).Contains(*painted);
         if (!inWindow)
             AddOnce(problems, "\"" + op.Kind + (op.Text.empty() ? "" : " " + op.Text) + "\" drawn at " +
                                   Text(*painted) + " outside its window \"" +
@@ -114,13 +104,13 @@ std::vector<std::string> DrawnOutsideWindows(const std::vector<DrawOp> &screen) 
 
 std::vector<std::string> ClippedRows(const std::vector<DrawOp> &screen, XPWidgetID list) {
     std::vector<std::string> problems;
-    const DesktopRect area = GeometryOf(list);
+    const DesktopRect area = simhost::GeometryOf(list);
     for (const DrawOp &op : screen) {
         if (op.Kind != "string" || op.Ints.size() < 2 || op.Text.empty()) continue;
         const DesktopRect cell = StringCell(op.Ints[0], op.Ints[1], op.Text.size());
         const bool overlaps = cell.left < area.right && cell.right > area.left && cell.bottom < area.top &&
                               cell.top > area.bottom;
-        if (overlaps && !Inside(area, cell))
+        if (overlaps && !area.Contains(cell))
             AddOnce(problems,
                     "the list row \"" + op.Text + "\" at " + Text(cell) + " is cut by the list " + Text(area));
     }

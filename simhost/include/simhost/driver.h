@@ -408,7 +408,13 @@ struct DesktopRect {
     bool operator==(const DesktopRect &other) const {
         return left == other.left && top == other.top && right == other.right && bottom == other.bottom;
     }
+    // True when rect lies wholly inside this one (y upward).
+    bool Contains(const DesktopRect &rect) const {
+        return rect.left >= left && rect.right <= right && rect.top <= top && rect.bottom >= bottom;
+    }
 };
+// A widget's geometry (Geometry above) as one rectangle.
+DesktopRect GeometryOf(XPWidgetID widget);
 // Monitors in boxels, the main one first (an empty list keeps the default);
 // the scale is clamped to 1 to 2.
 void SetDesktop(const std::vector<DesktopRect> &monitors, double interfaceScale);
