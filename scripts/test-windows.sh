@@ -81,9 +81,11 @@ frd_imports_match_linux() {
 }
 
 # The Windows jobs, each a command line run in the build folder; each must
-# succeed.
+# succeed. Under load Wine now and then fails to start a program at all (no
+# output, in a hundredth of a second); a test that fails is run once more, so
+# only a test that fails twice fails the run.
 windows_jobs=(
-  "ctest -j $(nproc) --output-on-failure --timeout 300 -E \"\$exclude\""
+  "ctest -j $(nproc) --output-on-failure --timeout 300 --repeat until-pass:2 -E \"\$exclude\""
   "$root/scripts/wine-run.sh bin/tarnwick-play.exe --quiet --out main-job --plugin Tarnwick/64/win.xpl Tarnwick/sample-circuit.frd"
   frd_imports_match_linux
 )
